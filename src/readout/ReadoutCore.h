@@ -106,6 +106,9 @@ struct ReadoutCore {
     ReadoutState state;
     std::int32_t ComClick = 0;    // COM port number, 0 = none
     bool thirdAxisRotary = false; // Z input shown as the rotary axis B
+    // Unsaved edits of the tables, asked about by the exit command.
+    bool toolDataChanged = false;
+    bool zeroPointDataChanged = false;
 
     ReadoutCore();
 

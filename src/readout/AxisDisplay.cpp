@@ -1,0 +1,114 @@
+#include "readout/AxisDisplay.h"
+
+#include "readout/NumberText.h"
+
+#include <cmath>
+
+namespace sorvana {
+
+namespace {
+
+struct ErrorTexts {
+    int code;
+    const char* linear;
+    const char* rotary;
+    int rotaryFontSize;  // 0: unchanged
+};
+
+constexpr ErrorTexts kErrorTexts[] = {
+    {1, "  Spannungsfehler! ", "Spannungsfehler! ", 30},
+    {2, "  Prüfsummenfehler! ", "Prüfsummenfehler! ", 0},
+    {3, "  Geschwindigkeitsfehler! ", "Geschwindigkeitsfehler! ", 18},
+    {5, "  Sensor bereit Fehler! ", "Sensor bereit Fehler! ", 20},
+    {7, "  Fehler 5V! ", "Fehler 5V! ", 20},
+};
+
+const ErrorTexts* findError(int code)
+{
+    for (const ErrorTexts& e : kErrorTexts)
+        if (e.code == code)
+            return &e;
+    return nullptr;
+}
+
+}  // namespace
+
+const QString& linearDisplayStep(ReadoutCore& core, AxisId axis, const DisplayAdjustment& adjustment)
+{
+    AxisReadout& r = core.axis(axis);
+    r.capturedPosition = r.position;
+    if (adjustment.mode == CompensationMode::Plus)
+        r.position += adjustment.compensation;
+    else if (adjustment.mode == CompensationMode::Minus)
+        r.position -= adjustment.compensation;
+    r.position -= adjustment.zeroPoint;
+    if (axis != AxisId::Z)
+        r.centreRelativePosition = r.position + r.setOffset + r.centreShift;
+    r.position += r.setOffset;
+    r.displayText = formatFixed(r.position, core.settingsOf(axis).decimals);
+    return r.displayText;
+}
+
+double wrapDegrees(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return degrees;
+    constexpr double turn = 360.0;
+    constexpr double top = 359.999;
+    // Whole turns at once, so a huge value cannot keep the window thread busy; the
+    // loops then settle what rounding left over.
+    if (degrees < 0)
+        degrees += turn * std::ceil(-degrees / turn);
+    while (degrees < 0)
+        degrees += turn;
+    if (degrees > top)
+        degrees -= turn * std::ceil((degrees - top) / turn);
+    while (degrees > top)
+        degrees -= turn;
+    return degrees;
+}
+
+QString rotaryDisplayStep(ReadoutCore& core)
+{
+    AxisReadout& b = core.axis(AxisId::B);
+    b.position = wrapDegrees(b.position + b.setOffset);
+    return formatFixed(b.position, core.settingsOf(AxisId::B).decimals);
+}
+
+QString valueBoxText(const QString& displayText)
+{
+    return QString(16, QLatin1Char(' ')) + displayText;
+}
+
+QString linearErrorText(int code)
+{
+    const ErrorTexts* e = findError(code);
+    return e ? QString::fromUtf8(e->linear) : QString();
+}
+
+QString rotaryErrorText(int code)
+{
+    const ErrorTexts* e = findError(code);
+    return e ? QString::fromUtf8(e->rotary) : QString();
+}
+
+std::optional<int> rotaryErrorFontSize(int code)
+{
+    const ErrorTexts* e = findError(code);
+    if (e == nullptr || e->rotaryFontSize == 0)
+        return std::nullopt;
+    return e->rotaryFontSize;
+}
+
+QString longestLinearErrorText()
+{
+    QString longest;
+    for (const ErrorTexts& e : kErrorTexts) {
+        const QString t = QString::fromUtf8(e.linear);
+        if (t.size() > longest.size())
+            longest = t;
+    }
+    return longest;
+}
+
+}  // namespace sorvana

@@ -1,0 +1,222 @@
+#include "readout/ReadoutCycle.h"
+
+#include "device/SensorLibrary.h"
+#include "readout/NumberText.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace sorvana {
+
+namespace {
+
+constexpr double kConnectedStatus = 1.0;
+constexpr double kSignThreshold = 8388608.0;  // 2^23
+constexpr double kSignOffset = 16777216.0;    // 2^24
+constexpr std::int32_t kCycleCountLimit = std::numeric_limits<std::int32_t>::max();
+
+long long clampToLongLong(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    if (v >= 9.2e18)
+        return std::numeric_limits<long long>::max();
+    if (v <= -9.2e18)
+        return std::numeric_limits<long long>::min();
+    return static_cast<long long>(v);
+}
+
+const DeviceModel* modelWithoutReferenceMarks()
+{
+    for (const DeviceModel& m : kDeviceModels)
+        if (!m.hasReferenceMarks)
+            return &m;
+    return nullptr;
+}
+
+}  // namespace
+
+QString versionText(double version)
+{
+    const double v = version / 100.0;
+    const long long major = clampToLongLong(std::trunc(v));
+    const long long minor = nearestEven((v - std::trunc(v)) * 100.0);
+    if (minor > 9)
+        return QStringLiteral("%1.%2").arg(major).arg(minor);
+    return QStringLiteral("%1.0%2").arg(major).arg(minor);
+}
+
+QString productIdText(double productId)
+{
+    const auto id = static_cast<unsigned long long>(nearestEven(productId));
+    QString hex = QString::number(id, 16).toUpper();
+    if (hex.size() < 4)
+        hex = hex.rightJustified(4, QLatin1Char('0'));
+    return hex.right(4);
+}
+
+int comPortFromSetting(const QString& text)
+{
+    bool ok = false;
+    const int port = text.trimmed().toInt(&ok, 10);
+    return ok ? port : 0;
+}
+
+QString referenceFoundCaption(AxisId axis) { return QStringLiteral("Ref%1 OK").arg(axisNumberOf(axis)); }
+QString referenceApproachCaption(AxisId axis) { return QStringLiteral("Ref%1 anfahren").arg(axisNumberOf(axis)); }
+QString referenceMissingCaption(AxisId axis) { return QStringLiteral("Ref%1?").arg(axisNumberOf(axis)); }
+
+bool isPresentedErrorCode(double code)
+{
+    return code == 1 || code == 2 || code == 3 || code == 5 || code == 7;
+}
+
+void ReadoutCycle::run()
+{
+    takeDeviceValues();
+    decideDevice();
+    countCycle();
+    correctSign();
+    scale();
+    computePositions();
+    applyReferences();
+    present();
+}
+
+void ReadoutCycle::takeDeviceValues()
+{
+    DeviceSample& s = core_.sample;
+    if (core_.state.serialConnected) {
+        for (int i = 0; i < 3; ++i)
+            s.channelValue[i] = static_cast<double>(s.serialCount[i].load(std::memory_order_relaxed));
+    } else if (core_.state.libraryActive && library_ != nullptr) {
+        library_->sensorwert(s);
+    }
+}
+
+void ReadoutCycle::decideDevice()
+{
+    if (core_.sample.status == kConnectedStatus && !core_.state.deviceIdentified)
+        identifyUsbDevice();
+    else if (core_.state.cycleCount == 0)
+        openSerialPathOnce();
+}
+
+void ReadoutCycle::identifyUsbDevice()
+{
+    ReadoutState& st = core_.state;
+    const DeviceSample& s = core_.sample;
+    if (s.version > 0)
+        st.deviceIdentified = true;
+    if (const DeviceModel* m = modelWithoutReferenceMarks(); m != nullptr && s.productId == m->productId)
+        host_.hideLinearReferenceButtons();
+    if (const DeviceModel* m = findDeviceModel(s.productId))
+        st.modelLabel = QString::fromUtf8(m->label);
+    st.deviceDescription = st.modelLabel + QStringLiteral(": USB Version ") + versionText(s.version)
+                           + QStringLiteral(" PID ") + productIdText(s.productId);
+    host_.enableReferenceButtons();
+    host_.setStatusText(st.modelLabel + QStringLiteral(" verbunden!"));
+}
+
+void ReadoutCycle::openSerialPathOnce()
+{
+    core_.state.comSetting = host_.readComSetting();
+    core_.ComClick = core_.state.comSetting != QStringLiteral("Error") ? comPortFromSetting(core_.state.comSetting) : 0;
+    if (core_.ComClick > 0)
+        host_.openSerialPort();
+    else
+        host_.searchPortsAndAsk();
+}
+
+void ReadoutCycle::countCycle()
+{
+    if (core_.state.cycleCount < kCycleCountLimit)
+        ++core_.state.cycleCount;
+}
+
+void ReadoutCycle::correctSign()
+{
+    for (AxisId a : kAllAxes) {
+        double v = core_.sample.channelValue[channelOf(a)];
+        if (v > kSignThreshold)
+            v -= kSignOffset;
+        core_.axis(a).deviceValue = v;
+    }
+}
+
+void ReadoutCycle::scale()
+{
+    const bool scaledByDevice = modelDeliversScaledValues(core_.sample.productId);
+    for (AxisId a : kAllAxes) {
+        AxisReadout& r = core_.axis(a);
+        r.scaledValue = scaledByDevice ? r.deviceValue : r.deviceValue * core_.settingsOf(a).periodLength;
+    }
+    if (scaledByDevice)
+        host_.disablePeriodLengthEdits();
+}
+
+void ReadoutCycle::computePositions()
+{
+    for (AxisId a : kLinearAxes) {
+        AxisReadout& r = core_.axis(a);
+        r.position = core_.settingsOf(a).reversed ? -r.scaledValue : r.scaledValue;
+    }
+    AxisReadout& b = core_.axis(AxisId::B);
+    if (core_.thirdAxisRotary) {
+        b.position = core_.axis(AxisId::Z).scaledValue;
+        core_.axis(AxisId::Z).position = 0;
+    } else {
+        b.position = b.scaledValue;
+    }
+    if (core_.settingsOf(AxisId::B).reversed)
+        b.position = -b.position;
+}
+
+void ReadoutCycle::applyReferences()
+{
+    const bool modelHasMarks = modelHasReferenceMarks(core_.sample.productId);
+    for (AxisId a : kAllAxes) {
+        AxisReadout& r = core_.axis(a);
+        const double state = core_.referenceState(a);
+        const bool applies = state == kReferenceFound || (a != AxisId::X && !modelHasMarks);
+        if (applies) {
+            if (state == kReferenceFound && !r.referenceFoundShown) {
+                r.referenceFoundShown = true;
+                host_.setReferenceCaption(a, referenceFoundCaption(a));
+                if (a == AxisId::Y)
+                    host_.refreshValueBox(AxisId::Y);
+            }
+            // A text that is no number (still being typed, say) keeps the last good shift.
+            if (const auto shift = parseNumber(core_.settingsOf(a).referenceShift))
+                r.appliedReferenceShift = *shift;
+            r.position += r.appliedReferenceShift;
+            r.approachShown = false;
+        } else if (state == kReferenceApproach || (!r.approachShown && r.referenceRequested)) {
+            host_.setReferenceCaption(a, referenceApproachCaption(a));
+            r.referenceFoundShown = false;
+            r.approachShown = true;
+        } else {
+            if (state == kReferenceNone)
+                host_.setReferenceCaption(a, referenceMissingCaption(a));
+            r.referenceFoundShown = false;
+        }
+    }
+}
+
+void ReadoutCycle::present()
+{
+    const bool modelHasMarks = modelHasReferenceMarks(core_.sample.productId);
+    for (AxisId a : kAllAxes) {
+        const double code = core_.errorCode(a);
+        // A speed error on Z is a device error only for the model without reference
+        // marks; on the others Z keeps showing its value.
+        const bool zSpeedCodeIgnored = a == AxisId::Z && code == 3 && modelHasMarks;
+        if (isPresentedErrorCode(code) && !zSpeedCodeIgnored)
+            host_.showAxisError(a, static_cast<int>(code));
+        else
+            host_.showAxisValue(a);
+    }
+}
+
+}  // namespace sorvana

@@ -1,0 +1,52 @@
+#pragma once
+// One run of the 10 ms readout cycle: takes the newest device values, identifies a USB
+// device, turns counts into positions and hands every axis to its presentation.
+// The timer handling (stop on entry, start at the end) belongs to the window.
+
+#include "readout/CycleHost.h"
+#include "readout/ReadoutCore.h"
+
+#include <QString>
+
+namespace sorvana {
+
+class SensorLibrary;
+
+class ReadoutCycle {
+public:
+    ReadoutCycle(ReadoutCore& core, CycleHost& host) : core_(core), host_(host) {}
+
+    // The sensor library, once it is loaded (may stay null).
+    void setSensorLibrary(SensorLibrary* library) { library_ = library; }
+
+    void run();
+
+private:
+    void takeDeviceValues();
+    void decideDevice();
+    void identifyUsbDevice();
+    void openSerialPathOnce();
+    void countCycle();
+    void correctSign();
+    void scale();
+    void computePositions();
+    void applyReferences();
+    void present();
+
+    ReadoutCore& core_;
+    CycleHost& host_;
+    SensorLibrary* library_ = nullptr;
+};
+
+// Texts the cycle derives from the device sample.
+QString versionText(double version);         // 105 -> "1.05"
+QString productIdText(double productId);     // upper-case hex, at least 4 digits, last 4 kept
+int comPortFromSetting(const QString& text); // whole number, else 0
+// Reference captions of an axis ("Ref1 OK", "Ref1 anfahren", "Ref1?").
+QString referenceFoundCaption(AxisId axis);
+QString referenceApproachCaption(AxisId axis);
+QString referenceMissingCaption(AxisId axis);
+// Device error codes presented in place of the value: 1, 2, 3, 5, 7.
+bool isPresentedErrorCode(double code);
+
+}  // namespace sorvana

@@ -1,0 +1,550 @@
+#include "readout/ui/TAnzeige_1.h"
+
+#include "boltcircle/ui/TTeilkreis.h"
+#include "device/SensorLibrary.h"
+#include "device/ui/TSerielle_Schnittstelle_oeffnen.h"
+#include "info/ui/TInfo.h"
+#include "platform/Dialogs.h"
+#include "readout/AxisDisplay.h"
+#include "readout/ui/UpDown.h"
+#include "readout/ui/ValueBox.h"
+#include "readout/ui/WidgetLook.h"
+#include "rotary/ui/TB_Achse_Form.h"
+#include "settings/ui/TReferenzpunktverschiebungform.h"
+#include "tools/ui/TTooldaten.h"
+#include "zeropoints/ui/TNullpunktdaten.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <exception>
+
+namespace sorvana {
+
+namespace {
+
+const QString kQuestionTitle = QStringLiteral("     Abfrage ??");
+const QString kSettingsFileName = QStringLiteral("Sorvana_Fräsen.ini");
+constexpr int kDesignValueFontSize = 48;
+
+struct BlockNames {
+    const char* block;
+    const char* panel;
+    const char* letter;
+    const char* valueBox;
+    const char* rename;
+    const char* axisButton;
+    const char* clear;
+    const char* presetEntry;
+    const char* preset;
+    const char* zero;
+    const char* reference;
+    const char* errorBar;
+    const char* group;
+    const char* edgeLabel;
+};
+
+constexpr BlockNames kBlockNames[3] = {
+    {"Anzeige_x", "PanelX", "Anzeige1X", "PaintBox1", "x_umbenennen", "ButtonX", "Nulpunktx_loeschen", "Setzen_X",
+     "Setzen", "Zaehlerx_Nullen", "Referenzpunkt_X", "Fehler1", "RadioGroup1", "Label12"},
+    {"Anzeige_y", "PanelY", "Anzeige2Y", "PaintBox2", "y_umbenennen", "ButtonY", "Nulpunkty_loeschen", "Setzen_y",
+     "SetzenY", "Zaehlery_Nullen", "Referenzpunkt_y", "Fehler2", "RadioGroup2", "Label16"},
+    {"Anzeige_z", "PanelZ", "Anzeige3Z", "PaintBox3", "z_umbenennen", "ButtonZ", "Nulpunktz_loeschen", "Setzen_Z",
+     "SetzenZ", "Zaehlerz_Nullen", "Referenzpunkt_z", "Fehler3", "RadioGroup3", "Label20"},
+};
+
+QString name(const char* n) { return QString::fromLatin1(n); }
+
+}  // namespace
+
+TAnzeige_1::TAnzeige_1(ReadoutCore& core, Services services, QWidget* parent)
+    : QMainWindow(parent), core_(core), services_(std::move(services)), cycle_(core, *this)
+{
+    valueFontSize_.fill(kDesignValueFontSize);
+    FormCreate();
+}
+
+TAnzeige_1::~TAnzeige_1() = default;
+
+void TAnzeige_1::FormCreate()
+{
+    setObjectName(QStringLiteral("Anzeige_1"));
+    setWindowTitle(QStringLiteral("Fräsen für Sorvana Velmora und Tarvenik USB  V1.0.113.0"));
+    setFont(digitFont(9));
+    setProperty("helpKeyword", QStringLiteral("Willkommen"));
+    setProperty("helpContext", 200);
+
+    client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    resize(792, 533);
+
+    for (AxisId a : kLinearAxes)
+        buildAxisBlock(a);
+    buildToolAndZeroPointArea();
+    buildStatusBar();
+    buildMenu();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(10);
+    connect(Timer1, &QTimer::timeout, this, &TAnzeige_1::USB_Install);
+    Timer1->start();
+
+    Schleife = new QTimer(this);
+    Schleife->setObjectName(QStringLiteral("Schleife"));
+    Schleife->setInterval(10);
+    connect(Schleife, &QTimer::timeout, this, &TAnzeige_1::SchleifeTimer);
+
+    setStatusText(QStringLiteral("Auswertelektronik nicht verbunden"));
+}
+
+void TAnzeige_1::buildAxisBlock(AxisId axis)
+{
+    const BlockNames& n = kBlockNames[channelOf(axis)];
+    AxisBlock& b = blocks_[channelOf(axis)];
+    b.block = new QWidget(client);
+    b.block->setObjectName(name(n.block));
+    b.panel = new QFrame(b.block);
+    b.panel->setObjectName(name(n.panel));
+    b.letter = makeLabel(b.panel, name(n.letter), axisLetter(axis), digitFont(kDesignValueFontSize), Qt::red);
+    b.valueBox = new ValueBox(b.panel);
+    b.valueBox->setObjectName(name(n.valueBox));
+    b.valueBox->setFont(digitFont(kDesignValueFontSize));
+    setTextColour(b.valueBox, Qt::red);
+    b.rename = new QLineEdit(axisLetter(axis), b.panel);
+    b.rename->setObjectName(name(n.rename));
+    b.rename->setMaxLength(1);
+    b.rename->setFont(digitFont(kDesignValueFontSize));
+    setTextColour(b.rename, Qt::red);
+    b.rename->hide();
+    makeLabel(b.panel, name(n.edgeLabel), QString(), digitFont(9), Qt::red);
+
+    b.axisButton = makeButton(b.block, name(n.axisButton), QStringLiteral("&") + axisLetter(axis));
+    b.clear = makeButton(b.block, name(n.clear), QStringLiteral("CE"));
+    b.presetEntry = makeEntry(b.block, name(n.presetEntry));
+    b.preset = makeButton(b.block, name(n.preset), QStringLiteral("Setzen"));
+    b.zero = makeButton(b.block, name(n.zero), QStringLiteral("Nullen"));
+    b.reference = makeButton(b.block, name(n.reference), QStringLiteral("Ref"));
+    b.reference->setEnabled(false);
+    b.errorBar = makeErrorBar(b.block, name(n.errorBar));
+
+    const bool length = axis == AxisId::Z;
+    const QString kind = length ? QStringLiteral("Längenkorrektur") : QStringLiteral("Radiuskorrektur");
+    b.compensation = new QGroupBox(kind + QStringLiteral(" in "), client);
+    b.compensation->setObjectName(name(n.group));
+    b.compensation->setFont(controlFont());
+    const QString items[3] = {kind + QStringLiteral("   +"), kind + QStringLiteral("    -"), kind + QStringLiteral("  Aus")};
+    for (int i = 0; i < 3; ++i) {
+        auto* r = new QRadioButton(items[i], b.compensation);
+        r->setObjectName(name(n.group) + QStringLiteral("_%1").arg(i));
+        r->setGeometry(8, 20 + i * 20, 160, 18);
+        b.compensationItems[i] = r;
+    }
+    b.compensationItems[2]->setChecked(true);
+}
+
+void TAnzeige_1::buildToolAndZeroPointArea()
+{
+    Label_T = makeLabel(client, QStringLiteral("Label_T"), QStringLiteral("T"), controlFont(), Qt::black);
+    Werkzeug_Nr = new QLineEdit(client);
+    Werkzeug_Nr->setObjectName(QStringLiteral("Werkzeug_Nr"));
+    UpDown1 = new UpDown(0, 10, client);
+    UpDown1->setObjectName(QStringLiteral("UpDown1"));
+    UpDown1->setBuddy(Werkzeug_Nr);
+    ToolDatei = makeLabel(client, QStringLiteral("ToolDatei"), QStringLiteral("Keine"), controlFont(), Qt::black);
+    MemTool = new QPlainTextEdit(client);
+    MemTool->setObjectName(QStringLiteral("MemTool"));
+
+    Label_N = makeLabel(client, QStringLiteral("Label_N"), QStringLiteral("N"), controlFont(), Qt::darkGreen);
+    Nullpunkt_NR = new QLineEdit(client);
+    Nullpunkt_NR->setObjectName(QStringLiteral("Nullpunkt_NR"));
+    UpDown2 = new UpDown(0, 10, client);
+    UpDown2->setObjectName(QStringLiteral("UpDown2"));
+    UpDown2->setBuddy(Nullpunkt_NR);
+    NullpDatei = makeLabel(client, QStringLiteral("NullpDatei"), QStringLiteral("Keine"), controlFont(), Qt::black);
+    MemNullpunkt = new QPlainTextEdit(client);
+    MemNullpunkt->setObjectName(QStringLiteral("MemNullpunkt"));
+    makeLabel(client, QStringLiteral("Label17"), QString(), controlFont(), Qt::black);
+}
+
+void TAnzeige_1::buildStatusBar()
+{
+    // Part of the client area, like every other control, so the layout rule places it.
+    StatusBar1 = new QStatusBar(client);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    const int widths[2] = {610, 190};
+    for (int i = 0; i < 2; ++i) {
+        statusPanels[i] = new QLabel(StatusBar1);
+        statusPanels[i]->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(i));
+        statusPanels[i]->setFixedWidth(widths[i]);
+        StatusBar1->addWidget(statusPanels[i], i == 0 ? 0 : 1);
+    }
+}
+
+QString TAnzeige_1::statusText(int panel) const
+{
+    return statusPanels.at(panel)->text();
+}
+
+void TAnzeige_1::setStatusText(const QString& text)
+{
+    statusPanels[0]->setText(text);
+    statusPanels[0]->repaint();
+}
+
+void TAnzeige_1::attachWindows(const SecondaryWindows& windows)
+{
+    windows_ = windows;
+}
+
+void TAnzeige_1::setSensorLibrary(SensorLibrary* library)
+{
+    library_ = library;
+    cycle_.setSensorLibrary(library);
+}
+
+// ---- start sequence, cycle, exit -------------------------------------------------
+
+void TAnzeige_1::USB_Install()
+{
+    Timer1->stop();
+    Schleife->start();
+}
+
+void TAnzeige_1::updateClock()
+{
+    const QLocale locale;
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QLatin1Char('t'));
+    const QDateTime now = QDateTime::currentDateTime();
+    statusPanels[1]->setText(QStringLiteral(" ") + locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral("  ")
+                             + locale.toString(now.time(), timeFormat.trimmed()));
+}
+
+void TAnzeige_1::SchleifeTimer()
+{
+    Schleife->stop();
+    // Whatever happens inside, the readout goes on with the next cycle.
+    struct RestartAtEnd {
+        QTimer* timer;
+        ~RestartAtEnd() { timer->start(); }
+    } restart{Schleife};
+    try {
+        updateClock();
+        cycle_.run();
+    } catch (const std::exception& e) {
+        qWarning("readout cycle: %s", e.what());
+    } catch (...) {
+        qWarning("readout cycle: unknown failure");
+    }
+}
+
+void TAnzeige_1::EndeClick()
+{
+    Schleife->stop();
+    if (core_.zeroPointDataChanged
+        && services_.dialogs.question(
+            kQuestionTitle, QStringLiteral("Nullpunktdaten wurden geändert !\r\rSoll die Änderung gespeichert werden ? "))) {
+        if (windows_.zeroPoints)
+            windows_.zeroPoints->show();
+        core_.zeroPointDataChanged = false;
+        restartCycleIfConnected();
+        return;
+    }
+    if (core_.toolDataChanged
+        && services_.dialogs.question(
+            kQuestionTitle, QStringLiteral("Tooldaten wurden geändert !\r\rSoll die Änderung gespeichert werden ? "))) {
+        if (windows_.tools)
+            windows_.tools->show();
+        core_.toolDataChanged = false;
+        restartCycleIfConnected();
+        return;
+    }
+    if (!services_.dialogs.question(kQuestionTitle, QStringLiteral("Soll das Programm verlassen werden ? "))) {
+        restartCycleIfConnected();
+        return;
+    }
+    shutDown();
+}
+
+void TAnzeige_1::restartCycleIfConnected()
+{
+    if (blocks_[0].reference->isEnabled())
+        Schleife->start();
+}
+
+void TAnzeige_1::shutDown()
+{
+    if (core_.state.libraryActive && library_ != nullptr)
+        library_->close();
+    core_.state.closing = true;
+    QCoreApplication::quit();
+}
+
+void TAnzeige_1::closeEvent(QCloseEvent* event)
+{
+    // Every way of closing the window asks the same questions as "Ende".
+    event->ignore();
+    if (!core_.state.closing)
+        EndeClick();
+}
+
+void TAnzeige_1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (settingsMessageShown_)
+        return;
+    settingsMessageShown_ = true;
+    if (!QFileInfo::exists(QDir(services_.programFolder).filePath(kSettingsFileName)))
+        services_.dialogs.error(QStringLiteral("Die Datei Sorvana_Fräsen.ini konnte nicht gefunden werden! Die Anzeige "
+                                               "wird mit den Standard Werten gestartet"));
+}
+
+void TAnzeige_1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        for (AxisBlock& b : blocks_)
+            b.valueBox->update();
+}
+
+void TAnzeige_1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TAnzeige_1::FormResize()
+{
+    ++layoutRuns_;
+}
+
+// ---- presentation ------------------------------------------------------------------
+
+CompensationMode TAnzeige_1::compensationMode(AxisId axis) const
+{
+    const AxisBlock& b = blocks_[channelOf(axis)];
+    for (int i = 0; i < 3; ++i)
+        if (b.compensationItems[i]->isChecked())
+            return static_cast<CompensationMode>(i);
+    return CompensationMode::Off;
+}
+
+void TAnzeige_1::drawLinearValue(AxisId axis)
+{
+    // Tool compensation and zero points join here once their tables exist; until then
+    // no compensation value and no zero point are in force.
+    DisplayAdjustment adjustment;
+    adjustment.mode = compensationMode(axis);
+    const QString& text = linearDisplayStep(core_, axis, adjustment);
+    blocks_[channelOf(axis)].valueBox->drawText(valueBoxText(text));
+}
+
+void TAnzeige_1::ShowAxisValue(AxisId axis)
+{
+    if (axis == AxisId::B) {
+        if (windows_.bAxis == nullptr)
+            return;
+        TB_Achse_Form& w = *windows_.bAxis;
+        setErrorBarRed(w.Fehler4, false);
+        setFontSize(w.AnzeigeB, w.Grad->font().pointSize());
+        w.AnzeigeB->setText(rotaryDisplayStep(core_));
+        return;
+    }
+    AxisReadout& r = core_.axis(axis);
+    AxisBlock& b = blocks_[channelOf(axis)];
+    if (r.errorShown) {
+        // Cleared first, so the layout fits the digits again.
+        r.errorShown = false;
+        FormResize();
+    }
+    setErrorBarRed(b.errorBar, false);
+    setFontSize(b.valueBox, valueFontSize_[channelOf(axis)]);
+    drawLinearValue(axis);
+}
+
+void TAnzeige_1::ShowAxisError(AxisId axis, int code)
+{
+    if (axis == AxisId::B) {
+        if (windows_.bAxis == nullptr)
+            return;
+        TB_Achse_Form& w = *windows_.bAxis;
+        if (const auto size = rotaryErrorFontSize(code))
+            setFontSize(w.AnzeigeB, *size);
+        w.AnzeigeB->setText(rotaryErrorText(code));
+        setErrorBarRed(w.Fehler4, true);
+        return;
+    }
+    AxisReadout& r = core_.axis(axis);
+    AxisBlock& b = blocks_[channelOf(axis)];
+    if (!r.errorShown) {
+        r.errorShown = true;
+        FormResize();
+    }
+    setFontSize(b.valueBox, valueFontSize_[channelOf(axis)]);
+    b.valueBox->drawText(linearErrorText(code));
+    setErrorBarRed(b.errorBar, true);
+}
+
+// ---- CycleHost ---------------------------------------------------------------------
+
+void TAnzeige_1::setReferenceCaption(AxisId axis, const QString& caption)
+{
+    QPushButton* button = axis == AxisId::B ? (windows_.bAxis ? windows_.bAxis->Referenzpunkt_b : nullptr)
+                                            : blocks_[channelOf(axis)].reference;
+    if (button != nullptr && button->text() != caption)
+        button->setText(caption);
+}
+
+void TAnzeige_1::hideLinearReferenceButtons()
+{
+    for (AxisBlock& b : blocks_)
+        b.reference->hide();
+}
+
+void TAnzeige_1::enableReferenceButtons()
+{
+    for (AxisBlock& b : blocks_)
+        b.reference->setEnabled(true);
+    if (windows_.bAxis)
+        windows_.bAxis->Referenzpunkt_b->setEnabled(true);
+}
+
+void TAnzeige_1::disablePeriodLengthEdits()
+{
+    if (windows_.axisSettings == nullptr)
+        return;
+    for (const char* n : {"PeriodenlaengeX", "PeriodenlaengeY", "PeriodenlaengeZ", "Periodenlaengeb", "Label5", "Label3",
+                          "Label4", "Label10"})
+        if (auto* w = windows_.axisSettings->findChild<QWidget*>(name(n)))
+            w->setEnabled(false);
+}
+
+void TAnzeige_1::refreshValueBox(AxisId axis)
+{
+    if (axis != AxisId::B)
+        blocks_[channelOf(axis)].valueBox->clear();
+}
+
+QString TAnzeige_1::readComSetting()
+{
+    return QStringLiteral("Error");
+}
+
+void TAnzeige_1::openSerialPort()
+{
+}
+
+void TAnzeige_1::searchPortsAndAsk()
+{
+}
+
+// ---- menu --------------------------------------------------------------------------
+
+QAction* TAnzeige_1::action(const char* objectName) const
+{
+    return findChild<QAction*>(name(objectName));
+}
+
+QMenu* TAnzeige_1::menu(const char* objectName) const
+{
+    return findChild<QMenu*>(name(objectName));
+}
+
+void TAnzeige_1::buildMenu()
+{
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+
+    auto item = [this](QWidget* into, const char* objectName, const QString& caption, int helpContext = 0) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(name(objectName));
+        if (helpContext)
+            a->setProperty("helpContext", helpContext);
+        into->addAction(a);
+        return a;
+    };
+    auto checkItem = [&](QWidget* into, const char* objectName, const QString& caption, bool checked) {
+        QAction* a = item(into, objectName, caption);
+        a->setCheckable(true);
+        a->setChecked(checked);
+        return a;
+    };
+    auto submenu = [](QWidget* into, const char* objectName, const QString& caption, int helpContext = 0) {
+        auto* m = new QMenu(caption, into);
+        m->setObjectName(name(objectName));
+        m->menuAction()->setObjectName(name(objectName));
+        if (helpContext) {
+            m->setProperty("helpContext", helpContext);
+            m->menuAction()->setProperty("helpContext", helpContext);
+        }
+        if (auto* bar = qobject_cast<QMenuBar*>(into))
+            bar->addMenu(m);
+        else
+            static_cast<QMenu*>(into)->addMenu(m);
+        return m;
+    };
+
+    QAction* ende = item(MainMenu1, "Ende1", QStringLiteral("Ende"), 1300);
+    connect(ende, &QAction::triggered, this, &TAnzeige_1::EndeClick);
+
+    QMenu* settings = submenu(MainMenu1, "Einstellungen1", QStringLiteral("Ei&nstellungen"), 1200);
+    QMenu* port = submenu(settings, "Schnittstelle1", QStringLiteral("Serielle Schnittstelle"));
+    item(port, "loeschen", QStringLiteral("Löschen"))->setEnabled(false);
+    QMenu* axes = submenu(settings, "Achse1", QStringLiteral("Achse"));
+    checkItem(axes, "X1", QStringLiteral("X"), false);
+    checkItem(axes, "XY1", QStringLiteral("X Y"), false);
+    checkItem(axes, "XYZ1", QStringLiteral("X Y Z"), true);
+    checkItem(axes, "B_Achse", QStringLiteral("B-Achse"), true);
+    QMenu* rename = submenu(axes, "Umbenennen1", QStringLiteral("Umbenennen"), 1500);
+    item(rename, "Xumbennenen", QStringLiteral("X"));
+    item(rename, "yumbennenen", QStringLiteral("Y"));
+    item(rename, "Zumbennenen", QStringLiteral("Z"));
+    QMenu* direction = submenu(axes, "Zaehlrichtung", QStringLiteral("Zählrichtung"));
+    struct DirectionNames {
+        const char* menu;
+        const char* caption;
+        const char* normal;
+        const char* reversed;
+        int helpContext;
+    };
+    const DirectionNames directions[4] = {{"x_zaehlrichtung", "X", "Normalx", "Umkehrx", 1700},
+                                          {"Y_zaehlrichtung", "Y", "Normaly", "Umkehry", 1700},
+                                          {"Z_zaehlrichtung", "Z", "Normalz", "Umkehrz", 1700},
+                                          {"B1", "B", "Normalb", "umkehrb", 0}};
+    for (const DirectionNames& d : directions) {
+        QMenu* m = submenu(direction, d.menu, name(d.caption), d.helpContext);
+        checkItem(m, d.normal, QStringLiteral("Normal"), true);
+        checkItem(m, d.reversed, QStringLiteral("Zählrichtungsumkehr"), false);
+    }
+    item(axes, "Referenzpunktverschiebung", QStringLiteral("Einstellungen"), 1800);
+    item(settings, "Speichern1", QStringLiteral("Speichern"), 1900);
+
+    QMenu* work = submenu(MainMenu1, "Bearbeiten", QStringLiteral("Werkzeuge"));
+    item(work, "Tooldaten1", QStringLiteral("Tooldaten"), 400);
+    item(work, "Nullpunktdaten1", QStringLiteral("Nullpunktdaten"), 600);
+    item(work, "Teilkreis1", QStringLiteral("Teilkreis"), 800);
+
+    QMenu* info = submenu(MainMenu1, "Info2", QStringLiteral("    Info"), 1400);
+    item(info, "Hilfe1", QStringLiteral("Hilfe"))->setShortcut(QKeySequence(Qt::Key_F1));
+    item(info, "Info1", QStringLiteral("Info"));
+}
+
+}  // namespace sorvana

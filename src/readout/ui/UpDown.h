@@ -1,0 +1,35 @@
+#pragma once
+// A pair of small arrow buttons that step a number in an associated edit.
+
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+namespace sorvana {
+
+class UpDown : public QWidget {
+    Q_OBJECT
+public:
+    UpDown(int minimum, int maximum, QWidget* parent = nullptr);
+    void setBuddy(QLineEdit* edit);
+    int position() const { return position_; }
+    void setPosition(int value);
+
+signals:
+    void positionChanged(int value);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void step(int delta);
+    int minimum_;
+    int maximum_;
+    int position_;
+    QLineEdit* buddy_ = nullptr;
+    QToolButton* up_;
+    QToolButton* down_;
+};
+
+}  // namespace sorvana

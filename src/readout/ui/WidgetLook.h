@@ -1,0 +1,29 @@
+#pragma once
+// Controls as the windows are designed: bold Arial, red digits, black buttons, and the
+// thin error bars that turn red while an axis reports a device error.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace sorvana {
+
+QFont digitFont(int pointSize);
+QFont controlFont(int pointSize = 9);
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font, QColor colour);
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text);
+// Preset entry: an editable combo box that takes at most 9 characters.
+QComboBox* makeEntry(QWidget* parent, const QString& name);
+QFrame* makeErrorBar(QWidget* parent, const QString& name);
+void setErrorBarRed(QFrame* bar, bool red);
+bool errorBarIsRed(const QFrame* bar);
+void setTextColour(QWidget* widget, QColor colour);
+void setFontSize(QWidget* widget, int pointSize);
+
+}  // namespace sorvana
