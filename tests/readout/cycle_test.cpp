@@ -1,0 +1,325 @@
+// The readout cycle on its own, with a host that records what the windows would show.
+
+#include "device/SensorLibrary.h"
+#include "readout/ReadoutCycle.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace sorvana {
+namespace {
+
+class RecordingHost : public CycleHost {
+public:
+    void setStatusText(const QString& text) override { status = text; }
+    void setReferenceCaption(AxisId axis, const QString& caption) override { captions[axis] = caption; }
+    void hideLinearReferenceButtons() override { referenceButtonsHidden = true; }
+    void enableReferenceButtons() override { referenceButtonsEnabled = true; }
+    void disablePeriodLengthEdits() override { periodEditsDisabled = true; }
+    void refreshValueBox(AxisId axis) override { refreshed.push_back(axis); }
+    void showAxisValue(AxisId axis) override { presented[axis] = 0; }
+    void showAxisError(AxisId axis, int code) override { presented[axis] = code; }
+    QString readComSetting() override
+    {
+        ++comReads;
+        return comSetting;
+    }
+    void openSerialPort() override { ++portOpenings; }
+    void searchPortsAndAsk() override { ++portSearches; }
+
+    QString status;
+    std::map<AxisId, QString> captions;
+    std::map<AxisId, int> presented;  // 0 = value shown, else the error code
+    std::vector<AxisId> refreshed;
+    bool referenceButtonsHidden = false;
+    bool referenceButtonsEnabled = false;
+    bool periodEditsDisabled = false;
+    QString comSetting = QStringLiteral("Error");
+    int comReads = 0;
+    int portOpenings = 0;
+    int portSearches = 0;
+};
+
+// Plays a USB unit: copies a prepared sample on every "sensorwert".
+class ScriptedLibrary : public SensorLibrary {
+public:
+    void install(DeviceSample&) override {}
+    void sensorwert(DeviceSample& s) override
+    {
+        ++reads;
+        s.channelValue = channels;
+        s.channelErrorCode = errors;
+        s.status = status;
+        s.version = version;
+    }
+    void referenceRun(int) override {}
+    void close() override {}
+    std::array<double, 12> channels{};
+    std::array<double, 12> errors{};
+    double status = 1.0;
+    double version = 105;
+    int reads = 0;
+};
+
+constexpr int kModelWithoutMarks = 0x2A11;
+constexpr int kScalingModel = 0x2A20;
+
+struct CycleFixture : ::testing::Test {
+    ReadoutCore core;
+    RecordingHost host;
+    ReadoutCycle cycle{core, host};
+
+    void runSerial(int x, int y, int z)
+    {
+        core.state.serialConnected = true;
+        core.sample.serialCount[0] = x;
+        core.sample.serialCount[1] = y;
+        core.sample.serialCount[2] = z;
+        cycle.run();
+    }
+};
+
+TEST_F(CycleFixture, CorrectsTheSignOf24BitCounts)
+{
+    struct Case {
+        int count;
+        double expected;
+    };
+    for (const Case c : {Case{8388608, 8388608.0}, Case{8388609, -8388607.0}, Case{16777215, -1.0}, Case{0, 0.0},
+                         Case{-5, -5.0}}) {
+        runSerial(c.count, 0, 0);
+        EXPECT_EQ(core.axis(AxisId::X).deviceValue, c.expected) << c.count;
+        EXPECT_EQ(core.axis(AxisId::X).position, c.expected) << c.count;
+    }
+}
+
+TEST_F(CycleFixture, ScalesReversesAndAddsTheShiftOnceTheReferenceIsFound)
+{
+    core.settingsOf(AxisId::X).periodLength = 0.005;
+    core.settingsOf(AxisId::X).reversed = true;
+    core.settingsOf(AxisId::X).referenceShift = QStringLiteral("10");
+    core.setReferenceState(AxisId::X, kReferenceFound);
+    runSerial(16777000, 0, 0);
+    EXPECT_NEAR(core.axis(AxisId::X).position, 11.08, 1e-9);
+    EXPECT_EQ(host.captions[AxisId::X], QStringLiteral("Ref1 OK"));
+}
+
+TEST_F(CycleFixture, ThirdAxisAsRotaryShowsTheUnreversedZInputOnB)
+{
+    core.thirdAxisRotary = true;
+    core.settingsOf(AxisId::Z).reversed = true;
+    core.settingsOf(AxisId::Z).periodLength = 0.01;
+    core.settingsOf(AxisId::Z).referenceShift = QStringLiteral("2,5");
+    runSerial(0, 0, 1000);
+    EXPECT_DOUBLE_EQ(core.axis(AxisId::B).position, 10.0);
+    EXPECT_EQ(core.axis(AxisId::Z).position, 0.0);
+
+    core.setReferenceState(AxisId::Z, kReferenceFound);
+    core.settingsOf(AxisId::B).reversed = true;
+    runSerial(0, 0, 1000);
+    EXPECT_DOUBLE_EQ(core.axis(AxisId::B).position, -10.0);
+    EXPECT_DOUBLE_EQ(core.axis(AxisId::Z).position, 2.5);
+}
+
+TEST_F(CycleFixture, ReferenceShiftThatIsNoNumberKeepsTheLastGoodValue)
+{
+    core.setReferenceState(AxisId::Y, kReferenceFound);
+    core.settingsOf(AxisId::Y).referenceShift = QStringLiteral("1,5");
+    runSerial(0, 100, 0);
+    EXPECT_DOUBLE_EQ(core.axis(AxisId::Y).position, 101.5);
+    core.settingsOf(AxisId::Y).referenceShift = QStringLiteral("1,5x");
+    runSerial(0, 100, 0);
+    EXPECT_DOUBLE_EQ(core.axis(AxisId::Y).position, 101.5);
+    core.settingsOf(AxisId::Y).referenceShift = QStringLiteral("-2");
+    runSerial(0, 100, 0);
+    EXPECT_DOUBLE_EQ(core.axis(AxisId::Y).position, 98.0);
+}
+
+TEST_F(CycleFixture, SerialReferenceRunCaptions)
+{
+    core.settingsOf(AxisId::X).referenceShift = QStringLiteral("5");
+    core.axis(AxisId::X).referenceRequested = true;
+    core.setReferenceState(AxisId::X, kReferenceNone);
+
+    runSerial(1000, 0, 0);
+    EXPECT_EQ(host.captions[AxisId::X], QStringLiteral("Ref1 anfahren"));
+    runSerial(1000, 0, 0);
+    EXPECT_EQ(host.captions[AxisId::X], QStringLiteral("Ref1?"));
+    runSerial(1000, 0, 0);
+    EXPECT_EQ(host.captions[AxisId::X], QStringLiteral("Ref1?"));
+    EXPECT_DOUBLE_EQ(core.axis(AxisId::X).position, 1000.0);
+
+    core.setReferenceState(AxisId::X, kReferenceFound);  // the reader saw "E"
+    runSerial(1000, 0, 0);
+    EXPECT_EQ(host.captions[AxisId::X], QStringLiteral("Ref1 OK"));
+    EXPECT_DOUBLE_EQ(core.axis(AxisId::X).position, 1005.0);
+    host.captions.clear();
+    runSerial(1000, 0, 0);
+    EXPECT_EQ(host.captions.count(AxisId::X), 0u) << "the found caption is set once";
+    EXPECT_DOUBLE_EQ(core.axis(AxisId::X).position, 1005.0);
+}
+
+TEST_F(CycleFixture, FoundReferenceOfYRefreshesItsValueBox)
+{
+    core.setReferenceState(AxisId::Y, kReferenceFound);
+    runSerial(0, 0, 0);
+    runSerial(0, 0, 0);
+    EXPECT_EQ(host.refreshed, std::vector<AxisId>{AxisId::Y});
+}
+
+TEST_F(CycleFixture, CycleCountStopsAtItsLimit)
+{
+    core.state.cycleCount = 2147483646;
+    runSerial(0, 0, 0);
+    EXPECT_EQ(core.state.cycleCount, 2147483647);
+    runSerial(0, 0, 0);
+    EXPECT_EQ(core.state.cycleCount, 2147483647);
+}
+
+TEST_F(CycleFixture, FirstCycleOpensTheConfiguredPortOrSearches)
+{
+    struct Case {
+        QString setting;
+        int port;
+        int openings;
+        int searches;
+    };
+    for (const Case& c : {Case{QStringLiteral("5"), 5, 1, 0}, Case{QStringLiteral("Error"), 0, 0, 1},
+                          Case{QStringLiteral("0"), 0, 0, 1}, Case{QStringLiteral("COM3"), 0, 0, 1},
+                          Case{QStringLiteral("2,5"), 0, 0, 1}, Case{QStringLiteral(" 7 "), 7, 1, 0}}) {
+        ReadoutCore fresh;
+        RecordingHost h;
+        h.comSetting = c.setting;
+        ReadoutCycle cyc(fresh, h);
+        cyc.run();
+        cyc.run();
+        EXPECT_EQ(fresh.ComClick, c.port) << c.setting.toStdString();
+        EXPECT_EQ(h.portOpenings, c.openings) << c.setting.toStdString();
+        EXPECT_EQ(h.portSearches, c.searches) << c.setting.toStdString();
+        EXPECT_EQ(h.comReads, 1) << "the settings file is read in the first cycle only";
+        EXPECT_EQ(fresh.state.comSetting, c.setting);
+    }
+}
+
+TEST(CycleTexts, VersionAndProductIdentifier)
+{
+    EXPECT_EQ(versionText(105), QStringLiteral("1.05"));
+    EXPECT_EQ(versionText(109), QStringLiteral("1.09"));
+    EXPECT_EQ(versionText(110), QStringLiteral("1.10"));
+    EXPECT_EQ(versionText(112), QStringLiteral("1.12"));
+    EXPECT_EQ(versionText(1234), QStringLiteral("12.34"));
+    EXPECT_EQ(productIdText(0x2A11), QStringLiteral("2A11"));
+    EXPECT_EQ(productIdText(0x1A), QStringLiteral("001A"));
+    EXPECT_EQ(productIdText(0x12345), QStringLiteral("2345"));
+}
+
+struct UsbCycleFixture : CycleFixture {
+    ScriptedLibrary library;
+    void SetUp() override
+    {
+        core.state.libraryActive = true;
+        cycle.setSensorLibrary(&library);
+    }
+};
+
+TEST_F(UsbCycleFixture, IdentifiesAKnownModel)
+{
+    core.sample.productId = 0x2A01;
+    cycle.run();
+    EXPECT_TRUE(core.state.deviceIdentified);
+    EXPECT_EQ(core.state.modelLabel, QStringLiteral("Tarvenik DX-1"));
+    EXPECT_EQ(core.state.deviceDescription, QStringLiteral("Tarvenik DX-1: USB Version 1.05 PID 2A01"));
+    EXPECT_EQ(host.status, QStringLiteral("Tarvenik DX-1 verbunden!"));
+    EXPECT_TRUE(host.referenceButtonsEnabled);
+    EXPECT_FALSE(host.referenceButtonsHidden);
+    EXPECT_EQ(host.portSearches, 0) << "an answering USB unit needs no serial port";
+}
+
+TEST_F(UsbCycleFixture, UnknownProductStillDrivesTheReadout)
+{
+    core.sample.productId = 0x12345;
+    core.settingsOf(AxisId::X).periodLength = 0.5;
+    library.channels[0] = 100;
+    cycle.run();
+    EXPECT_TRUE(core.state.deviceIdentified);
+    EXPECT_EQ(core.state.modelLabel, QString());
+    EXPECT_EQ(core.state.deviceDescription, QStringLiteral(": USB Version 1.05 PID 2345"));
+    EXPECT_DOUBLE_EQ(core.axis(AxisId::X).position, 50.0);
+    EXPECT_EQ(host.captions[AxisId::X], QStringLiteral("Ref1?"));
+}
+
+TEST_F(UsbCycleFixture, UnitWithoutVersionIsIdentifiedAgainEveryCycle)
+{
+    library.version = 0;
+    core.sample.productId = 0x2A01;
+    cycle.run();
+    EXPECT_FALSE(core.state.deviceIdentified);
+    host.status.clear();
+    cycle.run();
+    EXPECT_EQ(host.status, QStringLiteral("Tarvenik DX-1 verbunden!"));
+}
+
+TEST_F(UsbCycleFixture, ModelWithoutReferenceMarksAddsShiftsOfYZAndBAlways)
+{
+    core.sample.productId = kModelWithoutMarks;
+    for (AxisId a : kAllAxes)
+        core.settingsOf(a).referenceShift = QStringLiteral("3");
+    cycle.run();
+    EXPECT_TRUE(host.referenceButtonsHidden);
+    EXPECT_DOUBLE_EQ(core.axis(AxisId::X).position, 0.0);
+    EXPECT_DOUBLE_EQ(core.axis(AxisId::Y).position, 3.0);
+    EXPECT_DOUBLE_EQ(core.axis(AxisId::Z).position, 3.0);
+    EXPECT_DOUBLE_EQ(core.axis(AxisId::B).position, 3.0);
+    core.setReferenceState(AxisId::X, kReferenceFound);
+    cycle.run();
+    EXPECT_DOUBLE_EQ(core.axis(AxisId::X).position, 3.0);
+}
+
+TEST_F(UsbCycleFixture, ScalingModelIgnoresPeriodLengths)
+{
+    core.sample.productId = kScalingModel;
+    core.settingsOf(AxisId::Y).periodLength = 0.001;
+    library.channels[1] = 12.5;
+    cycle.run();
+    EXPECT_DOUBLE_EQ(core.axis(AxisId::Y).position, 12.5);
+    EXPECT_TRUE(host.periodEditsDisabled);
+}
+
+TEST_F(UsbCycleFixture, PresentsDeviceErrorsPerAxis)
+{
+    struct Case {
+        int productId;
+        AxisId axis;
+        double code;
+        int presented;
+    };
+    for (const Case c : {Case{0x2A01, AxisId::X, 1, 1}, Case{0x2A01, AxisId::Y, 2, 2}, Case{0x2A01, AxisId::X, 3, 3},
+                         Case{0x2A01, AxisId::B, 5, 5}, Case{0x2A01, AxisId::Y, 7, 7}, Case{0x2A01, AxisId::X, 4, 0},
+                         Case{0x2A01, AxisId::Z, 3, 0}, Case{kModelWithoutMarks, AxisId::Z, 3, 3}}) {
+        core.sample.productId = c.productId;
+        library.errors = {};
+        library.errors[channelOf(c.axis)] = c.code;
+        cycle.run();
+        EXPECT_EQ(host.presented[c.axis], c.presented) << "axis " << channelOf(c.axis) << " code " << c.code;
+    }
+}
+
+TEST_F(UsbCycleFixture, UsbReferenceRunApproachThenFound)
+{
+    core.settingsOf(AxisId::Y).referenceShift = QStringLiteral("0,5");
+    core.axis(AxisId::Y).referenceRequested = true;
+    cycle.run();
+    EXPECT_EQ(host.captions[AxisId::Y], QStringLiteral("Ref2 anfahren"));
+    core.setReferenceState(AxisId::Y, kReferenceApproach);
+    cycle.run();
+    EXPECT_EQ(host.captions[AxisId::Y], QStringLiteral("Ref2 anfahren"));
+    core.setReferenceState(AxisId::Y, kReferenceFound);
+    cycle.run();
+    EXPECT_EQ(host.captions[AxisId::Y], QStringLiteral("Ref2 OK"));
+    EXPECT_DOUBLE_EQ(core.axis(AxisId::Y).position, 0.5);
+}
+
+}  // namespace
+}  // namespace sorvana
