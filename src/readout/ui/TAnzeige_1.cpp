@@ -99,6 +99,9 @@ void TAnzeige_1::FormCreate()
     buildToolAndZeroPointArea();
     buildStatusBar();
     buildMenu();
+    connectAxisControls();
+    connectMenu();
+    watchKeysAndFocus();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -453,6 +456,10 @@ void TAnzeige_1::openSerialPort()
 }
 
 void TAnzeige_1::searchPortsAndAsk()
+{
+}
+
+void TAnzeige_1::sendSerialReferenceCommand(int)
 {
 }
 

@@ -99,6 +99,55 @@ public:
     int layoutRunCount() const { return layoutRuns_; }
     int valueFontSize(AxisId axis) const { return valueFontSize_[channelOf(axis)]; }
 
+    // Axis operations under the digits (one handler of each kind for all three rows).
+    void presetClick(AxisId axis);         // "Setzen"
+    void zeroClick(AxisId axis);           // "Nullen"
+    void clearClick(AxisId axis);          // "CE"
+    void referenceClick(AxisId axis);      // "Ref"
+    void axisButtonClick(AxisId axis);     // "&X": focus to "CE"
+    void presetEntryExit(AxisId axis);     // the preset entry loses the focus
+    void SetzenClick() { presetClick(AxisId::X); }
+    void SetzenYClick() { presetClick(AxisId::Y); }
+    void SetzenZClick() { presetClick(AxisId::Z); }
+    void Zaehlerx_NullenClick() { zeroClick(AxisId::X); }
+    void Zaehlery_NullenClick() { zeroClick(AxisId::Y); }
+    void Zaehlerz_NullenClick() { zeroClick(AxisId::Z); }
+    void Nulpunktx_loeschenClick() { clearClick(AxisId::X); }
+    void Nulpunkty_loeschenClick() { clearClick(AxisId::Y); }
+    void Nulpunktz_loeschenClick() { clearClick(AxisId::Z); }
+    void Referenzpunkt_XClick() { referenceClick(AxisId::X); }
+    void Referenzpunkt_yClick() { referenceClick(AxisId::Y); }
+    void Referenzpunkt_zClick() { referenceClick(AxisId::Z); }
+    // Circle-centre zeroing, run by the bolt-hole circle.
+    void Teilapparat_NullenxClick();
+    void Teilapparat_NullenyClick();
+
+    // Axis configuration commands of the menu "Achse".
+    void setAxisCount(int count);          // "X", "X Y", "X Y Z"
+    void X1Click() { setAxisCount(1); }
+    void XY1Click() { setAxisCount(2); }
+    void XYZ1Click() { setAxisCount(3); }
+    void B_AchseClick();
+    void setCountDirection(AxisId axis, bool reversed);
+    void NormalxClick() { setCountDirection(AxisId::X, false); }
+    void UmkehrxClick() { setCountDirection(AxisId::X, true); }
+    void NormalyClick() { setCountDirection(AxisId::Y, false); }
+    void UmkehryClick() { setCountDirection(AxisId::Y, true); }
+    void NormalzClick() { setCountDirection(AxisId::Z, false); }
+    void UmkehrzClick() { setCountDirection(AxisId::Z, true); }
+    void NormalbClick() { setCountDirection(AxisId::B, false); }
+    void umkehrbClick() { setCountDirection(AxisId::B, true); }
+    void startRename(AxisId axis);         // the "Umbenennen" items and a click on the letter
+    void renameStep(AxisId axis);          // the rename edit loses the focus
+    void XumbennenenClick() { startRename(AxisId::X); }
+    void yumbennenenClick() { startRename(AxisId::Y); }
+    void ZumbennenenClick() { startRename(AxisId::Z); }
+    void x_umbenennenExit() { renameStep(AxisId::X); }
+    void y_umbenennenExit() { renameStep(AxisId::Y); }
+    void z_umbenennenExit() { renameStep(AxisId::Z); }
+    // Captions that carry the axis names, from the current rename edits.
+    void relabelFromNames();
+
     QString statusText(int panel) const;
     AxisBlock& block(AxisId axis) { return blocks_[channelOf(axis)]; }
     QTimer* Timer1 = nullptr;
@@ -118,6 +167,7 @@ public:
     void searchPortsAndAsk() override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;  // FormKeyPress and focus exits
     void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
     void showEvent(QShowEvent* event) override;    // FormShow
     void changeEvent(QEvent* event) override;      // FormActivate
@@ -129,6 +179,10 @@ private:
     void buildToolAndZeroPointArea();
     void buildStatusBar();
     void buildMenu();
+    void connectAxisControls();
+    void connectMenu();
+    void watchKeysAndFocus();
+    void sendSerialReferenceCommand(int axisNumber);
     void updateClock();
     void shutDown();
     void restartCycleIfConnected();
@@ -144,6 +198,7 @@ private:
     std::array<int, 3> valueFontSize_{};
     int layoutRuns_ = 0;
     bool settingsMessageShown_ = false;
+    bool bWindowOn_ = true;
 
 public:
     QWidget* client = nullptr;

@@ -1,0 +1,49 @@
+#include "readout/AxisOperations.h"
+
+#include "readout/NumberText.h"
+
+namespace sorvana {
+
+namespace {
+constexpr double kPresetLimit = 10000000.0;
+}
+
+QString presetAxis(ReadoutCore& core, AxisId axis, const QString& typed)
+{
+    const auto number = parseNumber(typed);
+    if (!number)
+        return QStringLiteral("Keine Zahl bitte neu eingeben !");
+    if (*number >= kPresetLimit)
+        return QStringLiteral("Zahl zu groß bitte neu eingeben !");
+    if (*number <= -kPresetLimit)
+        return QStringLiteral("Zahl zu klein bitte neu eingeben !");
+    AxisReadout& r = core.axis(axis);
+    r.setOffset = *number - (r.position - r.setOffset);
+    return {};
+}
+
+void zeroAxis(ReadoutCore& core, AxisId axis)
+{
+    AxisReadout& r = core.axis(axis);
+    if (r.position != 0)
+        r.setOffset -= r.position;
+}
+
+void clearAxisOffset(ReadoutCore& core, AxisId axis)
+{
+    core.axis(axis).setOffset = 0;
+}
+
+void requestReference(ReadoutCore& core, AxisId axis)
+{
+    clearAxisOffset(core, axis);
+    core.axis(axis).referenceRequested = true;
+}
+
+void zeroAtCircleCentre(ReadoutCore& core, AxisId axis)
+{
+    AxisReadout& r = core.axis(axis);
+    r.centreShift = -r.centreRelativePosition;
+}
+
+}  // namespace sorvana
