@@ -1,11 +1,216 @@
 #include "settings/ui/TReferenzpunktverschiebungform.h"
 
+#include "platform/Dialogs.h"
+#include "platform/WindowStacking.h"
+#include "readout/ui/TAnzeige_1.h"
+#include "readout/ui/WidgetLook.h"
+#include "settings/FieldChecks.h"
+#include "settings/SettingsValues.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
 namespace sorvana {
 
-TReferenzpunktverschiebungform::TReferenzpunktverschiebungform(QWidget* parent) : QWidget(parent, Qt::Window)
+namespace {
+
+struct FieldNames {
+    const char* edits[4];
+    const char* labels[4];
+};
+
+// Edits and row labels of the three groups, X, Y, Z, B.
+constexpr FieldNames kFieldNames[3] = {
+    {{"RefverschiebungX", "Refverschiebungy", "Refverschiebungz", "Refverschiebungb"}, {"x_ref", "y_ref", "z_ref", "Label7"}},
+    {{"PeriodenlaengeX", "PeriodenlaengeY", "PeriodenlaengeZ", "Periodenlaengeb"}, {"Label5", "Label3", "Label4", "Label10"}},
+    {{"NachkommastelleX", "NachkommastelleY", "NachkommastelleZ", "Nachkommastelleb"},
+     {"x_Nachkommastelle", "z_Nachkommastelle", "Label8", "Label9"}},
+};
+
+const QString kDesignTexts[3] = {kDefaultReferenceShiftText, kDefaultPeriodLengthText, kDefaultDecimalsText};
+
+// Design places at 1024 x 768: the column and first row of each group.
+struct GroupPlace {
+    const char* heading;
+    int left;
+    int top;
+};
+const GroupPlace kGroupPlaces[3] = {{"Referenzpunktverschiebung", 120, 64},
+                                    {"Periodenlänge ", 120, 280},
+                                    {"Nachkommastellen ", 560, 64}};
+constexpr int kRowStep = 40;
+
+}  // namespace
+
+TReferenzpunktverschiebungform::TReferenzpunktverschiebungform(ReadoutCore& core, Dialogs& dialogs,
+                                                               WindowStacking& stacking, QWidget* parent)
+    : QWidget(parent, Qt::Window), core_(core), dialogs_(dialogs), stacking_(stacking)
 {
     setObjectName(QStringLiteral("Referenzpunktverschiebungform"));
     setWindowTitle(QStringLiteral("Einstellungen"));
+    setProperty("helpKeyword", QStringLiteral("Einstellungen"));
+    setFont(controlFont(10));
+    resize(1024, 768);
+
+    for (int g = 0; g < 3; ++g) {
+        const GroupPlace& place = kGroupPlaces[g];
+        auto* heading = makeLabel(this, QStringLiteral("Heading%1").arg(g), QString::fromUtf8(place.heading),
+                                  controlFont(11), Qt::black);
+        heading->setGeometry(place.left - 80, place.top - 36, 320, 24);
+        for (AxisId a : kAllAxes) {
+            const int row = place.top + channelOf(a) * kRowStep;
+            auto* label = makeLabel(this, QString::fromLatin1(kFieldNames[g].labels[channelOf(a)]), axisLetter(a),
+                                    controlFont(11), Qt::black);
+            label->setGeometry(place.left - 40, row, 30, 26);
+            auto* edit = new QLineEdit(kDesignTexts[g], this);
+            edit->setObjectName(QString::fromLatin1(kFieldNames[g].edits[channelOf(a)]));
+            edit->setMaxLength(9);
+            edit->setGeometry(place.left, row, 160, 26);
+            edit->installEventFilter(this);
+            fields_[g][channelOf(a)] = edit;
+        }
+    }
+    // The readout applies a reference shift from its text in the next cycle.
+    for (AxisId a : kAllAxes)
+        connect(field(SettingField::ReferenceShift, a), &QLineEdit::textChanged, this,
+                [this, a](const QString& t) { core_.settingsOf(a).referenceShift = t; });
+
+    dritte_Achse_als_Drehachse = new QCheckBox(QStringLiteral("3. Achse als Drehachse"), this);
+    dritte_Achse_als_Drehachse->setObjectName(QStringLiteral("dritte_Achse_als_Drehachse"));
+    dritte_Achse_als_Drehachse->setGeometry(520, 280, 300, 26);
+    connect(dritte_Achse_als_Drehachse, &QCheckBox::toggled, this, [this](bool on) { core_.thirdAxisRotary = on; });
+
+    Speichern = makeButton(this, QStringLiteral("Speichern"), QStringLiteral("&Speichern"));
+    Speichern->setGeometry(352, 520, 140, 36);
+    connect(Speichern, &QPushButton::clicked, this, &TReferenzpunktverschiebungform::SpeichernClick);
+    Abbrechen = makeButton(this, QStringLiteral("Abbrechen"), QStringLiteral("&Abbrechen"));
+    Abbrechen->setGeometry(532, 520, 140, 36);
+    connect(Abbrechen, &QPushButton::clicked, this, &TReferenzpunktverschiebungform::abbrechenClick);
+
+    FormCreate();
+}
+
+void TReferenzpunktverschiebungform::FormCreate()
+{
+    keepFieldTextsAsSaved();
+    // Designed for 1024 x 768; other screens scale it by their height.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        if (area.size() != QSize(1024, 768) && area.height() > 0) {
+            const double factor = area.height() / 768.0;
+            for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                const QRect g = w->geometry();
+                w->setGeometry(int(g.x() * factor), int(g.y() * factor), int(g.width() * factor),
+                               int(g.height() * factor));
+                setFontSize(w, std::max(1, int(w->font().pointSize() * factor)));
+            }
+        }
+        setGeometry(area);
+    }
+}
+
+void TReferenzpunktverschiebungform::keepFieldTextsAsSaved()
+{
+    for (int g = 0; g < 3; ++g)
+        for (int i = 0; i < 4; ++i)
+            savedTexts_[g][i] = fields_[g][i]->text();
+}
+
+void TReferenzpunktverschiebungform::showMessages(const QStringList& messages, QLineEdit* edit)
+{
+    for (const QString& m : messages)
+        dialogs_.error(m);
+    if (!messages.isEmpty())
+        edit->setFocus();
+}
+
+void TReferenzpunktverschiebungform::checkReferenceShift(AxisId axis)
+{
+    QLineEdit* edit = field(SettingField::ReferenceShift, axis);
+    AxisReadout& r = core_.axis(axis);
+    const FieldCheck c = sorvana::checkReferenceShift(axis, edit->text(), r.appliedReferenceShift);
+    if (c.store)
+        r.appliedReferenceShift = *c.store;
+    showMessages(c.messages, edit);
+}
+
+void TReferenzpunktverschiebungform::checkPeriodLength(AxisId axis)
+{
+    QLineEdit* edit = field(SettingField::PeriodLength, axis);
+    const FieldCheck c = sorvana::checkPeriodLength(edit->text());
+    if (c.store)
+        core_.settingsOf(axis).periodLength = *c.store;
+    showMessages(c.messages, edit);
+}
+
+void TReferenzpunktverschiebungform::checkDecimals(AxisId axis)
+{
+    QLineEdit* edit = field(SettingField::Decimals, axis);
+    const FieldCheck c = sorvana::checkDecimals(edit->text());
+    if (c.store)
+        core_.settingsOf(axis).decimals = *c.store;
+    showMessages(c.messages, edit);
+}
+
+void TReferenzpunktverschiebungform::SpeichernClick()
+{
+    hide();
+    keepFieldTextsAsSaved();
+    if (main_ == nullptr)
+        return;
+    main_->raise();
+    main_->update();
+    main_->Speichern1Click();
+    main_->StartClick();
+}
+
+void TReferenzpunktverschiebungform::abbrechenClick()
+{
+    for (int g = 0; g < 3; ++g)
+        for (int i = 0; i < 4; ++i)
+            fields_[g][i]->setText(savedTexts_[g][i]);
+    for (AxisId a : kAllAxes)
+        checkReferenceShift(a);
+    for (AxisId a : kAllAxes)
+        checkPeriodLength(a);
+    for (AxisId a : kAllAxes)
+        checkDecimals(a);
+    hide();
+    if (main_ != nullptr)
+        main_->raise();
+}
+
+void TReferenzpunktverschiebungform::FormDeactivate()
+{
+    raiseTopWindows(stacking_);
+}
+
+void TReferenzpunktverschiebungform::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible())
+        FormDeactivate();
+}
+
+bool TReferenzpunktverschiebungform::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isFocusExit(event)) {
+        for (AxisId a : kAllAxes) {
+            if (watched == field(SettingField::ReferenceShift, a))
+                checkReferenceShift(a);
+            else if (watched == field(SettingField::PeriodLength, a))
+                checkPeriodLength(a);
+            else if (watched == field(SettingField::Decimals, a))
+                checkDecimals(a);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace sorvana
