@@ -9,11 +9,11 @@ namespace {
 // Font sizes as designed. The digits, buttons, number selectors, groups and status bar
 // have the sizes the layout rule gives at the design size with Arial's metrics, so the
 // window looks the same before and after its first layout.
-constexpr int kDigits = 0;
-constexpr int kButtons = 0;
-constexpr int kSelectors = 0;
-constexpr int kGroups = 0;
-constexpr int kStatus = 0;
+constexpr int kDigits = 49;
+constexpr int kButtons = 10;
+constexpr int kSelectors = 44;
+constexpr int kGroups = 10;
+constexpr int kStatus = 19;
 constexpr int kText = 10;  // block and digit panels, file labels, notes, up-downs, empty labels
 
 // Each axis block is one third of the client above the status bar, less 10. Inside it:

@@ -4,6 +4,7 @@
 
 #include "platform/TextMeasure.h"
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -17,6 +18,33 @@ inline constexpr int kLargestFontSize = 1000;
 inline constexpr int kSmallestFontSize = 1;
 // Counting up starts here; a control too small even for the next size gets this one.
 inline constexpr int kFitStartSize = 9;
+
+// Answers each question once and repeats the answer after that: for a measure whose
+// answers never change, such as the toolkit's metrics on a scratch image, where every
+// new size means creating a font. Held for a window's life, it makes every layout after
+// the first one cheap.
+class RememberingTextMeasure : public TextMeasure {
+public:
+    explicit RememberingTextMeasure(TextMeasure& inner) : inner_(inner) {}
+    int textHeight(const FontSpec& font, int pointSize) override;
+    int textWidth(const QString& text, const FontSpec& font, int pointSize) override;
+
+    struct Question {
+        QString family;
+        bool bold = false;
+        bool italic = false;
+        int pointSize = 0;
+        QString text;  // empty for a height
+        bool operator==(const Question&) const = default;
+    };
+
+private:
+    TextMeasure& inner_;
+    QHash<Question, int> heights_;
+    QHash<Question, int> widths_;
+};
+
+size_t qHash(const RememberingTextMeasure::Question& q, size_t seed = 0);
 
 // Pixel height of "-888.888" in `font` at `size` points.
 int TextHeightAtSize(TextMeasure& measure, const FontSpec& font, int size);

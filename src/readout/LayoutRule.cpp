@@ -385,7 +385,7 @@ private:
 
     const LayoutRequest& request_;
     const DesignLayout& d_;
-    TextMeasure& measure_;
+    RememberingTextMeasure measure_;  // sizes repeat across the fits of one run
     const int W_;
     const int H_;
     const double sx_;

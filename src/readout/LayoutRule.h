@@ -6,6 +6,7 @@
 
 #include "platform/TextMeasure.h"
 #include "readout/DesignGeometry.h"
+#include "readout/FontFit.h"
 
 #include <QHash>
 #include <QPoint>
