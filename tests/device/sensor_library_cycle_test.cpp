@@ -1,0 +1,142 @@
+// The readout cycle with the simulated library as its source: loaded and installed by the
+// start step, read by "sensorwert" in every cycle.
+#include "device/KelvrinLibrary.h"
+#include "readout/ReadoutCycle.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace sorvana {
+namespace {
+
+constexpr const char* kSimulatorSettings[] = {
+    "KELVRIN_SIM_PID",    "KELVRIN_SIM_VERSION", "KELVRIN_SIM_STATUS",     "KELVRIN_SIM_ERRORS",
+    "KELVRIN_SIM_VALUES", "KELVRIN_SIM_MOTION",  "KELVRIN_SIM_REF_CYCLES", "KELVRIN_SIM_CONTROL",
+};
+
+void clearSimulatorSettings()
+{
+    for (const char* name : kSimulatorSettings)
+        qunsetenv(name);
+}
+
+QString simulatedLibraryPath()
+{
+#ifdef _WIN32
+    return QStringLiteral(SORVANA_BIN_DIR "/sensorlib/kelvrin.dll");
+#else
+    return QStringLiteral(SORVANA_BIN_DIR "/sensorlib/libkelvrin.so");
+#endif
+}
+
+// Records what the cycle asks of the windows.
+class RecordingHost : public CycleHost {
+public:
+    void setStatusText(const QString& text) override { statusTexts << text; }
+    void setReferenceCaption(AxisId axis, const QString& caption) override { captions[channelOf(axis)] << caption; }
+    void hideLinearReferenceButtons() override {}
+    void enableReferenceButtons() override {}
+    void disablePeriodLengthEdits() override {}
+    void refreshValueBox(AxisId) override {}
+    void showAxisValue(AxisId) override {}
+    void showAxisError(AxisId axis, int code) override { errors.emplace_back(axis, code); }
+    QString readComSetting() override
+    {
+        serialPathTried = true;
+        return QStringLiteral("Error");
+    }
+    void openSerialPort() override {}
+    void searchPortsAndAsk() override {}
+
+    QStringList statusTexts;
+    std::array<QStringList, 4> captions;
+    std::vector<std::pair<AxisId, int>> errors;
+    bool serialPathTried = false;
+};
+
+class SensorLibraryCycle : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        library.reset();
+        clearSimulatorSettings();
+    }
+
+    void start(const std::vector<std::pair<const char*, const char*>>& settings)
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QFile::copy(simulatedLibraryPath(), QDir(folder.path()).filePath(sensorLibraryFileName())))
+            << "simulated library not built: " << simulatedLibraryPath().toStdString();
+        clearSimulatorSettings();
+        for (const auto& [name, value] : settings)
+            qputenv(name, value);
+        library = startSensorLibrary(folder.path(), core, dialogs, {{}, folder.path()});
+        ASSERT_NE(library, nullptr);
+        cycle.setSensorLibrary(library.get());
+    }
+
+    QTemporaryDir folder;
+    ReadoutCore core;
+    test::ScriptedDialogs dialogs;
+    RecordingHost host;
+    ReadoutCycle cycle{core, host};
+    std::unique_ptr<SensorLibrary> library;
+};
+
+TEST_F(SensorLibraryCycle, FirstCycleIdentifiesTheDevice)
+{
+    start({{"KELVRIN_SIM_PID", "0x2A02"}, {"KELVRIN_SIM_VERSION", "109"}});
+    const DeviceModel* model = findDeviceModel(0x2A02);
+    ASSERT_NE(model, nullptr);
+    const QString label = QString::fromUtf8(model->label);
+
+    cycle.run();
+
+    EXPECT_TRUE(core.state.deviceIdentified);
+    EXPECT_EQ(core.state.modelLabel, label);
+    EXPECT_EQ(core.state.deviceDescription, label + ": USB Version 1.09 PID 2A02");
+    EXPECT_EQ(host.statusTexts, QStringList{label + " verbunden!"});
+    EXPECT_FALSE(host.serialPathTried);
+}
+
+TEST_F(SensorLibraryCycle, WithoutDeviceTheFirstCycleTakesTheSerialPath)
+{
+    start({{"KELVRIN_SIM_STATUS", "0"}});
+
+    cycle.run();
+
+    EXPECT_FALSE(core.state.deviceIdentified);
+    EXPECT_TRUE(host.serialPathTried);
+}
+
+TEST_F(SensorLibraryCycle, ReferenceRunAndCountsReachTheAxes)
+{
+    start({{"KELVRIN_SIM_REF_CYCLES", "1"}, {"KELVRIN_SIM_VALUES", "16777000"}, {"KELVRIN_SIM_ERRORS", "0,3"}});
+    AxisSettings& x = core.settingsOf(AxisId::X);
+    x.periodLength = 0.005;
+    x.reversed = true;
+    x.referenceShift = QStringLiteral("10");
+
+    cycle.run();
+    library->referenceRun(axisNumberOf(AxisId::X));
+    cycle.run();
+    cycle.run();
+
+    EXPECT_EQ(host.captions[channelOf(AxisId::X)], (QStringList{"Ref1?", "Ref1 anfahren", "Ref1 OK"}));
+    // -216 counts x 0.005, reversed, plus the shift of 10.
+    EXPECT_DOUBLE_EQ(core.axis(AxisId::X).position, 11.08);
+    const std::pair<AxisId, int> yError{AxisId::Y, 3};
+    EXPECT_EQ(host.errors, (std::vector<std::pair<AxisId, int>>(3, yError)));
+}
+
+}  // namespace
+}  // namespace sorvana
