@@ -1,7 +1,10 @@
 // Program entry: the application, its eight windows in their fixed order, the message loop.
 
+#include "platform/ProgramFolder.h"
+#include "platform/widgets/X11WindowStacking.h"
 #include "platform/widgets/QtDialogs.h"
 #include "platform/widgets/ScratchTextMeasure.h"
+#include "readout/FontFit.h"
 #include "readout/ReadoutCore.h"
 #include "readout/ui/ProgramWindows.h"
 
@@ -11,13 +14,20 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvana Fräsen"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Sorvana Fräsen"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     sorvana::ReadoutCore core;
     sorvana::QtDialogs dialogs;
-    sorvana::ScratchTextMeasure measure;
-    sorvana::ProgramWindows windows(core, {dialogs, measure, QCoreApplication::applicationDirPath()});
+    sorvana::ScratchTextMeasure scratch;
+    sorvana::RememberingTextMeasure measure(scratch);  // the layout asks the same sizes again and again
+    sorvana::X11WindowStacking stacking;
+    const QString folder = sorvana::programFolder(QCoreApplication::arguments(), QCoreApplication::applicationDirPath());
+    sorvana::TAnzeige_1::Services services{dialogs, measure, stacking, folder};
+    // A machine whose USB support is not where the system usually keeps it (a container,
+    // the demo) names a file or folder that stands for it.
+    if (const QString marker = qEnvironmentVariable("SORVANA_USB_SUPPORT"); !marker.isEmpty())
+        services.librarySearch.usbSupportMarker = marker;
+    sorvana::ProgramWindows windows(core, services);
     dialogs.setParent(windows.main.get());
     windows.showMain();
     return QApplication::exec();

@@ -13,7 +13,7 @@ constexpr int kDigits = 49;
 constexpr int kButtons = 10;
 constexpr int kSelectors = 44;
 constexpr int kGroups = 10;
-constexpr int kStatus = 19;
+constexpr int kStatus = 13;
 constexpr int kText = 10;  // block and digit panels, file labels, notes, up-downs, empty labels
 
 // Each axis block is one third of the client above the status bar, less 10. Inside it:

@@ -9,6 +9,11 @@
 namespace sorvana {
 
 namespace {
+// The widest text the clock panel shows: a blank, the date, two blanks, the time.
+const QString kClockSample = QStringLiteral(" 88.88.8888  88:88:88 ");
+}
+
+namespace {
 
 // Client sizes beyond any screen are held here, so that sums of places stay in range.
 constexpr int kMaxClientExtent = 1 << 24;
@@ -376,10 +381,15 @@ private:
             setFont(axis.group, size);
     }
 
+    // As large as the bar's height allows, and small enough that the date and time fit
+    // beside the first panel, so the clock is never cut off; at least 9.
     void fitStatusBarFont()
     {
-        const int size = LargestSizeWithinHeight(measure_, request_.fonts.statusBar,
-                                                 height("StatusBar1"));
+        int size = LargestSizeWithinHeight(measure_, request_.fonts.statusBar, height("StatusBar1"));
+        const int clockWidth = W_ - result_.statusPanelWidth;
+        while (size > kMinimumReadableSize
+               && TextWidthAtSize(measure_, kClockSample, request_.fonts.statusBar, size) > clockWidth)
+            --size;
         setFont("StatusBar1", std::max(size, kMinimumReadableSize));
     }
 

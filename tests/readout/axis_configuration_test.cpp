@@ -2,7 +2,7 @@
 
 #include "readout/ui/ProgramWindows.h"
 #include "rotary/ui/TB_Achse_Form.h"
-#include "support/ScriptedDialogs.h"
+#include "support/WindowsFixture.h"
 
 #include "platform/widgets/ScratchTextMeasure.h"
 
@@ -20,14 +20,7 @@
 namespace sorvana {
 namespace {
 
-struct ConfigurationFixture : ::testing::Test {
-    QTemporaryDir folder;
-    ReadoutCore core;
-    test::ScriptedDialogs dialogs;
-    ScratchTextMeasure measure;
-    ProgramWindows windows{core, {dialogs, measure, folder.path()}};
-    TAnzeige_1& w = *windows.main;
-
+struct ConfigurationFixture : test::WindowsFixture {
     void SetUp() override { w.show(); }
 };
 

@@ -5,7 +5,7 @@
 #include "readout/AxisOperations.h"
 #include "readout/ui/ProgramWindows.h"
 #include "readout/ui/ValueBox.h"
-#include "support/ScriptedDialogs.h"
+#include "support/WindowsFixture.h"
 
 #include "device/SensorLibrary.h"
 #include "platform/widgets/ScratchTextMeasure.h"
@@ -104,14 +104,7 @@ public:
     std::vector<int> runs;
 };
 
-struct AxisButtonsFixture : ::testing::Test {
-    QTemporaryDir folder;
-    ReadoutCore core;
-    test::ScriptedDialogs dialogs;
-    ScratchTextMeasure measure;
-    ProgramWindows windows{core, {dialogs, measure, folder.path()}};
-    TAnzeige_1& w = *windows.main;
-};
+using AxisButtonsFixture = test::WindowsFixture;
 
 TEST_F(AxisButtonsFixture, PresetMessageKeepsTheTextAndTheFocus)
 {

@@ -97,14 +97,15 @@ TEST(LayoutAtDesignSize, FitsFontsToTheControls)
     const LayoutResult r = layoutAt(kDesignClientSize, measure);
     // Buttons: 22 is the tallest within 25, " Ref anfahren " fits 89 at 10.
     // Selectors: 65 within 75, "10" fits 66 at 55. Groups: four lines within 85 at 18,
-    // the caption fits 173 at 11. Status bar: 25 within 29. Digits: 74 within 85,
+    // the caption fits 173 at 11. Status bar: 25 within 29, lowered to 13 so that
+    // the clock sample (22 characters) fits the 182 beside the first panel. Digits: 74 within 85,
     // "-8888,888" + letter 49 + 60 fit 409 at 55.
     const std::initializer_list<std::pair<const char*, int>> fonts{
         {"ButtonX", 10},     {"Nulpunkty_loeschen", 10}, {"Setzen_Z", 10},
         {"SetzenY", 10},     {"Zaehlerz_Nullen", 10},    {"Referenzpunkt_X", 10},
         {"Werkzeug_Nr", 55}, {"Label_T", 55},            {"Label_N", 55},
         {"Nullpunkt_NR", 55}, {"RadioGroup1", 11},       {"RadioGroup3", 11},
-        {"StatusBar1", 25},  {"PaintBox1", 55},          {"Anzeige2Y", 55},
+        {"StatusBar1", 13},  {"PaintBox1", 55},          {"Anzeige2Y", 55},
         {"z_umbenennen", 55},
     };
     for (const auto& [name, size] : fonts)

@@ -6,7 +6,7 @@
 #include "readout/ui/ValueBox.h"
 #include "readout/ui/WidgetLook.h"
 #include "rotary/ui/TB_Achse_Form.h"
-#include "support/ScriptedDialogs.h"
+#include "support/WindowsFixture.h"
 #include "tools/ui/TTooldaten.h"
 #include "zeropoints/ui/TNullpunktdaten.h"
 
@@ -34,14 +34,7 @@ const QString kExitQuestion = QStringLiteral("Soll das Programm verlassen werden
 const QString kZeroPointQuestion = QStringLiteral("Nullpunktdaten wurden geändert !\r\rSoll die Änderung gespeichert werden ? ");
 const QString kToolQuestion = QStringLiteral("Tooldaten wurden geändert !\r\rSoll die Änderung gespeichert werden ? ");
 
-struct MainWindowFixture : ::testing::Test {
-    QTemporaryDir folder;
-    ReadoutCore core;
-    test::ScriptedDialogs dialogs;
-    ScratchTextMeasure measure;
-    ProgramWindows windows{core, {dialogs, measure, folder.path()}};
-    TAnzeige_1& w = *windows.main;
-
+struct MainWindowFixture : test::WindowsFixture {
     template <typename T>
     T* find(const char* name) const
     {

@@ -8,20 +8,23 @@
 #include "tools/ui/TTooldaten.h"
 #include "zeropoints/ui/TNullpunktdaten.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 namespace sorvana {
 
 ProgramWindows::ProgramWindows(ReadoutCore& core, TAnzeige_1::Services services)
 {
-    main = std::make_unique<TAnzeige_1>(core, std::move(services));
+    main = std::make_unique<TAnzeige_1>(core, services);
     zeroPoints = std::make_unique<TNullpunktdaten>();
-    axisSettings = std::make_unique<TReferenzpunktverschiebungform>();
+    axisSettings = std::make_unique<TReferenzpunktverschiebungform>(core, services.dialogs, services.stacking);
+    axisSettings->setMainWindow(main.get());
     tools = std::make_unique<TTooldaten>();
     boltCircle = std::make_unique<TTeilkreis>();
     info = std::make_unique<TInfo>();
     bAxis = std::make_unique<TB_Achse_Form>();
-    portDialog = std::make_unique<TSerielle_Schnittstelle_oeffnen>(main.get());
+    portDialog = std::make_unique<TSerielle_Schnittstelle_oeffnen>(core, services.stacking, main.get());
 
     SecondaryWindows w;
     w.zeroPoints = zeroPoints.get();
@@ -43,6 +46,9 @@ ProgramWindows::~ProgramWindows()
 
 void ProgramWindows::showMain()
 {
+    // Maximised; the size is set as well, for desktops without a window manager.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        main->setGeometry(screen->availableGeometry());
     main->showMaximized();
 }
 

@@ -5,7 +5,10 @@
 #include "device/ui/TSerielle_Schnittstelle_oeffnen.h"
 #include "info/ui/TInfo.h"
 #include "platform/Dialogs.h"
+#include "platform/ProgramFolder.h"
+#include "settings/SettingsFile.h"
 #include "readout/AxisDisplay.h"
+#include "readout/ui/RadioGroup.h"
 #include "readout/ui/UpDown.h"
 #include "readout/ui/ValueBox.h"
 #include "readout/ui/WidgetLook.h"
@@ -39,8 +42,7 @@ namespace sorvana {
 namespace {
 
 const QString kQuestionTitle = QStringLiteral("     Abfrage ??");
-const QString kSettingsFileName = QStringLiteral("Sorvana_Fräsen.ini");
-constexpr int kDesignValueFontSize = 48;
+const int kDesignValueFontSize = designFontSize(QStringLiteral("PaintBox1"));
 
 struct BlockNames {
     const char* block;
@@ -73,10 +75,13 @@ QString name(const char* n) { return QString::fromLatin1(n); }
 }  // namespace
 
 TAnzeige_1::TAnzeige_1(ReadoutCore& core, Services services, QWidget* parent)
-    : QMainWindow(parent), core_(core), services_(std::move(services)), cycle_(core, *this)
+    : QMainWindow(parent), core_(core), services_(std::move(services)),
+      settingsFile_(settingsFilePath(services_.programFolder)), cycle_(core, *this)
 {
     valueFontSize_.fill(kDesignValueFontSize);
     FormCreate();
+    serialLink_ = std::make_unique<SerialLink>(core_, *this, PortMap::forProgram(services_.programFolder),
+                                               services_.pause ? *services_.pause : sleepingPause_, this);
 }
 
 TAnzeige_1::~TAnzeige_1() = default;
@@ -99,6 +104,15 @@ void TAnzeige_1::FormCreate()
     buildToolAndZeroPointArea();
     buildStatusBar();
     buildMenu();
+    // The design places and fonts; the layout rule scales them from here on.
+    designLayout_ = makeDesignLayout();
+    for (QWidget* w : client->findChildren<QWidget*>())
+        if (!w->objectName().isEmpty())
+            controls_.insert(w->objectName(), w);
+    applyGeometry(designGeometry());
+    for (const DesignControl& c : designControls())
+        if (QWidget* w = controls_.value(QString::fromLatin1(c.name)))
+            setFontSize(w, c.fontSize);
     connectAxisControls();
     connectMenu();
     watchKeysAndFocus();
@@ -126,6 +140,7 @@ void TAnzeige_1::buildAxisBlock(AxisId axis)
     b.panel = new QFrame(b.block);
     b.panel->setObjectName(name(n.panel));
     b.letter = makeLabel(b.panel, name(n.letter), axisLetter(axis), digitFont(kDesignValueFontSize), Qt::red);
+    b.letter->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // on the digits' line
     b.valueBox = new ValueBox(b.panel);
     b.valueBox->setObjectName(name(n.valueBox));
     b.valueBox->setFont(digitFont(kDesignValueFontSize));
@@ -149,16 +164,13 @@ void TAnzeige_1::buildAxisBlock(AxisId axis)
 
     const bool length = axis == AxisId::Z;
     const QString kind = length ? QStringLiteral("Längenkorrektur") : QStringLiteral("Radiuskorrektur");
-    b.compensation = new QGroupBox(kind + QStringLiteral(" in "), client);
+    auto* group = new RadioGroup(kind + QStringLiteral(" in "), client);
+    b.compensation = group;
     b.compensation->setObjectName(name(n.group));
     b.compensation->setFont(controlFont());
     const QString items[3] = {kind + QStringLiteral("   +"), kind + QStringLiteral("    -"), kind + QStringLiteral("  Aus")};
-    for (int i = 0; i < 3; ++i) {
-        auto* r = new QRadioButton(items[i], b.compensation);
-        r->setObjectName(name(n.group) + QStringLiteral("_%1").arg(i));
-        r->setGeometry(8, 20 + i * 20, 160, 18);
-        b.compensationItems[i] = r;
-    }
+    for (int i = 0; i < 3; ++i)
+        b.compensationItems[i] = group->addItem(items[i], name(n.group) + QStringLiteral("_%1").arg(i));
     b.compensationItems[2]->setChecked(true);
 }
 
@@ -192,13 +204,14 @@ void TAnzeige_1::buildStatusBar()
     StatusBar1 = new QStatusBar(client);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    const int widths[2] = {610, 190};
+    // Panel 0 has the width the layout gives it; the clock takes the rest of the bar.
     for (int i = 0; i < 2; ++i) {
         statusPanels[i] = new QLabel(StatusBar1);
         statusPanels[i]->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(i));
-        statusPanels[i]->setFixedWidth(widths[i]);
-        StatusBar1->addWidget(statusPanels[i], i == 0 ? 0 : 1);
+        StatusBar1->addWidget(statusPanels[i], i);
     }
+    statusPanels[0]->setFixedWidth(kDesignStatusPanel0Width);
+    statusPanels[1]->setMinimumWidth(kDesignStatusPanel1Width);
 }
 
 QString TAnzeige_1::statusText(int panel) const
@@ -228,6 +241,11 @@ void TAnzeige_1::setSensorLibrary(SensorLibrary* library)
 void TAnzeige_1::USB_Install()
 {
     Timer1->stop();
+    StartClick();
+    if (!serialPortOpen()) {
+        loadedLibrary_ = startSensorLibrary(services_.programFolder, core_, services_.dialogs, services_.librarySearch);
+        setSensorLibrary(loadedLibrary_.get());
+    }
     Schleife->start();
 }
 
@@ -297,6 +315,8 @@ void TAnzeige_1::shutDown()
 {
     if (core_.state.libraryActive && library_ != nullptr)
         library_->close();
+    if (serialLink_->hasReader())
+        serialLink_->CloseSerialLink();
     core_.state.closing = true;
     QCoreApplication::quit();
 }
@@ -315,7 +335,7 @@ void TAnzeige_1::showEvent(QShowEvent* event)
     if (settingsMessageShown_)
         return;
     settingsMessageShown_ = true;
-    if (!QFileInfo::exists(QDir(services_.programFolder).filePath(kSettingsFileName)))
+    if (!QFileInfo::exists(settingsFile_.path()))
         services_.dialogs.error(QStringLiteral("Die Datei Sorvana_Fräsen.ini konnte nicht gefunden werden! Die Anzeige "
                                                "wird mit den Standard Werten gestartet"));
 }
@@ -337,6 +357,78 @@ void TAnzeige_1::resizeEvent(QResizeEvent* event)
 void TAnzeige_1::FormResize()
 {
     ++layoutRuns_;
+    // The digits leave room for the axis letter. The letters are as wide as the largest
+    // digits the panel height allows, which the first pass finds; a second pass fits the
+    // digits beside letters of that width.
+    runLayoutPass();
+    if (fitLettersToText())
+        runLayoutPass();
+    client->update();
+}
+
+void TAnzeige_1::runLayoutPass()
+{
+    LayoutRequest request;
+    request.client = client->size();
+    request.geometry = geometry_;
+    for (AxisId a : kLinearAxes)
+        request.errorShown[channelOf(a)] = core_.axis(a).errorShown;
+    request.closing = core_.state.closing;
+    if (windows_.bAxis)
+        request.bWindowFrame = windows_.bAxis->frameGeometry().size() - windows_.bAxis->size();
+    const LayoutResult result = sorvana::FormResize(request, designLayout_, services_.measure);
+
+    applyGeometry(result.geometry);
+    for (auto it = result.fontSizes.cbegin(); it != result.fontSizes.cend(); ++it)
+        if (QWidget* w = controls_.value(it.key()))
+            setFontSize(w, it.value());
+    for (AxisId a : kLinearAxes)
+        valueFontSize_[channelOf(a)] = result.valueFontSize[channelOf(a)];
+    statusPanels[0]->setFixedWidth(result.statusPanelWidth);
+    if (result.bWindowTopLeft)
+        placeBWindow();
+}
+
+void TAnzeige_1::applyGeometry(const GeometryTable& rects)
+{
+    for (auto it = rects.cbegin(); it != rects.cend(); ++it) {
+        geometry_.insert(it.key(), it.value());
+        if (QWidget* w = controls_.value(it.key()))
+            w->setGeometry(it.value());
+    }
+}
+
+bool TAnzeige_1::fitLettersToText()
+{
+    bool changed = false;
+    const FontSpec font = arialBold();
+    for (AxisId a : kLinearAxes) {
+        QLabel* letter = blocks_[channelOf(a)].letter;
+        const int panelHeight = blocks_[channelOf(a)].panel->height();
+        const int size = LargestSizeWithinHeight(services_.measure, font, panelHeight);
+        const QString sample = letter->text().isEmpty() ? QStringLiteral("W") : letter->text();
+        QRect r = geometry_.value(letter->objectName(), letter->geometry());
+        const int width = TextWidthAtSize(services_.measure, sample, font, size) + 4;
+        if (r.width() == width && r.height() == blocks_[channelOf(a)].panel->height())
+            continue;
+        r.setWidth(width);
+        r.setTop(0);
+        r.setHeight(blocks_[channelOf(a)].panel->height());
+        applyGeometry({{letter->objectName(), r}});
+        changed = true;
+    }
+    return changed;
+}
+
+void TAnzeige_1::placeBWindow()
+{
+    // The B window's client area starts where the Z length-compensation group starts.
+    TB_Achse_Form* b = windows_.bAxis;
+    if (b == nullptr)
+        return;
+    const QPoint groupOnScreen = client->mapToGlobal(blocks_[2].compensation->geometry().topLeft());
+    const QPoint frameOffset = b->geometry().topLeft() - b->frameGeometry().topLeft();
+    b->move(groupOnScreen - frameOffset);
 }
 
 // ---- presentation ------------------------------------------------------------------
@@ -422,13 +514,6 @@ void TAnzeige_1::hideLinearReferenceButtons()
         b.reference->hide();
 }
 
-void TAnzeige_1::enableReferenceButtons()
-{
-    for (AxisBlock& b : blocks_)
-        b.reference->setEnabled(true);
-    if (windows_.bAxis)
-        windows_.bAxis->Referenzpunkt_b->setEnabled(true);
-}
 
 void TAnzeige_1::disablePeriodLengthEdits()
 {
@@ -448,19 +533,40 @@ void TAnzeige_1::refreshValueBox(AxisId axis)
 
 QString TAnzeige_1::readComSetting()
 {
-    return QStringLiteral("Error");
+    return sorvana::readComSetting(settingsFile_);
 }
 
-void TAnzeige_1::openSerialPort()
+void TAnzeige_1::sendSerialReferenceCommand(int axisNumber)
 {
+    serialLink_->sendReferenceCommand(axisNumber);
 }
 
-void TAnzeige_1::searchPortsAndAsk()
+void TAnzeige_1::setReferenceButtonsEnabled(bool enabled)
 {
+    for (AxisBlock& b : blocks_)
+        b.reference->setEnabled(enabled);
+    if (windows_.bAxis)
+        windows_.bAxis->Referenzpunkt_b->setEnabled(enabled);
 }
 
-void TAnzeige_1::sendSerialReferenceCommand(int)
+void TAnzeige_1::enableReferenceButtons()
 {
+    setReferenceButtonsEnabled(true);
+}
+
+void TAnzeige_1::enableReadoutTimer()
+{
+    Schleife->start();
+}
+
+void TAnzeige_1::enableClearPortCommand()
+{
+    action("loeschen")->setEnabled(true);
+}
+
+void TAnzeige_1::InstallComClick()
+{
+    serialLink_->InstallComClick();
 }
 
 // ---- menu --------------------------------------------------------------------------

@@ -3,7 +3,12 @@
 // zero-point selectors, the menu and the status bar. It runs the start sequence, the
 // 10 ms readout cycle and the exit command.
 
+#include "device/KelvrinLibrary.h"
+#include "device/SerialLink.h"
+#include "platform/Pause.h"
+#include "platform/IniFile.h"
 #include "readout/CycleHost.h"
+#include "readout/LayoutRule.h"
 #include "readout/ReadoutCore.h"
 #include "readout/ReadoutCycle.h"
 #include "tools/CompensationMode.h"
@@ -31,6 +36,7 @@ namespace sorvana {
 
 class Dialogs;
 class TextMeasure;
+class WindowStacking;
 class SensorLibrary;
 class ValueBox;
 class UpDown;
@@ -71,13 +77,18 @@ struct AxisBlock {
     std::array<QRadioButton*, 3> compensationItems{};
 };
 
-class TAnzeige_1 : public QMainWindow, public CycleHost {
+class TAnzeige_1 : public QMainWindow, public CycleHost, public SerialLinkHost {
     Q_OBJECT
 public:
     struct Services {
         Dialogs& dialogs;
         TextMeasure& measure;
+        WindowStacking& stacking;
         QString programFolder;
+        // Where the sensor library is looked for besides the program folder.
+        SensorLibrarySearch librarySearch{};
+        // Waits of the serial protocol; null sleeps for real.
+        Pause* pause = nullptr;
     };
 
     TAnzeige_1(ReadoutCore& core, Services services, QWidget* parent = nullptr);
@@ -148,6 +159,12 @@ public:
     // Captions that carry the axis names, from the current rename edits.
     void relabelFromNames();
 
+    // Settings file: load and apply, and write from the current state.
+    void StartClick();
+    void Speichern1Click();
+    void ReferenzpunktverschiebungClick();
+    IniFile& settingsFile() { return settingsFile_; }
+
     QString statusText(int panel) const;
     AxisBlock& block(AxisId axis) { return blocks_[channelOf(axis)]; }
     QTimer* Timer1 = nullptr;
@@ -163,8 +180,19 @@ public:
     void showAxisValue(AxisId axis) override { ShowAxisValue(axis); }
     void showAxisError(AxisId axis, int code) override { ShowAxisError(axis, code); }
     QString readComSetting() override;
-    void openSerialPort() override;
+    void openSerialPort() override { InstallComClick(); }
     void searchPortsAndAsk() override;
+
+    // SerialLinkHost
+    void setReferenceButtonsEnabled(bool enabled) override;
+    void enableReadoutTimer() override;
+    void enableClearPortCommand() override;
+
+    // Serial port: open and identify the box on port ComClick; forget the port.
+    void InstallComClick();
+    void loeschenClick();
+    SerialLink& serialLink() { return *serialLink_; }
+    bool serialPortOpen() const { return serialLink_->hasReader(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;  // FormKeyPress and focus exits
@@ -188,12 +216,24 @@ private:
     void restartCycleIfConnected();
     CompensationMode compensationMode(AxisId axis) const;
     void drawLinearValue(AxisId axis);
+    void applyGeometry(const GeometryTable& rects);
+    void runLayoutPass();
+    bool fitLettersToText();
+    void placeBWindow();
 
     ReadoutCore& core_;
     Services services_;
+    IniFile settingsFile_;
+    DesignLayout designLayout_;
+    GeometryTable geometry_;            // the controls' places as the layout left them
+    QHash<QString, QWidget*> controls_; // the controls the layout places, by name
+    QString loadedAxisCountText_ = QStringLiteral("3");
     ReadoutCycle cycle_;
     SecondaryWindows windows_;
     SensorLibrary* library_ = nullptr;
+    std::unique_ptr<SensorLibrary> loadedLibrary_;
+    SleepingPause sleepingPause_;
+    std::unique_ptr<SerialLink> serialLink_;
     std::array<AxisBlock, 3> blocks_{};
     std::array<int, 3> valueFontSize_{};
     int layoutRuns_ = 0;

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "readout/AxisOperations.h"
 #include "readout/ui/ValueBox.h"
+#include "readout/ui/WidgetLook.h"
 #include "rotary/ui/TB_Achse_Form.h"
 #include "settings/ui/TReferenzpunktverschiebungform.h"
 #include "zeropoints/ui/TNullpunktdaten.h"
@@ -235,6 +236,9 @@ void TAnzeige_1::connectMenu()
         {"Normalb", &TAnzeige_1::NormalbClick}, {"umkehrb", &TAnzeige_1::umkehrbClick},
         {"Xumbennenen", &TAnzeige_1::XumbennenenClick}, {"yumbennenen", &TAnzeige_1::yumbennenenClick},
         {"Zumbennenen", &TAnzeige_1::ZumbennenenClick},
+        {"Speichern1", &TAnzeige_1::Speichern1Click},
+        {"loeschen", &TAnzeige_1::loeschenClick},
+        {"Referenzpunktverschiebung", &TAnzeige_1::ReferenzpunktverschiebungClick},
     };
     for (const Command& c : commands)
         connect(action(c.item), &QAction::triggered, this, c.handler);
@@ -256,7 +260,7 @@ bool TAnzeige_1::eventFilter(QObject* watched, QEvent* event)
             focusNextChild();
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (isFocusExit(event)) {
         for (AxisId a : kLinearAxes) {
             AxisBlock& b = block(a);
             if (watched == b.presetEntry || watched == b.presetEntry->lineEdit())

@@ -1,6 +1,7 @@
 #include "readout/ui/WidgetLook.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +92,18 @@ void setErrorBarRed(QFrame* bar, bool red)
 bool errorBarIsRed(const QFrame* bar)
 {
     return bar->palette().color(QPalette::Window) == QColor(Qt::red);
+}
+
+}  // namespace sorvana
+
+namespace sorvana {
+
+bool isFocusExit(const QEvent* event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 }  // namespace sorvana

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QComboBox;
+class QEvent;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -25,5 +26,8 @@ void setErrorBarRed(QFrame* bar, bool red);
 bool errorBarIsRed(const QFrame* bar);
 void setTextColour(QWidget* widget, QColor colour);
 void setFontSize(QWidget* widget, int pointSize);
+// The focus left a control for another control (an exit); a message box or another
+// window taking the focus is none.
+bool isFocusExit(const QEvent* event);
 
 }  // namespace sorvana

@@ -1,0 +1,39 @@
+// The main window's port handling: the search for serial ports in the first cycle, and
+// "Löschen", which forgets the port.
+
+#include "readout/ui/TAnzeige_1.h"
+
+#include "device/ui/TSerielle_Schnittstelle_oeffnen.h"
+#include "platform/Dialogs.h"
+#include "platform/SerialPortScan.h"
+#include "settings/SettingsFile.h"
+
+#include <QAction>
+
+namespace sorvana {
+
+void TAnzeige_1::searchPortsAndAsk()
+{
+    if (windows_.portDialog)
+        windows_.portDialog->setPorts(findOpenablePorts(PortMap::forProgram(services_.programFolder)));
+    setStatusText(QStringLiteral("Kein Auswertegerät verbunden!"));
+    if (services_.dialogs.confirm(QStringLiteral("Ist eine Velmora an einer Seriellen Schnittstelle angeschlossen ?"))
+        && windows_.portDialog)
+        windows_.portDialog->show();
+}
+
+void TAnzeige_1::loeschenClick()
+{
+    if (!services_.dialogs.confirm(QStringLiteral("Soll die Schnittstelle in der INI Datei gelöscht werden?")))
+        return;
+    setStatusText(QStringLiteral("Velmora von COM%1 getrennt").arg(core_.ComClick));
+    core_.ComClick = 0;
+    if (core_.state.libraryActive && library_ != nullptr)
+        library_->close();
+    if (serialLink_->hasReader())
+        serialLink_->CloseSerialLink();
+    if (!writeComPort(settingsFile_, core_.ComClick))
+        services_.dialogs.error(cannotWriteMessage(settingsFile_.path()));
+}
+
+}  // namespace sorvana

@@ -1,0 +1,36 @@
+#pragma once
+// All eight windows of the program on the offscreen platform, with scripted dialogs, a
+// recording window-stacking double and an empty program folder.
+
+#include "platform/WindowStacking.h"
+#include "platform/widgets/ScratchTextMeasure.h"
+#include "readout/ui/ProgramWindows.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace sorvana::test {
+
+class RecordingStacking : public WindowStacking {
+public:
+    void setTopmost(const QString& title, bool topmost) override
+    {
+        calls << (title + (topmost ? QStringLiteral(" on") : QStringLiteral(" off")));
+    }
+    QStringList calls;
+};
+
+struct WindowsFixture : ::testing::Test {
+    QTemporaryDir folder;
+    ReadoutCore core;
+    ScriptedDialogs dialogs;
+    ScratchTextMeasure measure;
+    RecordingStacking stacking;
+    ProgramWindows windows{core, {dialogs, measure, stacking, folder.path()}};
+    TAnzeige_1& w = *windows.main;
+};
+
+}  // namespace sorvana::test
