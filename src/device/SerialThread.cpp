@@ -106,7 +106,8 @@ bool TSerialThread::Threadtest()
 void TSerialThread::dropStaleBytes()
 {
     std::lock_guard lock(link_.handover);
-    const int keep = link_.identifyMode ? kIdentificationLength : kFrameLength;
+    // The newest complete text always lies within the newest two lengths less one byte.
+    const int keep = 2 * (link_.identifyMode ? kIdentificationLength : kFrameLength) - 1;
     int surplus = link_.port.bytesWaiting() - keep;
     char buffer[256];
     while (surplus > 0) {

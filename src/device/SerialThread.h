@@ -4,9 +4,10 @@
 // answer to the window thread, stores a frame's counts, and then meets the window thread.
 //
 // What it does with the bytes:
-// - Stale bytes: when a collection begins, everything waiting beyond the newest 33 bytes
-//   (8 during identification) piled up while the reader was away and is dropped; a
-//   reference mark "E" among the dropped bytes still counts.
+// - Stale bytes: when a collection begins, everything waiting beyond the newest 65 bytes
+//   (15 during identification) piled up while the reader was away and is dropped. The
+//   newest complete frame always lies within those 65 bytes, so it is the next one read.
+//   A reference mark "E" among the dropped bytes still counts.
 // - The collection follows FrameCollector: "E" at the start is the reference mark, a frame
 //   starts at an "X", the text is complete at 33 bytes (8 for the identification answer).
 // - A purge or a change of mode by the window thread starts a new generation: the reader

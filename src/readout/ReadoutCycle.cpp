@@ -2,6 +2,7 @@
 
 #include "device/SensorLibrary.h"
 #include "readout/NumberText.h"
+#include "settings/SettingsValues.h"
 
 #include <cmath>
 #include <cstdint>
@@ -54,13 +55,6 @@ QString productIdText(double productId)
     if (hex.size() < 4)
         hex = hex.rightJustified(4, QLatin1Char('0'));
     return hex.right(4);
-}
-
-int comPortFromSetting(const QString& text)
-{
-    bool ok = false;
-    const int port = text.trimmed().toInt(&ok, 10);
-    return ok ? port : 0;
 }
 
 QString referenceFoundCaption(AxisId axis) { return QStringLiteral("Ref%1 OK").arg(axisNumberOf(axis)); }
@@ -122,7 +116,7 @@ void ReadoutCycle::identifyUsbDevice()
 void ReadoutCycle::openSerialPathOnce()
 {
     core_.state.comSetting = host_.readComSetting();
-    core_.ComClick = core_.state.comSetting != QStringLiteral("Error") ? comPortFromSetting(core_.state.comSetting) : 0;
+    core_.ComClick = comPortNumber(core_.state.comSetting);  // "Error" and any other text: no port
     if (core_.ComClick > 0)
         host_.openSerialPort();
     else

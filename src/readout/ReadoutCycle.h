@@ -41,7 +41,6 @@ private:
 // Texts the cycle derives from the device sample.
 QString versionText(double version);         // 105 -> "1.05"
 QString productIdText(double productId);     // upper-case hex, at least 4 digits, last 4 kept
-int comPortFromSetting(const QString& text); // whole number, else 0
 // Reference captions of an axis ("Ref1 OK", "Ref1 anfahren", "Ref1?").
 QString referenceFoundCaption(AxisId axis);
 QString referenceApproachCaption(AxisId axis);

@@ -2,6 +2,7 @@
 
 #include "readout/ui/ProgramWindows.h"
 #include "rotary/ui/TB_Achse_Form.h"
+#include "settings/ui/TReferenzpunktverschiebungform.h"
 #include "support/WindowsFixture.h"
 
 #include "platform/widgets/ScratchTextMeasure.h"
@@ -100,6 +101,10 @@ TEST_F(ConfigurationFixture, RenamingXToLowerCaseUGivesUEverywhere)
     EXPECT_EQ(w.menu("x_zaehlrichtung")->title(), QStringLiteral("U"));
     EXPECT_EQ(w.action("Xumbennenen")->text(), QStringLiteral("U"));
     EXPECT_EQ(core.settingsOf(AxisId::X).name, QStringLiteral("U"));
+    for (const char* label : {"x_ref", "x_Nachkommastelle", "Label5"})
+        EXPECT_EQ(windows.axisSettings->findChild<QLabel*>(QString::fromLatin1(label))->text(), QStringLiteral("U"))
+            << label;
+    EXPECT_EQ(windows.axisSettings->findChild<QLabel*>(QStringLiteral("y_ref"))->text(), QStringLiteral("Y"));
 }
 
 TEST_F(ConfigurationFixture, RenamingZKeepsTheLengthCaption)

@@ -188,7 +188,8 @@ TEST_F(CycleFixture, FirstCycleOpensTheConfiguredPortOrSearches)
     };
     for (const Case& c : {Case{QStringLiteral("5"), 5, 1, 0}, Case{QStringLiteral("Error"), 0, 0, 1},
                           Case{QStringLiteral("0"), 0, 0, 1}, Case{QStringLiteral("COM3"), 0, 0, 1},
-                          Case{QStringLiteral("2,5"), 0, 0, 1}, Case{QStringLiteral(" 7 "), 7, 1, 0}}) {
+                          Case{QStringLiteral("2,5"), 0, 0, 1}, Case{QStringLiteral("-3"), 0, 0, 1},
+                          Case{QStringLiteral("99999999999"), 0, 0, 1}}) {
         ReadoutCore fresh;
         RecordingHost h;
         h.comSetting = c.setting;
