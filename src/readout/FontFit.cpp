@@ -37,24 +37,80 @@ int TextWidthAtSize(TextMeasure& measure, const QString& text, const FontSpec& f
     return measure.textWidth(text, font, size);
 }
 
+namespace {
+
+// Text grows with its font size, so "does it fit" holds up to some size and not above.
+// These searches find that size with a handful of measurements where counting one size
+// at a time would take a hundred; they give the same answer as counting.
+
+// Counting up from `from` (taken to fit) while the next size fits, at most to `to`.
+template <typename Fits>
+int countUpWhileFits(int from, int to, Fits fits)
+{
+    int good = from;
+    int step = 1;
+    int probe = from + 1;
+    while (probe <= to && fits(probe)) {
+        good = probe;
+        step *= 2;
+        probe = good + step;
+    }
+    int bad = std::min(probe, to + 1);
+    while (bad - good > 1) {
+        const int mid = good + (bad - good) / 2;
+        (fits(mid) ? good : bad) = mid;
+    }
+    return good;
+}
+
+// Counting down from `from` until a size fits, at least to `to`.
+template <typename Fits>
+int countDownUntilFits(int from, int to, Fits fits)
+{
+    if (from <= to || fits(from))
+        return std::max(from, to);
+    int bad = from;
+    int step = 1;
+    int probe = from - 1;
+    while (probe > to && !fits(probe)) {
+        bad = probe;
+        step *= 2;
+        probe = bad - step;
+    }
+    int good = std::max(probe, to);
+    if (good == to && !fits(to))
+        return to;
+    while (bad - good > 1) {
+        const int mid = good + (bad - good) / 2;
+        (fits(mid) ? good : bad) = mid;
+    }
+    return good;
+}
+
+}  // namespace
+
 int LargestSizeWithinHeight(TextMeasure& measure, const FontSpec& font, int maxHeight,
                             int heightFactor)
 {
     const long long factor = std::max(heightFactor, 1);
-    int size = kFitStartSize;
-    while (size < kLargestFontSize
-           && factor * TextHeightAtSize(measure, font, size + 1) <= maxHeight)
-        ++size;
-    return size;
+    return countUpWhileFits(kFitStartSize, kLargestFontSize, [&](int size) {
+        return factor * TextHeightAtSize(measure, font, size) <= maxHeight;
+    });
+}
+
+int LargestSizeWithinWidth(TextMeasure& measure, const FontSpec& font, const QString& sample, int maxWidth,
+                           int startSize)
+{
+    return countDownUntilFits(startSize, kSmallestFontSize, [&](int size) {
+        return TextWidthAtSize(measure, sample, font, size) <= maxWidth;
+    });
 }
 
 int FitFontSize(TextMeasure& measure, int controlWidth, int controlHeight, const FontSpec& font,
                 const QString& sample, int heightFactor, std::optional<int> minimum)
 {
     int size = LargestSizeWithinHeight(measure, font, controlHeight, heightFactor);
-    while (size > kSmallestFontSize
-           && TextWidthAtSize(measure, sample, font, size) > controlWidth)
-        --size;
+    size = LargestSizeWithinWidth(measure, font, sample, controlWidth, size);
     if (minimum)
         size = std::max(size, *minimum);
     return size;

@@ -59,6 +59,11 @@ int LargestSizeWithinHeight(TextMeasure& measure, const FontSpec& font, int maxH
 // The largest size whose text height (times heightFactor, for a control holding that
 // many lines) fits the control's height, then lowered until `sample` fits its width
 // (not below kSmallestFontSize), then raised to `minimum` when one is given.
+// Counting down from `startSize` until `sample` is no wider than maxWidth (not below
+// kSmallestFontSize).
+int LargestSizeWithinWidth(TextMeasure& measure, const FontSpec& font, const QString& sample, int maxWidth,
+                           int startSize);
+
 int FitFontSize(TextMeasure& measure, int controlWidth, int controlHeight, const FontSpec& font,
                 const QString& sample, int heightFactor = 1,
                 std::optional<int> minimum = std::nullopt);

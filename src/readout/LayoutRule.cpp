@@ -302,12 +302,8 @@ private:
             LargestSizeWithinHeight(measure_, request_.fonts.digits, height(kX.panel));
         for (int i = 0; i < 3; ++i) {
             const QString sample = valueSample(request_.errorShown[i]);
-            int size = tallest;
-            while (size > kSmallestFontSize
-                   && panelWidth < TextWidthAtSize(measure_, sample, request_.fonts.digits, size)
-                                       + width(kX.letter) + 60)
-                --size;
-            result_.valueFontSize[i] = size;
+            result_.valueFontSize[i] = LargestSizeWithinWidth(measure_, request_.fonts.digits, sample,
+                                                              panelWidth - width(kX.letter) - 60, tallest);
         }
     }
 
@@ -385,11 +381,9 @@ private:
     // beside the first panel, so the clock is never cut off; at least 9.
     void fitStatusBarFont()
     {
-        int size = LargestSizeWithinHeight(measure_, request_.fonts.statusBar, height("StatusBar1"));
-        const int clockWidth = W_ - result_.statusPanelWidth;
-        while (size > kMinimumReadableSize
-               && TextWidthAtSize(measure_, kClockSample, request_.fonts.statusBar, size) > clockWidth)
-            --size;
+        const int tallest = LargestSizeWithinHeight(measure_, request_.fonts.statusBar, height("StatusBar1"));
+        const int size = LargestSizeWithinWidth(measure_, request_.fonts.statusBar, kClockSample,
+                                                W_ - result_.statusPanelWidth, tallest);
         setFont("StatusBar1", std::max(size, kMinimumReadableSize));
     }
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <chrono>
 #include <cstdio>
@@ -98,8 +99,9 @@ void PortLinks::leaveOthersUnreachable() const
     const QString nowhere = QDir(folder_).filePath(QStringLiteral("no-such-device"));
     for (int n = kFirstPortNumber; n <= kLastPortNumber; ++n) {
         const QString name = QDir(folder_).filePath(QStringLiteral("com%1").arg(n));
-        if (!QFileInfo(name).isSymLink() && !QFileInfo::exists(name))
-            ASSERT_TRUE(QFile::link(nowhere, name)) << name.toStdString();
+        if (QFileInfo(name).isSymLink() || QFileInfo::exists(name))
+            continue;
+        ASSERT_TRUE(QFile::link(nowhere, name)) << name.toStdString();
     }
 }
 

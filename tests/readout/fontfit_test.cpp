@@ -116,3 +116,34 @@ TEST(RememberingTextMeasure, KeepsWidthsAndHeightsApart)
 
 }  // namespace
 }  // namespace sorvana
+
+namespace sorvana {
+namespace {
+
+// The size searches skip ahead instead of counting one size at a time; for text that
+// grows with its size they must land where counting lands.
+TEST(FontSizeSearch, LandsWhereCountingOneSizeAtATimeLands)
+{
+    const FontSpec font;
+    for (const double perPoint : {0.37, 1.0, 1.15, 2.9}) {
+        FixedTextMeasure measure(perPoint, perPoint * 0.55);
+        for (int maxHeight = -5; maxHeight < 1300; maxHeight += 7) {
+            int counted = kFitStartSize;
+            while (counted < kLargestFontSize && measure.textHeight(font, counted + 1) <= maxHeight)
+                ++counted;
+            EXPECT_EQ(LargestSizeWithinHeight(measure, font, maxHeight), counted) << perPoint << " " << maxHeight;
+        }
+        const QString sample = QStringLiteral("-8888,888");
+        for (int start : {1, 9, 40, 333, 1000})
+            for (int maxWidth = -3; maxWidth < 3000; maxWidth += 31) {
+                int counted = start;
+                while (counted > kSmallestFontSize && measure.textWidth(sample, font, counted) > maxWidth)
+                    --counted;
+                EXPECT_EQ(LargestSizeWithinWidth(measure, font, sample, maxWidth, start), counted)
+                    << perPoint << " " << start << " " << maxWidth;
+            }
+    }
+}
+
+}  // namespace
+}  // namespace sorvana
