@@ -9,9 +9,38 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
 #include <span>
 
 namespace sorvana {
+
+// The controls of one axis block of X, Y or Z, by role.
+struct AxisControls {
+    const char* block;        // Anzeige_x
+    const char* panel;        // PanelX, the digit panel
+    const char* letter;       // Anzeige1X
+    const char* valueBox;     // PaintBox1
+    const char* rename;       // x_umbenennen
+    const char* axisButton;   // ButtonX
+    const char* clear;        // Nulpunktx_loeschen ("CE")
+    const char* presetEntry;  // Setzen_X
+    const char* preset;       // Setzen
+    const char* zero;         // Zaehlerx_Nullen
+    const char* reference;    // Referenzpunkt_X
+    const char* errorBar;     // Fehler1
+    const char* group;        // RadioGroup1, the compensation group beside the block
+    const char* edgeLabel;    // Label12, empty, at the right edge of the digit panel
+};
+
+// X, Y, Z.
+inline constexpr std::array<AxisControls, 3> kAxisControls{{
+    {"Anzeige_x", "PanelX", "Anzeige1X", "PaintBox1", "x_umbenennen", "ButtonX", "Nulpunktx_loeschen", "Setzen_X",
+     "Setzen", "Zaehlerx_Nullen", "Referenzpunkt_X", "Fehler1", "RadioGroup1", "Label12"},
+    {"Anzeige_y", "PanelY", "Anzeige2Y", "PaintBox2", "y_umbenennen", "ButtonY", "Nulpunkty_loeschen", "Setzen_y",
+     "SetzenY", "Zaehlery_Nullen", "Referenzpunkt_y", "Fehler2", "RadioGroup2", "Label16"},
+    {"Anzeige_z", "PanelZ", "Anzeige3Z", "PaintBox3", "z_umbenennen", "ButtonZ", "Nulpunktz_loeschen", "Setzen_Z",
+     "SetzenZ", "Zaehlerz_Nullen", "Referenzpunkt_z", "Fehler3", "RadioGroup3", "Label20"},
+}};
 
 // Control name -> rect in its parent's coordinates.
 using GeometryTable = QHash<QString, QRect>;

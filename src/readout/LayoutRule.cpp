@@ -19,34 +19,7 @@ namespace {
 constexpr int kMaxClientExtent = 1 << 24;
 constexpr int kMinimumReadableSize = 9;
 
-// The controls of one axis block, by role.
-struct AxisControls {
-    const char* block;
-    const char* panel;
-    const char* letter;
-    const char* valueBox;
-    const char* rename;
-    const char* axisButton;
-    const char* clear;
-    const char* presetEntry;
-    const char* preset;
-    const char* zero;
-    const char* reference;
-    const char* errorBar;
-    const char* group;
-};
-
-constexpr std::array<AxisControls, 3> kAxes{{
-    {"Anzeige_x", "PanelX", "Anzeige1X", "PaintBox1", "x_umbenennen", "ButtonX",
-     "Nulpunktx_loeschen", "Setzen_X", "Setzen", "Zaehlerx_Nullen", "Referenzpunkt_X", "Fehler1",
-     "RadioGroup1"},
-    {"Anzeige_y", "PanelY", "Anzeige2Y", "PaintBox2", "y_umbenennen", "ButtonY",
-     "Nulpunkty_loeschen", "Setzen_y", "SetzenY", "Zaehlery_Nullen", "Referenzpunkt_y", "Fehler2",
-     "RadioGroup2"},
-    {"Anzeige_z", "PanelZ", "Anzeige3Z", "PaintBox3", "z_umbenennen", "ButtonZ",
-     "Nulpunktz_loeschen", "Setzen_Z", "SetzenZ", "Zaehlerz_Nullen", "Referenzpunkt_z", "Fehler3",
-     "RadioGroup3"},
-}};
+constexpr const auto& kAxes = kAxisControls;
 const AxisControls& kX = kAxes[0];
 
 QString nameOf(const char* name)

@@ -83,9 +83,9 @@ private:
     QTemporaryDir dir_;
 };
 
-// The box simulator program, started with --control (by posix_spawn: the toolkit's own
-// process start runs the child on the parent's memory for a moment, after which the thread
-// sanitizer no longer sees the window thread's locks).
+// The box simulator program, started with --control. It is started with posix_spawn:
+// after a start through the toolkit's process class the thread sanitizer no longer saw
+// the window thread's locks and reported races that are none.
 class BoxSim {
 public:
     explicit BoxSim(const QStringList& options = {});

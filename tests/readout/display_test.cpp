@@ -58,8 +58,9 @@ TEST(NumberText, ParsesTheLocaleFormOnly)
     for (const Case& c : cases) {
         const auto v = parseNumber(QString::fromUtf8(c.text));
         EXPECT_EQ(v.has_value(), c.ok) << c.text;
-        if (v && c.ok)
+        if (v && c.ok) {
             EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
+        }
     }
 }
 

@@ -220,10 +220,12 @@ TEST_P(ExitFlow, AsksInOrder)
     EXPECT_EQ(core.state.closing, c.closing);
     EXPECT_EQ(windows.zeroPoints->isVisible(), c.zeroPointWindowShown);
     EXPECT_EQ(windows.tools->isVisible(), c.toolWindowShown);
-    if (c.zeroPointWindowShown)
+    if (c.zeroPointWindowShown) {
         EXPECT_FALSE(core.zeroPointDataChanged);
-    if (c.toolWindowShown)
+    }
+    if (c.toolWindowShown) {
         EXPECT_FALSE(core.toolDataChanged);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

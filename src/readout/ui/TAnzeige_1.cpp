@@ -44,32 +44,6 @@ namespace {
 const QString kQuestionTitle = QStringLiteral("     Abfrage ??");
 const int kDesignValueFontSize = designFontSize(QStringLiteral("PaintBox1"));
 
-struct BlockNames {
-    const char* block;
-    const char* panel;
-    const char* letter;
-    const char* valueBox;
-    const char* rename;
-    const char* axisButton;
-    const char* clear;
-    const char* presetEntry;
-    const char* preset;
-    const char* zero;
-    const char* reference;
-    const char* errorBar;
-    const char* group;
-    const char* edgeLabel;
-};
-
-constexpr BlockNames kBlockNames[3] = {
-    {"Anzeige_x", "PanelX", "Anzeige1X", "PaintBox1", "x_umbenennen", "ButtonX", "Nulpunktx_loeschen", "Setzen_X",
-     "Setzen", "Zaehlerx_Nullen", "Referenzpunkt_X", "Fehler1", "RadioGroup1", "Label12"},
-    {"Anzeige_y", "PanelY", "Anzeige2Y", "PaintBox2", "y_umbenennen", "ButtonY", "Nulpunkty_loeschen", "Setzen_y",
-     "SetzenY", "Zaehlery_Nullen", "Referenzpunkt_y", "Fehler2", "RadioGroup2", "Label16"},
-    {"Anzeige_z", "PanelZ", "Anzeige3Z", "PaintBox3", "z_umbenennen", "ButtonZ", "Nulpunktz_loeschen", "Setzen_Z",
-     "SetzenZ", "Zaehlerz_Nullen", "Referenzpunkt_z", "Fehler3", "RadioGroup3", "Label20"},
-};
-
 QString name(const char* n) { return QString::fromLatin1(n); }
 
 }  // namespace
@@ -133,7 +107,7 @@ void TAnzeige_1::FormCreate()
 
 void TAnzeige_1::buildAxisBlock(AxisId axis)
 {
-    const BlockNames& n = kBlockNames[channelOf(axis)];
+    const AxisControls& n = kAxisControls[channelOf(axis)];
     AxisBlock& b = blocks_[channelOf(axis)];
     b.block = new QWidget(client);
     b.block->setObjectName(name(n.block));
