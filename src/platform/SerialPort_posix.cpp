@@ -78,11 +78,31 @@ bool makePipe(int& readEnd, int& writeEnd)
     return true;
 }
 
+// Another program holds the terminal in exclusive mode (a privileged user gets past
+// that mode, so it is asked for).
+bool heldExclusivelyByOthers(int fd)
+{
+#ifdef TIOCGEXCL
+    int exclusive = 0;
+    return ::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+#else
+    (void)fd;
+    return false;
+#endif
+}
+
 // Exclusive against every other opener: flock stops other programs that lock (and a
-// second opener in this process), TIOCEXCL stops the rest except a privileged user.
+// second opener in this process), TIOCEXCL stops the rest except a privileged user. A
+// port another program holds is left exactly as it is.
 bool lockExclusively(int fd)
 {
-    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::ioctl(fd, TIOCEXCL) == 0;
+    if (heldExclusivelyByOthers(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    if (::ioctl(fd, TIOCEXCL) != 0) {
+        ::flock(fd, LOCK_UN);
+        return false;
+    }
+    return true;
 }
 
 bool isHangupError(int error)
@@ -108,9 +128,13 @@ bool SerialPort::open(const QString& device)
     int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
+    if (!lockExclusively(fd)) {
+        ::close(fd);
+        return false;
+    }
     termios settings{};
-    if (!lockExclusively(fd) || ::tcgetattr(fd, &settings) != 0 || !makePipe(impl_->wakeRead, impl_->wakeWrite)) {
-        ::ioctl(fd, TIOCNXCL);
+    if (::tcgetattr(fd, &settings) != 0 || !makePipe(impl_->wakeRead, impl_->wakeWrite)) {
+        ::ioctl(fd, TIOCNXCL);  // the mode this open set
         ::close(fd);
         return false;
     }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace sorvana::e2e {
 namespace {
 
@@ -141,6 +143,8 @@ struct ClearCase {
     bool portOpen;
     const char* fileCom;
 };
+
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
 
 class ClearPortTest : public ProgramTest, public testing::WithParamInterface<ClearCase> {};
 

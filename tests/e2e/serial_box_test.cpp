@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace sorvana::e2e {
 namespace {
 
@@ -90,6 +92,8 @@ struct FailedPortCase {
     bool muteBox;  // a box that never answers; otherwise a link to nowhere
     const char* status;
 };
+
+void PrintTo(const FailedPortCase& c, std::ostream* os) { *os << c.name; }
 
 class SerialPortFailureTest : public SerialBoxTest, public testing::WithParamInterface<FailedPortCase> {};
 

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace sorvana::e2e {
 namespace {
 
@@ -48,6 +50,8 @@ struct ModelCase {
     const char* description;
     bool linearReferenceButtonsHidden;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.productId; }
 
 class UsbModelTest : public UsbUnitTest, public testing::WithParamInterface<ModelCase> {};
 
@@ -161,6 +165,8 @@ struct UnusableLibraryCase {
     const char* builtFile;  // copied as the library; nullptr: no library at all
     bool message;
 };
+
+void PrintTo(const UnusableLibraryCase& c, std::ostream* os) { *os << c.name; }
 
 class UnusableLibraryTest : public UsbUnitTest, public testing::WithParamInterface<UnusableLibraryCase> {};
 
