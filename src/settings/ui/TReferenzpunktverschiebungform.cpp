@@ -122,40 +122,33 @@ void TReferenzpunktverschiebungform::keepFieldTextsAsSaved()
             savedTexts_[g][i] = fields_[g][i]->text();
 }
 
-void TReferenzpunktverschiebungform::showMessages(const QStringList& messages, QLineEdit* edit)
+void TReferenzpunktverschiebungform::apply(const FieldCheck& check, double& stored, QLineEdit* edit)
 {
-    for (const QString& m : messages)
+    if (check.store)
+        stored = *check.store;
+    for (const QString& m : check.messages)
         dialogs_.error(m);
-    if (!messages.isEmpty())
+    if (!check.messages.isEmpty())
         edit->setFocus();
 }
 
 void TReferenzpunktverschiebungform::checkReferenceShift(AxisId axis)
 {
     QLineEdit* edit = field(SettingField::ReferenceShift, axis);
-    AxisReadout& r = core_.axis(axis);
-    const FieldCheck c = sorvana::checkReferenceShift(axis, edit->text(), r.appliedReferenceShift);
-    if (c.store)
-        r.appliedReferenceShift = *c.store;
-    showMessages(c.messages, edit);
+    double& stored = core_.axis(axis).appliedReferenceShift;
+    apply(sorvana::checkReferenceShift(axis, edit->text(), stored), stored, edit);
 }
 
 void TReferenzpunktverschiebungform::checkPeriodLength(AxisId axis)
 {
     QLineEdit* edit = field(SettingField::PeriodLength, axis);
-    const FieldCheck c = sorvana::checkPeriodLength(edit->text());
-    if (c.store)
-        core_.settingsOf(axis).periodLength = *c.store;
-    showMessages(c.messages, edit);
+    apply(sorvana::checkPeriodLength(edit->text()), core_.settingsOf(axis).periodLength, edit);
 }
 
 void TReferenzpunktverschiebungform::checkDecimals(AxisId axis)
 {
     QLineEdit* edit = field(SettingField::Decimals, axis);
-    const FieldCheck c = sorvana::checkDecimals(edit->text());
-    if (c.store)
-        core_.settingsOf(axis).decimals = *c.store;
-    showMessages(c.messages, edit);
+    apply(sorvana::checkDecimals(edit->text()), core_.settingsOf(axis).decimals, edit);
 }
 
 void TReferenzpunktverschiebungform::SpeichernClick()

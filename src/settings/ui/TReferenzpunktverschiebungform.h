@@ -20,6 +20,7 @@ namespace sorvana {
 class Dialogs;
 class WindowStacking;
 class TAnzeige_1;
+struct FieldCheck;
 
 enum class SettingField { ReferenceShift = 0, PeriodLength = 1, Decimals = 2 };
 
@@ -54,7 +55,8 @@ protected:
 
 private:
     void FormCreate();
-    void showMessages(const QStringList& messages, QLineEdit* field);
+    // Stores the checked number, shows the check's messages and gives the field the focus back.
+    void apply(const FieldCheck& check, double& stored, QLineEdit* edit);
 
     ReadoutCore& core_;
     Dialogs& dialogs_;
