@@ -2,10 +2,9 @@
 // production loader from a temporary program folder. The simulator is configured by its
 // environment settings, which it reads when "install" is called.
 #include "device/KelvrinLibrary.h"
+#include "support/SimulatedSensorLibrary.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,42 +17,15 @@ namespace {
 
 using Settings = std::vector<std::pair<const char*, const char*>>;
 
-constexpr const char* kSimulatorSettings[] = {
-    "KELVRIN_SIM_PID",    "KELVRIN_SIM_VERSION", "KELVRIN_SIM_STATUS",     "KELVRIN_SIM_ERRORS",
-    "KELVRIN_SIM_VALUES", "KELVRIN_SIM_MOTION",  "KELVRIN_SIM_REF_CYCLES", "KELVRIN_SIM_CONTROL",
-};
-
-void clearSimulatorSettings()
-{
-    for (const char* name : kSimulatorSettings)
-        qunsetenv(name);
-}
-
-QString simulatedLibraryPath()
-{
-#ifdef _WIN32
-    return QStringLiteral(SORVANA_BIN_DIR "/sensorlib/kelvrin.dll");
-#else
-    return QStringLiteral(SORVANA_BIN_DIR "/sensorlib/libkelvrin.so");
-#endif
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(content), content.size());
-}
-
 using Channels = std::array<double, 12>;
 
 class SensorLibraryBinding : public testing::Test {
 protected:
-    void SetUp() override { clearSimulatorSettings(); }
+    void SetUp() override { test::clearSensorSimulatorSettings(); }
     void TearDown() override
     {
         library.reset();
-        clearSimulatorSettings();
+        test::clearSensorSimulatorSettings();
     }
 
     // A fresh copy of the simulated library in its own program folder, loaded, bound and
@@ -63,9 +35,8 @@ protected:
         library.reset();
         folders.emplace_back(std::make_unique<QTemporaryDir>());
         const QString folder = folders.back()->path();
-        ASSERT_TRUE(QFileInfo::exists(simulatedLibraryPath())) << "not built: " << simulatedLibraryPath().toStdString();
-        ASSERT_TRUE(QFile::copy(simulatedLibraryPath(), QDir(folder).filePath(sensorLibraryFileName())));
-        clearSimulatorSettings();
+        ASSERT_NO_FATAL_FAILURE(test::placeSimulatedLibrary(folder));
+        test::clearSensorSimulatorSettings();
         for (const auto& [name, value] : settings)
             qputenv(name, value);
 
@@ -241,11 +212,11 @@ TEST_F(SensorLibraryBinding, ControlFileChangesTheRunningDevice)
     library->sensorwert(sample);  // no control file yet
     EXPECT_EQ(errorCodes(), Channels{});
 
-    writeFile(control, "KELVRIN_SIM_ERRORS=0,3,0,7\n");
+    test::writeFile(control, "KELVRIN_SIM_ERRORS=0,3,0,7\n");
     library->sensorwert(sample);
     EXPECT_EQ(errorCodes(), (Channels{0, 3, 0, 7}));
 
-    writeFile(control, "KELVRIN_SIM_STATUS=0\r\n");
+    test::writeFile(control, "KELVRIN_SIM_STATUS=0\r\n");
     library->sensorwert(sample);
     EXPECT_EQ(sample.status, 0.0);
     EXPECT_EQ(sample.version, 0.0);
@@ -254,11 +225,11 @@ TEST_F(SensorLibraryBinding, ControlFileChangesTheRunningDevice)
     QByteArray junk(100000, '\0');
     for (int i = 0; i < junk.size(); ++i)
         junk[i] = static_cast<char>((i * 131) % 251);
-    writeFile(control, junk);
+    test::writeFile(control, junk);
     library->sensorwert(sample);
     EXPECT_EQ(sample.status, 0.0);
 
-    writeFile(control, "KELVRIN_SIM_STATUS=1\nKELVRIN_SIM_VALUES=-216\n");
+    test::writeFile(control, "KELVRIN_SIM_STATUS=1\nKELVRIN_SIM_VALUES=-216\n");
     library->sensorwert(sample);
     EXPECT_EQ(sample.status, 1.0);
     EXPECT_EQ(sample.channelValue[0], 16777000.0);

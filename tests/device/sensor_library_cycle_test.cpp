@@ -3,9 +3,8 @@
 #include "device/KelvrinLibrary.h"
 #include "readout/ReadoutCycle.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SimulatedSensorLibrary.h"
 
-#include <QDir>
-#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -17,26 +16,6 @@
 
 namespace sorvana {
 namespace {
-
-constexpr const char* kSimulatorSettings[] = {
-    "KELVRIN_SIM_PID",    "KELVRIN_SIM_VERSION", "KELVRIN_SIM_STATUS",     "KELVRIN_SIM_ERRORS",
-    "KELVRIN_SIM_VALUES", "KELVRIN_SIM_MOTION",  "KELVRIN_SIM_REF_CYCLES", "KELVRIN_SIM_CONTROL",
-};
-
-void clearSimulatorSettings()
-{
-    for (const char* name : kSimulatorSettings)
-        qunsetenv(name);
-}
-
-QString simulatedLibraryPath()
-{
-#ifdef _WIN32
-    return QStringLiteral(SORVANA_BIN_DIR "/sensorlib/kelvrin.dll");
-#else
-    return QStringLiteral(SORVANA_BIN_DIR "/sensorlib/libkelvrin.so");
-#endif
-}
 
 // Records what the cycle asks of the windows.
 class RecordingHost : public CycleHost {
@@ -68,15 +47,14 @@ protected:
     void TearDown() override
     {
         library.reset();
-        clearSimulatorSettings();
+        test::clearSensorSimulatorSettings();
     }
 
     void start(const std::vector<std::pair<const char*, const char*>>& settings)
     {
         ASSERT_TRUE(folder.isValid());
-        ASSERT_TRUE(QFile::copy(simulatedLibraryPath(), QDir(folder.path()).filePath(sensorLibraryFileName())))
-            << "simulated library not built: " << simulatedLibraryPath().toStdString();
-        clearSimulatorSettings();
+        ASSERT_NO_FATAL_FAILURE(test::placeSimulatedLibrary(folder.path()));
+        test::clearSensorSimulatorSettings();
         for (const auto& [name, value] : settings)
             qputenv(name, value);
         library = startSensorLibrary(folder.path(), core, dialogs, {{}, folder.path()});

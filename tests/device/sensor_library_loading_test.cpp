@@ -2,6 +2,7 @@
 // program and system folders, goes through the production loader.
 #include "device/KelvrinLibrary.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SimulatedSensorLibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,26 +18,8 @@
 namespace sorvana {
 namespace {
 
-// Builds of the simulated library: all four entry points, or without "USBClose".
-enum class Variant { Complete, WithoutClose };
-
-QString simulatedLibraryPath(Variant variant)
-{
-#ifdef _WIN32
-    const QString file = variant == Variant::Complete ? "kelvrin.dll" : "kelvrin_incomplete.dll";
-#else
-    const QString file = variant == Variant::Complete ? "libkelvrin.so" : "libkelvrin_incomplete.so";
-#endif
-    return QStringLiteral(SORVANA_BIN_DIR "/sensorlib/") + file;
-}
-
-// Puts the variant into `folder` under the library's own file name.
-void placeLibrary(Variant variant, const QString& folder)
-{
-    const QString source = simulatedLibraryPath(variant);
-    ASSERT_TRUE(QFileInfo::exists(source)) << "simulated library not built: " << source.toStdString();
-    ASSERT_TRUE(QFile::copy(source, QDir(folder).filePath(sensorLibraryFileName())));
-}
+using test::placeSimulatedLibrary;
+using test::SimulatedLibrary;
 
 #ifndef _WIN32
 bool stillLoaded(const QString& path)
@@ -68,7 +51,7 @@ protected:
 
 TEST_F(SensorLibraryLoading, CompleteLibraryInProgramFolderIsActiveAndInstalled)
 {
-    placeLibrary(Variant::Complete, programFolder.path());
+    placeSimulatedLibrary(programFolder.path(), SimulatedLibrary::Complete);
 
     auto library = startSensorLibrary(programFolder.path(), core, dialogs, search());
 
@@ -80,7 +63,7 @@ TEST_F(SensorLibraryLoading, CompleteLibraryInProgramFolderIsActiveAndInstalled)
 
 TEST_F(SensorLibraryLoading, LibraryWithoutOneEntryPointIsDroppedSilentlyAndUnloaded)
 {
-    placeLibrary(Variant::WithoutClose, programFolder.path());
+    placeSimulatedLibrary(programFolder.path(), SimulatedLibrary::WithoutClose);
     core.state.libraryActive = true;
 
     auto library = startSensorLibrary(programFolder.path(), core, dialogs, search());
@@ -107,7 +90,7 @@ TEST_F(SensorLibraryLoading, MissingLibraryShowsTheMessageOnce)
 
 TEST_F(SensorLibraryLoading, WithoutUsbSupportNothingIsTriedOrShown)
 {
-    placeLibrary(Variant::Complete, programFolder.path());
+    placeSimulatedLibrary(programFolder.path(), SimulatedLibrary::Complete);
     SensorLibrarySearch noUsb = search();
     noUsb.usbSupportMarker = programFolder.filePath("no-usb-here");
 
@@ -140,9 +123,7 @@ TEST_F(SensorLibraryLoading, FilesThatAreNoLibraryCountAsMissing)
         if (c.content.isEmpty()) {
             ASSERT_TRUE(QDir().mkdir(path));
         } else {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(c.content);
+            test::writeFile(path, c.content);
         }
         const LibraryLoadResult result = loadSensorLibrary(folder.path(), search());
         EXPECT_EQ(result.state, LibraryLoadState::Missing);
@@ -160,8 +141,8 @@ TEST_F(SensorLibraryLoading, ProgramFolderComesBeforeSystemFolders)
         SCOPED_TRACE(c.what);
         QTemporaryDir program, emptySystem, system;
         if (c.inProgramFolder)
-            placeLibrary(Variant::Complete, program.path());
-        placeLibrary(Variant::Complete, system.path());
+            placeSimulatedLibrary(program.path(), SimulatedLibrary::Complete);
+        placeSimulatedLibrary(system.path(), SimulatedLibrary::Complete);
         const SensorLibrarySearch places{{emptySystem.path(), system.path()}, system.path()};
 
         const LibraryLoadResult result = loadSensorLibrary(program.path(), places);
@@ -176,8 +157,8 @@ TEST_F(SensorLibraryLoading, ProgramFolderComesBeforeSystemFolders)
 
 TEST_F(SensorLibraryLoading, IncompleteLibraryInProgramFolderIsNotReplacedByASystemCopy)
 {
-    placeLibrary(Variant::WithoutClose, programFolder.path());
-    placeLibrary(Variant::Complete, systemFolder.path());
+    placeSimulatedLibrary(programFolder.path(), SimulatedLibrary::WithoutClose);
+    placeSimulatedLibrary(systemFolder.path(), SimulatedLibrary::Complete);
 
     EXPECT_EQ(loadSensorLibrary(programFolder.path(), search()).state, LibraryLoadState::Dropped);
 }
@@ -190,9 +171,9 @@ protected:
         ASSERT_TRUE(workingFolder.isValid());
         previous = QDir::currentPath();
         // One copy right in the working directory, one in a folder below it.
-        placeLibrary(Variant::Complete, workingFolder.path());
+        placeSimulatedLibrary(workingFolder.path(), SimulatedLibrary::Complete);
         ASSERT_TRUE(QDir(workingFolder.path()).mkdir("sub"));
-        placeLibrary(Variant::Complete, workingFolder.filePath("sub"));
+        placeSimulatedLibrary(workingFolder.filePath("sub"), SimulatedLibrary::Complete);
         ASSERT_TRUE(QDir::setCurrent(workingFolder.path()));
     }
     void TearDown() override { QDir::setCurrent(previous); }

@@ -2,6 +2,7 @@
 // pseudo-terminal, reached as "COM" 7 through the ports folder, with the box simulator
 // (or the test itself) on the other end.
 
+#include "device/FrameParser.h"
 #include "device/SerialLink.h"
 
 #include "serial_test_support.h"
@@ -46,7 +47,7 @@ protected:
     QObject window;
     ReadoutCore core;
     RecordingHost host;
-    PortsFolder folder;
+    PortLinks folder;
 };
 
 TEST_F(SerialLinkTest, IdentifiesTheBoxAt19200AndStartsItsFrames)
@@ -224,14 +225,14 @@ protected:
 TEST_F(SerialLinkWithBoxTest, FramesMoveTheCounts)
 {
     connect({});
-    box->commandAndWait(QStringLiteral("frame 12.345 -1 100.5"));
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("frame 12.345 -1 100.5")));
     EXPECT_TRUE(waitForCounts({12345, -1000, 100500}));
-    box->commandAndWait(QStringLiteral("frame -0.5 99999.999 -9999.9999"));
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("frame -0.5 99999.999 -9999.9999")));
     EXPECT_TRUE(waitForCounts({-500, 99999999, -9999999}));
 
-    box->commandAndWait(QStringLiteral("motion on"));
-    box->commandAndWait(QStringLiteral("rate 100"));
-    box->commandAndWait(QStringLiteral("stream on"));
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("motion on")));
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("rate 100")));
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("stream on")));
     std::set<SerialCounts> seen;
     EXPECT_TRUE(waitUntil([&] {
         seen.insert(counts());
@@ -242,22 +243,22 @@ TEST_F(SerialLinkWithBoxTest, FramesMoveTheCounts)
 TEST_F(SerialLinkWithBoxTest, FramesArriveInPiecesOrInBursts)
 {
     connect({});
-    box->commandAndWait(QStringLiteral("pace on"));
-    box->commandAndWait(QStringLiteral("frame 1.001 2.002 3.003"));
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("pace on")));
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("frame 1.001 2.002 3.003")));
     EXPECT_TRUE(waitForCounts({1001, 2002, 3003}));
-    box->commandAndWait(QStringLiteral("frame 4 5 6"));
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("frame 4 5 6")));
     EXPECT_TRUE(waitForCounts({4000, 5000, 6000}));
 
-    box->commandAndWait(QStringLiteral("pace off"));
-    box->commandAndWait(QStringLiteral("hold 7 8 9"));
-    box->commandAndWait(QStringLiteral("burst 12"));
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("pace off")));
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 7 8 9")));
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("burst 12")));
     EXPECT_TRUE(waitForCounts({7000, 8000, 9000}));
 }
 
 TEST_F(SerialLinkWithBoxTest, MarkDuringTheYReferenceRunSetsYFoundAndTheFrameIsRead)
 {
     connect({QStringLiteral("--reference-delay"), QStringLiteral("50")});
-    box->commandAndWait(QStringLiteral("hold 4 5 6"));
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 4 5 6")));
     link->sendReferenceCommand(2);
     ASSERT_TRUE(box->waitForReport(QStringLiteral("mark")));
     EXPECT_TRUE(waitUntil([&] { return core.referenceState(AxisId::Y) == kReferenceFound; }));
@@ -275,8 +276,8 @@ TEST_F(SerialLinkWithBoxTest, FaultsFromTheBoxNeverStopTheReader)
     int good = 0;
     for (const QString& fault : faults) {
         ++good;
-        box->commandAndWait(fault);
-        box->commandAndWait(QStringLiteral("frame %1 0 0").arg(good));
+        ASSERT_TRUE(box->commandAndWait(fault)) << fault.toStdString();
+        ASSERT_TRUE(box->commandAndWait(QStringLiteral("frame %1 0 0").arg(good))) << "after " << fault.toStdString();
         EXPECT_TRUE(waitForCounts({1000 * good, 0, 0})) << "after " << fault.toStdString();
     }
     EXPECT_FALSE(link->deviceGone());

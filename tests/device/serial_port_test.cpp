@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(SerialPortNumbers, SerialPortMapTest,
 
 TEST(SerialPortMapFolderTest, ALinkInThePortsFolderWins)
 {
-    PortsFolder folder;
+    PortLinks folder;
     folder.link(3, QStringLiteral("/dev/ttyUSB7"));
     folder.link(40, QStringLiteral("/nowhere/at/all"));
     QFile upper(QDir(folder.path()).filePath(QStringLiteral("COM9")));
@@ -179,7 +179,7 @@ TEST(SerialPortScanTest, ListsPortsThatOpenAndLeavesOutPortsInUse)
 {
     PtyPair free;
     PtyPair busy;
-    PortsFolder folder;
+    PortLinks folder;
     folder.link(120, free.path());
     folder.link(121, busy.path());
     folder.link(122, QStringLiteral("/nowhere/at/all"));

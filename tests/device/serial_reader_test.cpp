@@ -1,6 +1,7 @@
 // The reader thread on a real pseudo-terminal, the test writing the box's bytes: bursts
 // and line-paced bytes, with and without gaps, stale piles, marks and faults.
 
+#include "device/FrameParser.h"
 #include "device/SerialThread.h"
 
 #include "serial_test_support.h"

@@ -1,5 +1,6 @@
 // Losing the box and shutting the link down: never a hang, never a spinning reader.
 
+#include "device/FrameParser.h"
 #include "device/SerialLink.h"
 
 #include "serial_test_support.h"
@@ -31,7 +32,7 @@ protected:
     QObject window;
     ReadoutCore core;
     RecordingHost host;
-    PortsFolder folder;
+    PortLinks folder;
 };
 
 TEST_F(SerialShutdownTest, HangUpKeepsTheLastValuesAndTheReaderCostsNoCpu)
@@ -41,7 +42,7 @@ TEST_F(SerialShutdownTest, HangUpKeepsTheLastValuesAndTheReaderCostsNoCpu)
     auto link = linkTo(box, pause);
     link->InstallComClick();
     ASSERT_TRUE(core.state.serialConnected);
-    box.commandAndWait(QStringLiteral("hold 7 8 9"));
+    ASSERT_TRUE(box.commandAndWait(QStringLiteral("hold 7 8 9")));
     ASSERT_TRUE(waitUntil([&] { return counts() == SerialCounts{7000, 8000, 9000}; }));
 
     box.command(QStringLiteral("hangup"));  // half a frame, then the box's side closes

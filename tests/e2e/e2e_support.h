@@ -1,16 +1,24 @@
 #pragma once
 // Helpers of the whole-program tests: a program folder with a settings file and a ports
-// folder, the eight windows built on it, pseudo-terminals, the box simulator as a child
-// process, a recording pause and a guard against hangs.
+// folder, the eight windows built on it, and another program's hold on a port. The box
+// simulator, pseudo-terminals, the recording pause, waiting and the simulated sensor
+// library are shared with the device tests (tests/support).
 
 #include "device/KelvrinLibrary.h"
 #include "platform/Pause.h"
 #include "platform/widgets/ScratchTextMeasure.h"
 #include "readout/ui/ProgramWindows.h"
+#include "support/BoxSimProcess.h"
+#include "support/PortLinks.h"
+#include "support/PseudoTerminal.h"
+#include "support/ReaderThread.h"
+#include "support/RecordingPause.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SimulatedSensorLibrary.h"
+#include "support/Waiting.h"
 #include "support/WindowsFixture.h"
 
-#include <QByteArray>
+#include <QDir>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,16 +26,20 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <condition_variable>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <string>
-#include <thread>
-#include <vector>
 
 namespace sorvana::e2e {
+
+using test::BoxSim;
+using test::HangGuard;
+using test::placeSimulatedLibrary;
+using test::PortLinks;
+using test::PtyPair;
+using test::readerThreadRunning;
+using test::RecordingPause;
+using test::SimulatedLibrary;
+using test::waitUntil;
 
 // What the settings file of a test's program folder says. Every key the load checks is
 // written, so the start shows no message.
@@ -44,33 +56,6 @@ void writeSettingsFile(const QString& folder, const SettingsSpec& spec);
 // The value of `key` in `section` of an INI file as it stands on disk; "<missing>" when absent.
 QString iniValue(const QString& filePath, const QString& section, const QString& key);
 
-// The ports folder of a program folder: "comN" links that make devices "COM" N.
-class PortLinks {
-public:
-    explicit PortLinks(const QString& programFolder);
-    void link(int portNumber, const QString& target) const;
-    // Every number not linked yet gets a link to nowhere, so the search never reaches the
-    // serial devices of the machine the tests run on.
-    void leaveOthersUnreachable() const;
-
-private:
-    QString folder_;
-};
-
-// A pseudo-terminal whose program side nobody holds open: a port that opens.
-class Pty {
-public:
-    Pty();
-    ~Pty();
-    Pty(const Pty&) = delete;
-    Pty& operator=(const Pty&) = delete;
-    QString path() const { return path_; }
-
-private:
-    int master_ = -1;
-    QString path_;
-};
-
 // Another program's hold on a serial device: open, locked and in exclusive mode.
 class ExclusiveHolder {
 public:
@@ -86,72 +71,8 @@ private:
     int fd_ = -1;
 };
 
-// The box simulator `velmora-sim --control` as a child process, ended by the destructor.
-class BoxSim {
-public:
-    explicit BoxSim(const QStringList& options = {});
-    ~BoxSim();
-    BoxSim(const BoxSim&) = delete;
-    BoxSim& operator=(const BoxSim&) = delete;
-
-    QString devicePath() const { return path_; }
-    void command(const QString& line);
-    // Sends a command and waits (serving the window thread) until the box confirmed it.
-    bool commandAndWait(const QString& line);
-    // Waits, serving the window thread, until the box reported `line`.
-    bool waitForReport(const QString& line, int timeoutMs = 5000);
-    QStringList reports();
-    // Bytes the box received since the last clearReports(), as two-digit hex texts.
-    QStringList received();
-    void clearReports();
-
-private:
-    void readReports(int timeoutMs);
-
-    int pid_ = -1;
-    int toBox_ = -1;
-    int fromBox_ = -1;
-    QString path_;
-    QStringList reports_;
-    QByteArray partial_;
-};
-
-// Records every wait of the serial protocol; sleeps `scale` times the time asked.
-// `beforeWait` runs first, so a test can look at the window at each wait.
-class RecordingPause : public Pause {
-public:
-    void wait(int milliseconds) override;
-    double scale = 1.0;
-    std::vector<int> waits;
-    std::function<void(int)> beforeWait;
-};
-
-// Serves the window thread's events until `done` or the time is up.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
-
-// Ends the test program with a message when not disarmed within `seconds`, so a hang
-// fails the run instead of blocking it.
-class HangGuard {
-public:
-    HangGuard(int seconds, std::string what);
-    ~HangGuard();
-
-private:
-    std::mutex mutex_;
-    std::condition_variable done_;
-    bool disarmed_ = false;
-    std::thread watcher_;
-};
-
-// A thread named "serial-reader" runs in this process.
-bool readerThreadRunning();
-
-// The simulated sensor library of the build ("libkelvrin.so", "libkelvrin_incomplete.so").
-QString simulatedLibrary(const QString& fileName);
-void clearSensorSimulatorSettings();
-
 // The whole program on a temporary program folder. Tests write the folder first, then
-// call createProgram(); the windows are built as the program entry builds them.
+// call startProgram(); the windows are built as the program entry builds them.
 class ProgramTest : public testing::Test {
 protected:
     void SetUp() override;
@@ -172,7 +93,7 @@ protected:
     QStringList errorTexts() const;
 
     QTemporaryDir folder;
-    PortLinks ports{folder.path()};
+    PortLinks ports{QDir(folder.path()).filePath(QStringLiteral("ports"))};
     ReadoutCore core;
     test::ScriptedDialogs dialogs;
     ScratchTextMeasure measure;

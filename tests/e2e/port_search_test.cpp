@@ -38,9 +38,9 @@ class PortSearchAnswerTest : public PortSearchTest, public testing::WithParamInt
 TEST_P(PortSearchAnswerTest, FirstCycleListsThePortsThatOpenAndAsks)
 {
     const bool yes = GetParam();
-    Pty com2;
-    Pty com5;
-    Pty inUse;
+    PtyPair com2;
+    PtyPair com5;
+    PtyPair inUse;
     ExclusiveHolder otherProgram(inUse.path());
     ASSERT_TRUE(otherProgram.holds());
     QFile plainFile(programPath(QStringLiteral("not-a-terminal")));
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, PortSearchAnswerTest, testing::Values(true, fa
 // exclusive mode, so that no third program can open it either.
 TEST_F(PortSearchTest, LeavesAnotherProgramsPortInExclusiveMode)
 {
-    Pty inUse;
+    PtyPair inUse;
     ExclusiveHolder otherProgram(inUse.path());
     ASSERT_TRUE(otherProgram.holds());
     ASSERT_TRUE(otherProgram.stillExclusive());

@@ -9,13 +9,13 @@
 #include "readout/ui/WidgetLook.h"
 #include "rotary/ui/TB_Achse_Form.h"
 
-#include <QFile>
 #include <QFrame>
 #include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 namespace sorvana::e2e {
@@ -32,11 +32,6 @@ protected:
         librarySearch.usbSupportMarker = folder.path();  // this system has USB support
         ports.leaveOthersUnreachable();
         writeSettingsFile(folder.path(), {});
-    }
-    void installLibrary(const QString& builtFile = QStringLiteral("libkelvrin.so"))
-    {
-        ASSERT_TRUE(QFile::copy(simulatedLibrary(builtFile), programPath(sensorLibraryFileName())))
-            << "simulated library not built: " << simulatedLibrary(builtFile).toStdString();
     }
     QString shownXyz()
     {
@@ -59,7 +54,7 @@ TEST_P(UsbModelTest, FirstCycleIdentifiesTheDeviceAndShowsItsValues)
 {
     const ModelCase& c = GetParam();
     qputenv("KELVRIN_SIM_PID", c.productId);
-    installLibrary();
+    placeSimulatedLibrary(folder.path());
     startProgram();
     ASSERT_TRUE(core.state.libraryActive);
 
@@ -90,12 +85,11 @@ TEST_F(UsbUnitTest, ErrorCodesShowOnTheirAxisAndClearWhenTheyClear)
     auto setErrors = [&](AxisId axis, int code) {
         std::array<int, 4> codes{};
         codes[channelOf(axis)] = code;
-        QFile file(control);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QStringLiteral("KELVRIN_SIM_ERRORS=%1,%2,%3,%4\n").arg(codes[0]).arg(codes[1]).arg(codes[2]).arg(codes[3]).toLatin1());
+        const QString line = QStringLiteral("KELVRIN_SIM_ERRORS=%1,%2,%3,%4\n").arg(codes[0]).arg(codes[1]).arg(codes[2]).arg(codes[3]);
+        test::writeFile(control, line.toLatin1());
     };
     qputenv("KELVRIN_SIM_CONTROL", control.toLocal8Bit());
-    installLibrary();
+    placeSimulatedLibrary(folder.path());
     startProgram();
     w().SchleifeTimer();
     ASSERT_EQ(shownXyz(), QStringList(kStillValues.begin(), kStillValues.end()).join(QLatin1Char('|')));
@@ -140,7 +134,7 @@ TEST_F(UsbUnitTest, ReferenceRunOfYGoesThroughApproachToFoundAndAddsTheShift)
     settings.referenceShifts[channelOf(AxisId::Y)] = QStringLiteral("1,5");
     writeSettingsFile(folder.path(), settings);
     qputenv("KELVRIN_SIM_REF_CYCLES", "3");
-    installLibrary();
+    placeSimulatedLibrary(folder.path());
     startProgram();
     runCycles(2);
     QPushButton* ref = w().block(AxisId::Y).reference;
@@ -162,7 +156,7 @@ TEST_F(UsbUnitTest, ReferenceRunOfYGoesThroughApproachToFoundAndAddsTheShift)
 
 struct UnusableLibraryCase {
     const char* name;
-    const char* builtFile;  // copied as the library; nullptr: no library at all
+    std::optional<SimulatedLibrary> build;  // copied as the library; none: no library at all
     bool message;
 };
 
@@ -173,8 +167,8 @@ class UnusableLibraryTest : public UsbUnitTest, public testing::WithParamInterfa
 TEST_P(UnusableLibraryTest, ProgramRunsOnWithoutTheUsbSource)
 {
     const UnusableLibraryCase& c = GetParam();
-    if (c.builtFile != nullptr)
-        installLibrary(QString::fromLatin1(c.builtFile));
+    if (c.build)
+        placeSimulatedLibrary(folder.path(), *c.build);
     dialogs.answer({false});  // the port question of the first cycle
     startProgram();
     EXPECT_FALSE(core.state.libraryActive);
@@ -193,8 +187,8 @@ TEST_P(UnusableLibraryTest, ProgramRunsOnWithoutTheUsbSource)
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, UnusableLibraryTest,
-                         testing::Values(UnusableLibraryCase{"WithoutUSBClose", "libkelvrin_incomplete.so", false},
-                                         UnusableLibraryCase{"Missing", nullptr, true}),
+                         testing::Values(UnusableLibraryCase{"WithoutUSBClose", SimulatedLibrary::WithoutClose, false},
+                                         UnusableLibraryCase{"Missing", std::nullopt, true}),
                          [](const testing::TestParamInfo<UnusableLibraryCase>& p) {
                              return std::string(p.param.name);
                          });

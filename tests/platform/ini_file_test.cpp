@@ -2,9 +2,7 @@
 // writes in place that leave the rest of the file alone, and the files' encodings.
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
-
-#include <QFile>
-#include <QTemporaryDir>
+#include "support/TemporaryIniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -13,27 +11,7 @@
 namespace sorvana {
 namespace {
 
-class IniFileTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    void put(const QByteArray& bytes)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
-
-    QByteArray bytes() const
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("Sorvana_Fräsen.ini"));
-    IniFile ini{path};
-};
+class IniFileTest : public test::TemporaryIniFile {};
 
 // Windows-1252 bytes of a text made of Latin-1 characters (umlauts, ß), encoded by Qt.
 QByteArray ansi(const QString& text)

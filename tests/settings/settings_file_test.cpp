@@ -2,37 +2,17 @@
 #include "platform/IniFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsValues.h"
+#include "support/TemporaryIniFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace sorvana {
 namespace {
 
-class SettingsFileTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    void put(const QByteArray& bytes)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
-
-    QByteArray bytes() const
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("Sorvana_Fräsen.ini"));
-    IniFile ini{path};
-};
+class SettingsFileTest : public test::TemporaryIniFile {};
 
 // A state as the save collects it, every text different.
 SettingsTexts sampleTexts()

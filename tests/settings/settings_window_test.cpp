@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,27 @@ TEST_F(SettingsWindowFixture, WindowStackingAroundTheSettingsWindow)
     settings.FormDeactivate();
     EXPECT_EQ(stacking.calls, (QStringList{QStringLiteral("B-Achse off"), QStringLiteral("B-Achse on"),
                                            QStringLiteral("DXF erstellen on")}));
+}
+
+}  // namespace
+}  // namespace sorvana
+
+namespace sorvana {
+namespace {
+
+TEST_F(SettingsWindowFixture, CancelWorksWhileAFieldHoldsABadText)
+{
+    w.StartClick();
+    settings.show();
+    QApplication::setActiveWindow(&settings);
+    QLineEdit* decimals = field(SettingField::Decimals, AxisId::X);
+    decimals->setFocus();
+    decimals->setText(QStringLiteral("abc"));
+    dialogs.shown.clear();
+    QTest::mouseClick(settings.Abbrechen, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(decimals->text(), QStringLiteral("3"));
+    EXPECT_FALSE(settings.isVisible());
 }
 
 }  // namespace

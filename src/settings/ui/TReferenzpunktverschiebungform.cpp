@@ -92,6 +92,9 @@ TReferenzpunktverschiebungform::TReferenzpunktverschiebungform(ReadoutCore& core
     Abbrechen = makeButton(this, QStringLiteral("Abbrechen"), QStringLiteral("&Abbrechen"));
     Abbrechen->setGeometry(532, 520, 140, 36);
     connect(Abbrechen, &QPushButton::clicked, this, &TReferenzpunktverschiebungform::abbrechenClick);
+    // A click on "Abbrechen" leaves the focus in the field, so a field holding a bad
+    // text cannot keep the operator from cancelling with its message.
+    Abbrechen->setFocusPolicy(Qt::TabFocus);
 
     FormCreate();
 }
