@@ -22,7 +22,7 @@ namespace sorvana {
 namespace {
 
 struct ConfigurationFixture : test::WindowsFixture {
-    void SetUp() override { w.show(); }
+    void SetUp() override { showMainWindow(); }
 };
 
 TEST_F(ConfigurationFixture, AxisCountHidesAndRestoresBlocksGroupsAndMenus)

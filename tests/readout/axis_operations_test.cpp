@@ -108,9 +108,8 @@ using AxisButtonsFixture = test::WindowsFixture;
 
 TEST_F(AxisButtonsFixture, PresetMessageKeepsTheTextAndTheFocus)
 {
-    w.show();
+    showMainWindow();
     QApplication::setActiveWindow(&w);
-    dialogs.shown.clear();
     AxisBlock& b = w.block(AxisId::Z);
     b.presetEntry->setEditText(QStringLiteral("1e9"));
     w.SetzenZClick();
@@ -146,9 +145,8 @@ TEST_F(AxisButtonsFixture, ReferenceThroughTheLibraryPassesTheAxisNumber)
 
 TEST_F(AxisButtonsFixture, EnterInThePresetEntryMovesOnAndListsTheTextWithoutPresetting)
 {
-    w.show();
+    showMainWindow();
     QApplication::setActiveWindow(&w);
-    dialogs.shown.clear();
     AxisBlock& b = w.block(AxisId::X);
     b.presetEntry->setFocus();
     QTest::keyClicks(b.presetEntry->lineEdit(), QStringLiteral("12,5"));

@@ -20,7 +20,7 @@ struct LayoutWindowFixture : test::WindowsFixture {
     // Gives the window's client area exactly this size and lets the layout run.
     void setClientSize(int width, int height)
     {
-        w.show();
+        showMainWindow();
         w.resize(width, height + w.menuBar()->sizeHint().height());
         QApplication::processEvents();
         const QSize client = w.client->size();

@@ -252,8 +252,7 @@ TEST_F(MainWindowFixture, DeclinedExitRestartsTheReadoutOnlyWithADevice)
 
 TEST_F(MainWindowFixture, ClosingByTheFrameAsksLikeEnde)
 {
-    w.show();
-    dialogs.shown.clear();  // the missing-settings message of the first show
+    showMainWindow();
     dialogs.answer({false});
     EXPECT_FALSE(w.close());
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -268,8 +267,13 @@ TEST_F(MainWindowFixture, ClosingByTheFrameAsksLikeEnde)
 TEST_F(MainWindowFixture, MissingSettingsFileIsReportedOnceOnFirstShow)
 {
     w.show();
+    EXPECT_TRUE(dialogs.shown.empty()) << "the message comes once the window is on the screen";
+    w.USB_Install();
+    EXPECT_TRUE(w.Timer1->isActive()) << "the start sequence waits for the message";
+    QApplication::processEvents();
     w.hide();
     w.show();
+    QApplication::processEvents();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, test::ShownBox::Error);
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Die Datei Sorvana_Fräsen.ini konnte nicht gefunden werden! Die "

@@ -7,6 +7,7 @@
 #include "readout/ui/ProgramWindows.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -31,6 +32,15 @@ struct WindowsFixture : ::testing::Test {
     RecordingStacking stacking;
     ProgramWindows windows{core, {dialogs, measure, stacking, folder.path()}};
     TAnzeige_1& w = *windows.main;
+
+    // Shows the main window as the program does, lets the message of its first show (no
+    // settings file here) come, and forgets it.
+    void showMainWindow()
+    {
+        w.show();
+        QApplication::processEvents();
+        dialogs.shown.clear();
+    }
 };
 
 }  // namespace sorvana::test

@@ -214,6 +214,10 @@ void TAnzeige_1::setSensorLibrary(SensorLibrary* library)
 
 void TAnzeige_1::USB_Install()
 {
+    // The start sequence waits until the operator has answered the message of the first
+    // show (or any other box), so its own questions never stack on top of it.
+    if (missingSettingsCheckPending_ || QApplication::activeModalWidget() != nullptr)
+        return;
     Timer1->stop();
     StartClick();
     if (!serialPortOpen()) {
@@ -309,9 +313,17 @@ void TAnzeige_1::showEvent(QShowEvent* event)
     if (settingsMessageShown_)
         return;
     settingsMessageShown_ = true;
+    // Once the window is on the screen, so the message stands over the readout.
+    missingSettingsCheckPending_ = true;
+    QTimer::singleShot(0, this, &TAnzeige_1::reportMissingSettingsFile);
+}
+
+void TAnzeige_1::reportMissingSettingsFile()
+{
     if (!QFileInfo::exists(settingsFile_.path()))
         services_.dialogs.error(QStringLiteral("Die Datei Sorvana_Fräsen.ini konnte nicht gefunden werden! Die Anzeige "
                                                "wird mit den Standard Werten gestartet"));
+    missingSettingsCheckPending_ = false;
 }
 
 void TAnzeige_1::changeEvent(QEvent* event)

@@ -212,6 +212,7 @@ private:
     void watchKeysAndFocus();
     void sendSerialReferenceCommand(int axisNumber);
     void updateClock();
+    void reportMissingSettingsFile();
     void shutDown();
     void restartCycleIfConnected();
     CompensationMode compensationMode(AxisId axis) const;
@@ -238,6 +239,7 @@ private:
     std::array<int, 3> valueFontSize_{};
     int layoutRuns_ = 0;
     bool settingsMessageShown_ = false;
+    bool missingSettingsCheckPending_ = false;
     bool bWindowOn_ = true;
 
 public:
