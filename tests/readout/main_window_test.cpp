@@ -66,7 +66,7 @@ TEST_F(MainWindowFixture, HasEveryControlOfTheAxisBlocksAndSelectors)
     EXPECT_EQ(find<QRadioButton>("RadioGroup1_1")->text(), QStringLiteral("Radiuskorrektur    -"));
     EXPECT_TRUE(find<QRadioButton>("RadioGroup2_2")->isChecked());
     EXPECT_EQ(w.statusText(0), QStringLiteral("Auswertelektronik nicht verbunden"));
-    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_TRUE(timer1ActiveAtCreation);
     EXPECT_FALSE(w.Schleife->isActive());
 }
 
@@ -269,7 +269,7 @@ TEST_F(MainWindowFixture, MissingSettingsFileIsReportedOnceOnFirstShow)
     w.show();
     EXPECT_TRUE(dialogs.shown.empty()) << "the message comes once the window is on the screen";
     w.USB_Install();
-    EXPECT_TRUE(w.Timer1->isActive()) << "the start sequence waits for the message";
+    EXPECT_FALSE(w.Schleife->isActive()) << "the start sequence waits for the message";
     QApplication::processEvents();
     w.hide();
     w.show();

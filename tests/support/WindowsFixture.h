@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,15 @@ struct WindowsFixture : ::testing::Test {
     RecordingStacking stacking;
     ProgramWindows windows{core, {dialogs, measure, stacking, folder.path()}};
     TAnzeige_1& w = *windows.main;
+    // The start sequence runs only when a test calls it, not when a test happens to
+    // serve the event loop 10 ms after the windows were made.
+    const bool timer1ActiveAtCreation = stopStartTimer();
+    bool stopStartTimer()
+    {
+        const bool active = w.Timer1->isActive();
+        w.Timer1->stop();
+        return active;
+    }
 
     // Shows the main window as the program does, lets the message of its first show (no
     // settings file here) come, and forgets it.
