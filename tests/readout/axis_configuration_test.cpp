@@ -125,3 +125,21 @@ TEST_F(ConfigurationFixture, EmptyNameIsAccepted)
 
 }  // namespace
 }  // namespace sorvana
+
+namespace sorvana {
+namespace {
+
+TEST_F(ConfigurationFixture, ClickOnTheAxisLetterStartsTheRename)
+{
+    QApplication::setActiveWindow(&w);
+    for (AxisId a : kLinearAxes) {
+        QLabel* letter = w.block(a).letter;
+        QWidget* hit = w.block(a).panel->childAt(letter->geometry().center());
+        EXPECT_EQ(hit, letter) << "nothing covers the letter of axis " << channelOf(a);
+        QTest::mouseClick(letter, Qt::LeftButton);
+        EXPECT_TRUE(w.block(a).rename->isVisible()) << channelOf(a);
+    }
+}
+
+}  // namespace
+}  // namespace sorvana

@@ -125,7 +125,9 @@ void TAnzeige_1::buildAxisBlock(AxisId axis)
     b.rename->setFont(digitFont(kDesignValueFontSize));
     setTextColour(b.rename, Qt::red);
     b.rename->hide();
-    makeLabel(b.panel, name(n.edgeLabel), QString(), digitFont(9), Qt::red);
+    // Empty: it must not catch the clicks meant for the letter.
+    makeLabel(b.panel, name(n.edgeLabel), QString(), digitFont(9), Qt::red)
+        ->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     b.axisButton = makeButton(b.block, name(n.axisButton), QStringLiteral("&") + axisLetter(axis));
     b.clear = makeButton(b.block, name(n.clear), QStringLiteral("CE"));
@@ -169,7 +171,9 @@ void TAnzeige_1::buildToolAndZeroPointArea()
     NullpDatei = makeLabel(client, QStringLiteral("NullpDatei"), QStringLiteral("Keine"), controlFont(), Qt::black);
     MemNullpunkt = new QPlainTextEdit(client);
     MemNullpunkt->setObjectName(QStringLiteral("MemNullpunkt"));
-    makeLabel(client, QStringLiteral("Label17"), QString(), controlFont(), Qt::black);
+    QLabel* empty = makeLabel(client, QStringLiteral("Label17"), QString(), controlFont(), Qt::black);
+    empty->setAttribute(Qt::WA_TransparentForMouseEvents);
+    empty->resize(0, 0);
 }
 
 void TAnzeige_1::buildStatusBar()
