@@ -258,3 +258,21 @@ TEST_F(SettingsWindowFixture, CancelWorksWhileAFieldHoldsABadText)
 
 }  // namespace
 }  // namespace sorvana
+
+namespace sorvana {
+namespace {
+
+TEST_F(SettingsWindowFixture, DeviceThatScalesItselfDisablesThePeriodLengths)
+{
+    w.disablePeriodLengthEdits();
+    for (AxisId a : kAllAxes) {
+        EXPECT_FALSE(field(SettingField::PeriodLength, a)->isEnabled());
+        EXPECT_TRUE(field(SettingField::ReferenceShift, a)->isEnabled());
+    }
+    for (const char* label : {"Label5", "Label3", "Label4", "Label10"})
+        EXPECT_FALSE(settings.findChild<QLabel*>(QString::fromLatin1(label))->isEnabled()) << label;
+    EXPECT_TRUE(settings.findChild<QLabel*>(QStringLiteral("x_ref"))->isEnabled());
+}
+
+}  // namespace
+}  // namespace sorvana

@@ -425,11 +425,8 @@ void TAnzeige_1::placeBWindow()
 
 CompensationMode TAnzeige_1::compensationMode(AxisId axis) const
 {
-    const AxisBlock& b = blocks_[channelOf(axis)];
-    for (int i = 0; i < 3; ++i)
-        if (b.compensationItems[i]->isChecked())
-            return static_cast<CompensationMode>(i);
-    return CompensationMode::Off;
+    const int item = static_cast<const RadioGroup*>(blocks_[channelOf(axis)].compensation)->itemIndex();
+    return item < 0 ? CompensationMode::Off : static_cast<CompensationMode>(item);
 }
 
 void TAnzeige_1::drawLinearValue(AxisId axis)
@@ -507,12 +504,8 @@ void TAnzeige_1::hideLinearReferenceButtons()
 
 void TAnzeige_1::disablePeriodLengthEdits()
 {
-    if (windows_.axisSettings == nullptr)
-        return;
-    for (const char* n : {"PeriodenlaengeX", "PeriodenlaengeY", "PeriodenlaengeZ", "Periodenlaengeb", "Label5", "Label3",
-                          "Label4", "Label10"})
-        if (auto* w = windows_.axisSettings->findChild<QWidget*>(name(n)))
-            w->setEnabled(false);
+    if (windows_.axisSettings != nullptr)
+        windows_.axisSettings->disablePeriodLengths();
 }
 
 void TAnzeige_1::refreshValueBox(AxisId axis)

@@ -74,6 +74,7 @@ TReferenzpunktverschiebungform::TReferenzpunktverschiebungform(ReadoutCore& core
             edit->setGeometry(place.left, row, 160, 26);
             edit->installEventFilter(this);
             fields_[g][channelOf(a)] = edit;
+            rowLabels_[g][channelOf(a)] = label;
         }
     }
     // The readout applies a reference shift from its text in the next cycle.
@@ -115,6 +116,15 @@ void TReferenzpunktverschiebungform::FormCreate()
             }
         }
         setGeometry(area);
+    }
+}
+
+void TReferenzpunktverschiebungform::disablePeriodLengths()
+{
+    const int g = int(SettingField::PeriodLength);
+    for (int i = 0; i < 4; ++i) {
+        fields_[g][i]->setEnabled(false);
+        rowLabels_[g][i]->setEnabled(false);
     }
 }
 

@@ -33,6 +33,8 @@ public:
     void setMainWindow(TAnzeige_1* main) { main_ = main; }
 
     QLineEdit* field(SettingField kind, AxisId axis) const { return fields_[int(kind)][channelOf(axis)]; }
+    // The period lengths with their labels, for a device that scales its values itself.
+    void disablePeriodLengths();
     // The texts "Abbrechen" puts back: set at creation, by the settings load and by the save.
     void keepFieldTextsAsSaved();
 
@@ -63,6 +65,7 @@ private:
     WindowStacking& stacking_;
     TAnzeige_1* main_ = nullptr;
     std::array<std::array<QLineEdit*, 4>, 3> fields_{};
+    std::array<std::array<QLabel*, 4>, 3> rowLabels_{};
     std::array<std::array<QString, 4>, 3> savedTexts_{};
 };
 
