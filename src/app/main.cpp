@@ -9,12 +9,21 @@
 #include "readout/ui/ProgramWindows.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvana Fräsen"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // The toolkit's own texts (file dialogs, context menus of entry fields) in German,
+    // like every text of the program.
+    QTranslator toolkitGerman;
+    if (toolkitGerman.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&toolkitGerman);
 
     sorvana::ReadoutCore core;
     sorvana::QtDialogs dialogs;

@@ -55,14 +55,11 @@ double wrapDegrees(double degrees)
         return degrees;
     constexpr double turn = 360.0;
     constexpr double top = 359.999;
-    // Whole turns at once, so a huge value cannot keep the window thread busy; the
-    // loops then settle what rounding left over.
-    if (degrees < 0)
-        degrees += turn * std::ceil(-degrees / turn);
+    // Whole turns off first, exactly for every finite value, so a huge value cannot keep
+    // the window thread busy; the two loops then settle the shown range.
+    degrees = std::fmod(degrees, turn);
     while (degrees < 0)
         degrees += turn;
-    if (degrees > top)
-        degrees -= turn * std::ceil((degrees - top) / turn);
     while (degrees > top)
         degrees -= turn;
     return degrees;

@@ -88,6 +88,15 @@ TEST(RotaryDisplay, WrapsIntoOneTurn)
     EXPECT_NEAR(wrapDegrees(359.9995), -0.0005, 1e-9);
     EXPECT_TRUE(std::isnan(wrapDegrees(std::nan(""))));
     EXPECT_FALSE(std::isfinite(wrapDegrees(std::numeric_limits<double>::infinity())));
+    // Huge values, where adding or taking off one turn no longer changes the number,
+    // come back at once and inside the shown range.
+    for (const double huge : {9e303, -9e303, std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                              1e17 + 7, -3.3e250}) {
+        const double w = wrapDegrees(huge);
+        EXPECT_GE(w, -360.0) << huge;
+        EXPECT_LE(w, 359.999) << huge;
+        EXPECT_DOUBLE_EQ(std::fmod(w - std::fmod(huge, 360.0), 360.0), 0.0) << huge;
+    }
 }
 
 TEST(RotaryDisplay, AddsOffsetThenWraps)

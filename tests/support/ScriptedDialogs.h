@@ -7,14 +7,16 @@
 #include <QStringList>
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace sorvana::test {
 
 struct ShownBox {
-    enum Kind { Error, Question, Confirm } kind;
+    enum Kind { Error, Question, Confirm, SaveFile, OpenFile } kind;
     QString title;
-    QString text;
+    QString text;              // file dialogs: the filter
+    FileDialogSpec file{};     // file dialogs: the whole set-up
 };
 
 class ScriptedDialogs : public Dialogs {
@@ -30,6 +32,20 @@ public:
         shown.push_back({ShownBox::Confirm, QStringLiteral("Bestätigen"), text});
         return nextAnswer();
     }
+
+    std::optional<QString> saveFileName(const FileDialogSpec& spec) override
+    {
+        shown.push_back({ShownBox::SaveFile, QStringLiteral("Speichern unter"), spec.filter, spec});
+        return nextFile();
+    }
+    std::optional<QString> openFileName(const FileDialogSpec& spec) override
+    {
+        shown.push_back({ShownBox::OpenFile, QStringLiteral("Öffnen"), spec.filter, spec});
+        return nextFile();
+    }
+    // What the coming file dialogs return, in order: a path, or nothing for "cancel". An
+    // unscripted file dialog is cancelled and counted.
+    void chooseFile(std::optional<QString> path) { files_.push_back(std::move(path)); }
 
     // Answers for the coming questions, in order; an unscripted question is answered "no"
     // and counted, so a test can tell it was not expected.
@@ -55,7 +71,18 @@ private:
         answers_.pop_front();
         return a;
     }
+    std::optional<QString> nextFile()
+    {
+        if (files_.empty()) {
+            ++unscripted;
+            return std::nullopt;
+        }
+        std::optional<QString> f = files_.front();
+        files_.pop_front();
+        return f;
+    }
     std::deque<bool> answers_;
+    std::deque<std::optional<QString>> files_;
 };
 
 }  // namespace sorvana::test
