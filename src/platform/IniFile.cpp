@@ -1,11 +1,11 @@
 #include "platform/IniFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 
 #include <utility>
 
@@ -270,37 +270,6 @@ FileBytes readFileBytes(const QString& path)
     return {FileState::Readable, bytes};
 }
 
-// Judged by the permission bits as well, so that a user who may override them (root)
-// still leaves a read-only file or folder alone. (The "user" permission reports what
-// the current user may do, which for root is everything; the bits are owner, group
-// and other.)
-bool isWritableByBits(const QFileInfo& info)
-{
-    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    return info.isWritable() && info.permissions().testAnyFlags(anyWrite);
-}
-
-bool mayReplace(const QString& path)
-{
-    const QFileInfo file(path);
-    if (file.exists() && (!file.isFile() || !isWritableByBits(file)))
-        return false;
-    const QFileInfo folder(file.absolutePath());
-    return folder.isDir() && isWritableByBits(folder);
-}
-
-bool saveBytes(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
-}
-
 }  // namespace
 
 IniFile::IniFile(QString path)
@@ -338,7 +307,7 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     QString oneLineValue = value;
     oneLineValue.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     setValue(doc, sectionName, keyName, oneLineValue);
-    return saveBytes(path_, serialize(doc));
+    return replaceFile(path_, serialize(doc));
 }
 
 }  // namespace sorvana

@@ -1,11 +1,11 @@
 #include "platform/TableFiles.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtEndian>
@@ -22,8 +22,7 @@ const QByteArray kUtf16BeMark("\xFE\xFF", 2);
 
 FileFailure writeAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    if (!replaceFile(path, bytes))
         return cannotWriteFileMessage(path);
     return std::nullopt;
 }

@@ -45,7 +45,7 @@ public:
     }
     // What the coming file dialogs return, in order: a path, or nothing for "cancel". An
     // unscripted file dialog is cancelled and counted.
-    void chooseFile(std::optional<QString> path) { files_.push_back(std::move(path)); }
+    void chooseFile(std::optional<QString> path) { files_.push_back(path.value_or(QString())); }
 
     // Answers for the coming questions, in order; an unscripted question is answered "no"
     // and counted, so a test can tell it was not expected.
@@ -77,12 +77,14 @@ private:
             ++unscripted;
             return std::nullopt;
         }
-        std::optional<QString> f = files_.front();
+        const QString f = files_.front();
         files_.pop_front();
+        if (f.isNull())
+            return std::nullopt;
         return f;
     }
     std::deque<bool> answers_;
-    std::deque<std::optional<QString>> files_;
+    std::deque<QString> files_;  // a null text: cancelled
 };
 
 }  // namespace sorvana::test

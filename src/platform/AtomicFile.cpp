@@ -1,0 +1,43 @@
+#include "platform/AtomicFile.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace sorvana {
+
+namespace {
+
+// The "user" permission reports what the current user may do, which for root is
+// everything; the bits are owner, group and other.
+bool isWritableByBits(const QFileInfo& info)
+{
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return info.isWritable() && info.permissions().testAnyFlags(anyWrite);
+}
+
+}  // namespace
+
+bool mayReplace(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.exists() && (!file.isFile() || !isWritableByBits(file)))
+        return false;
+    const QFileInfo folder(file.absolutePath());
+    return folder.isDir() && isWritableByBits(folder);
+}
+
+bool replaceFile(const QString& path, const QByteArray& bytes)
+{
+    if (!mayReplace(path))
+        return false;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+}  // namespace sorvana

@@ -1,0 +1,18 @@
+#pragma once
+// Replacing a file as a whole: the new bytes go to a temporary file beside it, which
+// then takes the file's place, so a failed write leaves the previous file whole.
+
+#include <QByteArray>
+#include <QString>
+
+namespace sorvana {
+
+// The file (when it exists) and its folder may be written. Judged by the permission
+// bits as well, so that a user who may override them (root) still leaves a read-only
+// file or folder alone.
+bool mayReplace(const QString& path);
+
+// Replaces the file with `bytes`; false when it could not, the old file then unchanged.
+bool replaceFile(const QString& path, const QByteArray& bytes);
+
+}  // namespace sorvana
