@@ -4,9 +4,9 @@
 #include "platform/widgets/X11WindowStacking.h"
 #include "platform/widgets/QtDialogs.h"
 #include "platform/widgets/ScratchTextMeasure.h"
-#include "readout/FontFit.h"
-#include "readout/ReadoutCore.h"
-#include "readout/ui/ProgramWindows.h"
+#include "core/FontFit.h"
+#include "core/ReadoutCore.h"
+#include "app/ProgramWindows.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -9,9 +9,8 @@
 #include "platform/IniFile.h"
 #include "readout/CycleHost.h"
 #include "readout/LayoutRule.h"
-#include "readout/ReadoutCore.h"
+#include "core/ReadoutCore.h"
 #include "readout/ReadoutCycle.h"
-#include "tools/CompensationMode.h"
 
 #include <QMainWindow>
 
@@ -40,24 +39,7 @@ class WindowStacking;
 class SensorLibrary;
 class ValueBox;
 class UpDown;
-class TNullpunktdaten;
-class TReferenzpunktverschiebungform;
-class TTooldaten;
-class TTeilkreis;
-class TInfo;
-class TB_Achse_Form;
-class TSerielle_Schnittstelle_oeffnen;
-
-// The windows created after the main window, which it shows, hides and relabels.
-struct SecondaryWindows {
-    TNullpunktdaten* zeroPoints = nullptr;
-    TReferenzpunktverschiebungform* axisSettings = nullptr;
-    TTooldaten* tools = nullptr;
-    TTeilkreis* boltCircle = nullptr;
-    TInfo* info = nullptr;
-    TB_Achse_Form* bAxis = nullptr;
-    TSerielle_Schnittstelle_oeffnen* portDialog = nullptr;
-};
+class MainWindowPeers;
 
 // One block of the main window: the digits of an axis and its row of buttons.
 struct AxisBlock {
@@ -94,7 +76,7 @@ public:
     TAnzeige_1(ReadoutCore& core, Services services, QWidget* parent = nullptr);
     ~TAnzeige_1() override;
 
-    void attachWindows(const SecondaryWindows& windows);
+    void setPeers(MainWindowPeers* peers) { peers_ = peers; }
     void setSensorLibrary(SensorLibrary* library);
 
     // Start sequence (Timer1), readout cycle (Schleife) and exit command.
@@ -102,9 +84,6 @@ public:
     void SchleifeTimer();
     void EndeClick();
 
-    // Presentation of one axis (the cycle's last step).
-    void ShowAxisValue(AxisId axis);
-    void ShowAxisError(AxisId axis, int code);
     // Layout rule: scales every control from the client size.
     void FormResize();
     int layoutRunCount() const { return layoutRuns_; }
@@ -129,6 +108,11 @@ public:
     void Referenzpunkt_XClick() { referenceClick(AxisId::X); }
     void Referenzpunkt_yClick() { referenceClick(AxisId::Y); }
     void Referenzpunkt_zClick() { referenceClick(AxisId::Z); }
+    // The windows of the menu "Werkzeuge" and the info window.
+    void tooldatentabellenClick();
+    void NullpunktdatentabellenClick();
+    void teilkreiClick();
+    void Info1Click();
     // Circle-centre zeroing, run by the bolt-hole circle.
     void Teilapparat_NullenxClick();
     void Teilapparat_NullenyClick();
@@ -177,10 +161,8 @@ public:
     void enableReferenceButtons() override;
     void disablePeriodLengthEdits() override;
     void refreshValueBox(AxisId axis) override;
-    void showAxisValue(AxisId axis) override { ShowAxisValue(axis); }
-    void showAxisError(AxisId axis, int code) override { ShowAxisError(axis, code); }
+    void showAxis(AxisId axis, const AxisPicture& picture) override;
     SerialHealth serialHealth() const override;
-    void setLinearDigitsStale(bool stale) override;
     QString statusText() const override;
     QString readComSetting() override;
     void openSerialPort() override { InstallComClick(); }
@@ -218,8 +200,9 @@ private:
     void reportMissingSettingsFile();
     void shutDown();
     void restartCycleIfConnected();
-    CompensationMode compensationMode(AxisId axis) const;
-    void drawLinearValue(AxisId axis);
+    void paintLinearAxis(AxisId axis, const AxisPicture& picture);
+    void showTableWindow(void (MainWindowPeers::*showWindow)());
+    std::array<QString, 3> axisNames() const;
     void applyGeometry(const GeometryTable& rects);
     void runLayoutPass();
     bool fitLettersToText();
@@ -233,7 +216,7 @@ private:
     QHash<QString, QWidget*> controls_; // the controls the layout places, by name
     QString loadedAxisCountText_ = QStringLiteral("3");
     ReadoutCycle cycle_;
-    SecondaryWindows windows_;
+    MainWindowPeers* peers_ = nullptr;
     SensorLibrary* library_ = nullptr;
     std::unique_ptr<SensorLibrary> loadedLibrary_;
     SleepingPause sleepingPause_;

@@ -1,6 +1,6 @@
 #include "rotary/ui/TB_Achse_Form.h"
 
-#include "readout/ui/WidgetLook.h"
+#include "ui/WidgetLook.h"
 
 #include <QComboBox>
 #include <QFrame>

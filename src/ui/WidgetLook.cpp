@@ -1,4 +1,4 @@
-#include "readout/ui/WidgetLook.h"
+#include "ui/WidgetLook.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -1,4 +1,4 @@
-#include "readout/ui/UpDown.h"
+#include "ui/UpDown.h"
 
 #include <QLineEdit>
 #include <QToolButton>

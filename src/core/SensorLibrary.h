@@ -2,7 +2,7 @@
 // The USB sensor library as the readout sees it: four entry points that read and write
 // the device sample directly.
 
-#include "readout/ReadoutCore.h"
+#include "core/ReadoutCore.h"
 
 namespace sorvana {
 

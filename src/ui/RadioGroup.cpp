@@ -1,4 +1,4 @@
-#include "readout/ui/RadioGroup.h"
+#include "ui/RadioGroup.h"
 
 #include <QFontMetrics>
 #include <QRadioButton>

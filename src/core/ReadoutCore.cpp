@@ -1,4 +1,4 @@
-#include "readout/ReadoutCore.h"
+#include "core/ReadoutCore.h"
 
 #include <atomic>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "readout/NumberText.h"
+#include "core/NumberText.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "readout/ui/ValueBox.h"
+#include "ui/ValueBox.h"
 
 #include <QPainter>
 

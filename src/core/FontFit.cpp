@@ -1,4 +1,4 @@
-#include "readout/FontFit.h"
+#include "core/FontFit.h"
 
 #include <algorithm>
 

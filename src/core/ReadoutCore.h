@@ -2,6 +2,8 @@
 // The readout core's records: one instance of each for the whole run, owned by the
 // application and handed by reference to every window. No globals.
 
+#include "core/CompensationMode.h"
+
 #include <QString>
 
 #include <array>
@@ -99,6 +101,33 @@ const DeviceModel* findDeviceModel(double productId);
 bool modelHasReferenceMarks(double productId);
 bool modelDeliversScaledValues(double productId);
 
+// Radius and length compensation of the selected tool; 0 for tool 0.
+struct ToolCompensation {
+    double radiusCompensation = 0;
+    double lengthCompensation = 0;
+};
+
+// Colour of a reading: red as designed, green while the bolt-hole circle finds the
+// machine within its tolerance, grey while the positions are no longer measured.
+enum class ReadingColour { Red, Green, Grey };
+
+// The coordinate of the selected zero point, taken off X, Y or Z at every refresh.
+class ZeroPointSource {
+public:
+    virtual ~ZeroPointSource() = default;
+    virtual double zeroPointShift(AxisId axis) = 0;
+};
+
+// The bolt-hole circle's colours of the X and Y readings.
+class CircleColours {
+public:
+    virtual ~CircleColours() = default;
+    // Runs at the start of every cycle with the positions relative to the circle centre
+    // that the previous cycle showed.
+    virtual void update(double xCentreRelative, double yCentreRelative) = 0;
+    virtual bool green(AxisId axis) const = 0;
+};
+
 struct ReadoutCore {
     std::array<AxisSettings, 4> settings{};
     std::array<AxisReadout, 4> axes{};
@@ -106,6 +135,11 @@ struct ReadoutCore {
     ReadoutState state;
     std::int32_t ComClick = 0;    // COM port number, 0 = none
     bool thirdAxisRotary = false; // Z input shown as the rotary axis B
+    // What the display steps of X, Y and Z apply besides the set offset: the item of each
+    // axis's compensation group and the selected tool's values.
+    std::array<CompensationMode, 3> compensationMode{CompensationMode::Off, CompensationMode::Off,
+                                                     CompensationMode::Off};
+    ToolCompensation toolCompensation;
     // Unsaved edits of the tables, asked about by the exit command.
     bool toolDataChanged = false;
     bool zeroPointDataChanged = false;

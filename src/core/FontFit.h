@@ -2,7 +2,7 @@
 // Font sizes that fit a control: the measuring helpers and the fitting routine shared
 // by the main window, the tool window and the zero-point window.
 
-#include "platform/TextMeasure.h"
+#include "core/TextMeasure.h"
 
 #include <QHash>
 #include <QString>
