@@ -112,6 +112,31 @@ TEST_F(ToolWindowFixture, PageKeysWrapAndRunTheRecomputeForTheEntryLeft)
     }
 }
 
+TEST_F(ToolWindowFixture, TabGoesThroughEachRowAndItsNoteThenTheButtons)
+{
+    showWindow();
+    QTest::mouseClick(entry("T1L"), Qt::LeftButton);
+    const QStringList expected{
+        QStringLiteral("T1d"),   QStringLiteral("T1LK"), QStringLiteral("T1Dk"), QStringLiteral("Memot1"),
+        QStringLiteral("T2L"),   QStringLiteral("T2D"),  QStringLiteral("T2LK"), QStringLiteral("T2Dk"),
+        QStringLiteral("Memot2"), QStringLiteral("T3L")};
+    QStringList visited;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited, expected);
+
+    QTest::mouseClick(entry("T10Dk"), Qt::LeftButton);
+    visited.clear();
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited, (QStringList{QStringLiteral("Memot10"), QStringLiteral("Speichern_Tooldaten"),
+                                    QStringLiteral("toeffnen"), QStringLiteral("Abbrechen_tooldaten")}));
+}
+
 TEST_F(ToolWindowFixture, ShowingFocusesTheSelectedToolsLengthEntry)
 {
     struct Case {

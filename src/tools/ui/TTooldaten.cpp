@@ -186,6 +186,7 @@ TTooldaten::TTooldaten(ToolTable& table, const ToolWindowServices& services, QWi
         memo->setObjectName(QStringLiteral("Memot%1").arg(t));
         memo->setPlainText(forMemo(table_.note(t).text));
         memo->setFont(controlFont(10));
+        memo->setTabChangesFocus(true);  // Tab goes on to the next row, as everywhere
         memo->setVisible(t == 1);
         connect(memo, &QPlainTextEdit::textChanged, this, [this, t] { noteEdited(t); });
         memos_[i] = memo;
