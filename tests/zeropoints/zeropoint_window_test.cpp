@@ -366,6 +366,36 @@ TEST_F(ZeroPointWindow, FailedSaveNamesTheFileAndChangesNothing)
     EXPECT_TRUE(stacking.calls.isEmpty());
 }
 
+TEST_F(ZeroPointWindow, SaveOfAnOpenedValueThatIsNoNumberRunsTheEntryCheckFirst)
+{
+    // Y of N3 is not a number in this file; the open shows it as it is.
+    QByteArray nul(240, '\0');
+    const QByteArray notANumber("\0\0\0\0\0\0\xF8\x7F", 8);
+    nul.replace(12 * 8, 8, notANumber);
+    const QString opened = files.filePath(QStringLiteral("nan.nul"));
+    {
+        QFile f(opened);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(nul);
+    }
+    open();
+    dialogs.chooseFile(opened);
+    QTest::mouseClick(control("oeffnen"), Qt::LeftButton);
+    ASSERT_TRUE(dialogs.shown.size() == 1u) << shown().toStdString();
+    EXPECT_NE(field(QStringLiteral("NY3"))->text(), QStringLiteral("0"));
+
+    host.calls.clear();
+    const QString saved = files.filePath(QStringLiteral("neu.nul"));
+    dialogs.chooseFile(saved);
+    QTest::mouseClick(control("Speichern_Nullpunktdaten"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.shown.back().text, QStringLiteral("Keine Zahl bitte neu eingeben !"));
+    EXPECT_EQ(field(QStringLiteral("NY3"))->text(), QStringLiteral("0"));
+    EXPECT_EQ(focused(), field(QStringLiteral("NY3")));
+    EXPECT_FALSE(QFileInfo::exists(saved)) << "nothing is written";
+    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("pause"), QStringLiteral("resume")}));
+    EXPECT_TRUE(zp.isVisible());
+}
+
 TEST_F(ZeroPointWindow, OpenShowsTheFileWithoutPausingTheReadout)
 {
     ZeroPointTable other;
