@@ -243,11 +243,8 @@ void TNullpunktdaten::build()
             setTextColour(edit, kFieldText);
             edit->setGeometry(columnLeft[channelOf(axis)], kFieldTop, fieldWidth, panelHeight - 2 * kFieldTop);
             edit->installEventFilter(this);
-            edit->onPageKey = [this, row](int key) { rowKeyDown(row, key); };
-            connect(edit, &QLineEdit::textChanged, this, [this, row, axis](const QString& t) {
-                // n: every text change of a field, typed or set by the program.
-                table_.setCoordinate(row, axis, t);
-            });
+            edit->onPageKey = [this, row](int key) { nxLKeyDown(row, key); };
+            connect(edit, &QLineEdit::textChanged, this, [this, row, axis](const QString& t) { n(row, axis, t); });
             field(row, axis) = edit;
             chain(edit);
         }
@@ -338,7 +335,14 @@ void TNullpunktdaten::setFieldText(int row, AxisId axis, const QString& text)
 
 // ---- rows, focus and the entry check ------------------------------------------------
 
-void TNullpunktdaten::activateRow(int row)
+// Every text change of a field, typed or set by the program; a different text marks the
+// table changed.
+void TNullpunktdaten::n(int row, AxisId axis, const QString& text)
+{
+    table_.setCoordinate(row, axis, text);
+}
+
+void TNullpunktdaten::NXEnter(int row)
 {
     for (int r = 1; r <= kZeroPointRows; ++r) {
         QFrame* panel = panels_[r - 1];
@@ -362,21 +366,21 @@ void TNullpunktdaten::NX1Exit()
         setFieldText(f.row, f.axis, QStringLiteral("0"));
     }
     if (!failures.empty())
-        focusField(failures.back().row, failures.back().axis);
+        focusvergabe(failures.back().row, failures.back().axis);
     checking_ = false;
 }
 
-void TNullpunktdaten::focusField(int row, AxisId axis)
+void TNullpunktdaten::focusvergabe(int row, AxisId axis)
 {
     field(row, axis)->setFocus(Qt::OtherFocusReason);
 }
 
-void TNullpunktdaten::rowKeyDown(int row, int key)
+void TNullpunktdaten::nxLKeyDown(int row, int key)
 {
     if (key == Qt::Key_PageUp)
-        focusField(row == 1 ? kZeroPointRows : row - 1, AxisId::X);
+        focusvergabe(row == 1 ? kZeroPointRows : row - 1, AxisId::X);
     else if (key == Qt::Key_PageDown)
-        focusField(row == kZeroPointRows ? 1 : row + 1, AxisId::X);
+        focusvergabe(row == kZeroPointRows ? 1 : row + 1, AxisId::X);
 }
 
 bool TNullpunktdaten::eventFilter(QObject* watched, QEvent* event)
@@ -387,7 +391,7 @@ bool TNullpunktdaten::eventFilter(QObject* watched, QEvent* event)
                 if (watched != field(row, axis))
                     continue;
                 if (event->type() == QEvent::FocusIn)
-                    activateRow(row);
+                    NXEnter(row);
                 else if (isFocusExit(event))
                     NX1Exit();
             }
@@ -428,16 +432,21 @@ void TNullpunktdaten::FormShow()
     if (!n)
         return;  // not a whole number: the focus stays where it was
     if (*n == 0 || *n == 1)
-        focusField(1, AxisId::X);
+        focusvergabe(1, AxisId::X);
     else if (*n >= 2 && *n <= kZeroPointRows)
-        focusField(*n, AxisId::X);
+        focusvergabe(*n, AxisId::X);
 }
 
 void TNullpunktdaten::closeEvent(QCloseEvent* event)
 {
-    // FormCloseQuery: closing by the title bar is "Zurück".
-    returnToMain(false);
+    FormCloseQuery();
     event->accept();
+}
+
+// Closing by the title bar is "Zurück"; the close is allowed.
+void TNullpunktdaten::FormCloseQuery()
+{
+    returnToMain(false);
 }
 
 // ---- take-over ----------------------------------------------------------------------

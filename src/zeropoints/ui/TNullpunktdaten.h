@@ -74,10 +74,12 @@ private:
     void FormCreate();
     void FormShow();
     void FormKeyPress(QKeyEvent* event);
-    void activateRow(int row);  // NX1Enter .. NX10Enter
+    void FormCloseQuery();
+    void n(int row, AxisId axis, const QString& text);  // text change of any field
+    void NXEnter(int row);  // NX1Enter .. NX10Enter
     void NX1Exit();             // the entry check of all thirty fields
-    void rowKeyDown(int row, int key);  // nx1LKeyDown .. nx10LKeyDown
-    void focusField(int row, AxisId axis);  // focusvergabe_nx1 .. focusvergabe_nz10
+    void nxLKeyDown(int row, int key);  // nx1LKeyDown .. nx10LKeyDown
+    void focusvergabe(int row, AxisId axis);  // focusvergabe_nx1 .. focusvergabe_nz10
     void takeOver(AxisId axis);
     void returnToMain(bool endsSave);
     void setFieldText(int row, AxisId axis, const QString& text);
