@@ -248,6 +248,19 @@ TEST_F(ZeroPointWindow, EnteringARowHighlightsItAndTakeOverWritesIntoIt)
     EXPECT_EQ(zp.currentRow(), 4) << "the buttons do not change the row";
 }
 
+TEST_F(ZeroPointWindow, EditingANoteDoesNotMarkTheTable)
+{
+    open();
+    auto* memo = control<QPlainTextEdit>("Memon1");
+    memo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(memo, QStringLiteral(" Backe"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("links"));
+    EXPECT_EQ(table.entry(1).note.text, QStringLiteral("N1 Backe\r\nlinks"));
+    EXPECT_FALSE(table.zeroPointDataChanged);
+}
+
 TEST_F(ZeroPointWindow, TakeOverBeforeAnyRowDoesNothing)
 {
     host.captured = {5, 6, 7};
