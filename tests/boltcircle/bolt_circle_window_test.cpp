@@ -206,6 +206,32 @@ TEST_F(CircleWindow, GuidesHoleByHoleToTheEnd)
     EXPECT_EQ(text("bear_Loch"), QStringLiteral("1"));
 }
 
+TEST_F(CircleWindow, AendernBringsTheInputsBackForAnotherCircle)
+{
+    confirmCentre();
+    click("Start10");
+    click("Weiter");
+    click("Einstellungen");
+    for (const char* e : {"Locher", "Durchmesser", "Winkel", "Winkelver", "Tolaranz"})
+        EXPECT_TRUE(control(e)->isVisible()) << e;
+    for (const char* l : {"Label6", "Label9", "Label8", "Label7", "Label11"})
+        EXPECT_FALSE(control(l)->isVisible()) << l;
+    EXPECT_FALSE(control("Weiter")->isVisible());
+    EXPECT_TRUE(control("Start10")->isVisible());
+    EXPECT_TRUE(edit("Locher")->hasFocus());
+
+    typeAndLeave("Locher", QStringLiteral("4"));
+    typeAndLeave("Durchmesser", QStringLiteral("60"));
+    click("Start10");
+    EXPECT_EQ(text("Label6"), QStringLiteral("4"));
+    EXPECT_EQ(text("Label8"), QStringLiteral("90°"));
+    EXPECT_EQ(text("Y_Anzeige"), QStringLiteral("30"));
+    click("Weiter");
+    EXPECT_EQ(text("X_Anzeige"), QStringLiteral("30"));
+    EXPECT_EQ(text("Y_Anzeige"), QStringLiteral("0"));
+    EXPECT_TRUE(dialogs.shown.size() == 1u) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(CircleWindow, AngleOffsetMovesTheFirstHole)
 {
     confirmCentre();
