@@ -3,7 +3,7 @@
 // that reads back as the same number, and a save of what was opened must write the same
 // 240 bytes and the note as it was read.
 #include "platform/TableFiles.h"
-#include "readout/NumberText.h"
+#include "core/NumberText.h"
 #include "zeropoints/ZeroPointChecks.h"
 #include "zeropoints/ZeroPointFiles.h"
 

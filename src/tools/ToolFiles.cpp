@@ -1,6 +1,6 @@
 #include "tools/ToolFiles.h"
 
-#include "readout/NumberText.h"
+#include "core/NumberText.h"
 
 #include <QDir>
 #include <QFileInfo>

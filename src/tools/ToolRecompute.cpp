@@ -1,6 +1,6 @@
 #include "tools/ToolRecompute.h"
 
-#include "readout/NumberText.h"
+#include "core/NumberText.h"
 
 #include <QRegularExpression>
 

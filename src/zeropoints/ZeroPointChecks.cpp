@@ -1,6 +1,6 @@
 #include "zeropoints/ZeroPointChecks.h"
 
-#include "readout/NumberText.h"
+#include "core/NumberText.h"
 
 namespace sorvana {
 

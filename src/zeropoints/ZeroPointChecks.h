@@ -2,7 +2,7 @@
 // The entry check of the zero-point window, run whenever the focus leaves one of its
 // thirty fields: every field must hold a number within +-9999,999.
 
-#include "readout/ReadoutCore.h"
+#include "core/ReadoutCore.h"
 #include "zeropoints/ZeroPointTable.h"
 
 #include <QString>

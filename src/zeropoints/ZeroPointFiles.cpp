@@ -1,6 +1,6 @@
 #include "zeropoints/ZeroPointFiles.h"
 
-#include "readout/NumberText.h"
+#include "core/NumberText.h"
 
 #include <QDir>
 #include <QFileInfo>

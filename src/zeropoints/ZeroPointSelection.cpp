@@ -1,6 +1,6 @@
 #include "zeropoints/ZeroPointSelection.h"
 
-#include "readout/NumberText.h"
+#include "core/NumberText.h"
 
 #include <limits>
 

@@ -3,7 +3,7 @@
 // note panel beside it, and the shift that the selected zero point puts on X, Y and Z.
 // Pure decisions; the main window shows the messages and applies the rest.
 
-#include "readout/ReadoutCore.h"
+#include "core/ReadoutCore.h"
 #include "zeropoints/ZeroPointTable.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 // a note per row. One table for the whole run.
 
 #include "platform/TableFiles.h"
-#include "readout/ReadoutCore.h"
+#include "core/ReadoutCore.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // What the zero-point window needs of the rest of the program: the main window's
 // selection and file label, the captured axis positions, and the readout timer.
 
-#include "readout/ReadoutCore.h"
+#include "core/ReadoutCore.h"
 
 #include <QString>
 

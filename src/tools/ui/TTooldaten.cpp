@@ -3,9 +3,9 @@
 #include "platform/Dialogs.h"
 #include "platform/WindowStacking.h"
 #include "platform/widgets/ScratchTextMeasure.h"
-#include "readout/FontFit.h"
-#include "readout/NumberText.h"
-#include "readout/ui/WidgetLook.h"
+#include "core/FontFit.h"
+#include "core/NumberText.h"
+#include "ui/WidgetLook.h"
 #include "tools/ToolFiles.h"
 #include "tools/ToolRecompute.h"
 

@@ -3,7 +3,7 @@
 // notes, the take-over of the current axis positions into the active row, and saving
 // and opening the table. Created once at start, hidden, shown by the main window.
 
-#include "readout/ReadoutCore.h"
+#include "core/ReadoutCore.h"
 #include "zeropoints/ZeroPointTable.h"
 
 #include <QString>
