@@ -1,7 +1,9 @@
 #include "app/ProgramWindows.h"
 
 #include "boltcircle/ui/TTeilkreis.h"
+#include "core/SensorLibrary.h"
 #include "info/ui/TInfo.h"
+#include "readout/AxisOperations.h"
 #include "rotary/ui/TB_Achse_Form.h"
 #include "tools/ui/TTooldaten.h"
 #include "ui/WidgetLook.h"
@@ -15,30 +17,27 @@
 
 namespace sorvana {
 
-namespace {
-
-void setCaption(QWidget* window, const char* objectName, const QString& caption)
-{
-    if (auto* label = window->findChild<QLabel*>(QString::fromLatin1(objectName)))
-        label->setText(caption);
-    else if (auto* button = window->findChild<QPushButton*>(QString::fromLatin1(objectName)))
-        button->setText(caption);
-}
-
-}  // namespace
-
-ProgramWindows::ProgramWindows(ReadoutCore& core, TAnzeige_1::Services services)
+ProgramWindows::ProgramWindows(ReadoutCore& core, TAnzeige_1::Services services) : core_(core)
 {
     main = std::make_unique<TAnzeige_1>(core, services);
-    zeroPoints = std::make_unique<TNullpunktdaten>();
+    // The hosts are private bases: the windows see only their own interface.
+    ZeroPointWindowHost& zeroPointHost = *this;
+    ToolWindowHost& toolHost = *this;
+    BoltCircleHost& circleHost = *this;
+    RotaryWindowHost& rotaryHost = *this;
+    zeroPoints = std::make_unique<TNullpunktdaten>(ZeroPointWindowServices{
+        zeroPointTable, zeroPointHost, services.dialogs, services.stacking, services.measure, services.programFolder});
     axisSettings = std::make_unique<TReferenzpunktverschiebungform>(core, services.dialogs, services.stacking);
-    tools = std::make_unique<TTooldaten>();
-    boltCircle = std::make_unique<TTeilkreis>();
+    tools = std::make_unique<TTooldaten>(
+        toolTable, ToolWindowServices{toolHost, services.dialogs, services.stacking, services.measure, services.programFolder});
+    boltCircle = std::make_unique<TTeilkreis>(services.dialogs, services.stacking, circleHost);
     info = std::make_unique<TInfo>();
-    bAxis = std::make_unique<TB_Achse_Form>();
+    bAxis = std::make_unique<TB_Achse_Form>(core, services.dialogs, rotaryHost);
     portDialog = std::make_unique<TSerielle_Schnittstelle_oeffnen>(core, services.stacking, main.get());
 
     main->setPeers(this);
+    main->setTables(&toolTable, &zeroPointTable);
+    main->setCircleColours(&boltCircle->guide());
     axisSettings->setHost(this);
     portDialog->setHost(this);
 }
@@ -49,6 +48,8 @@ ProgramWindows::~ProgramWindows()
     main->Timer1->stop();
     main->Schleife->stop();
     main->setPeers(nullptr);
+    main->setTables(nullptr, nullptr);
+    main->setCircleColours(nullptr);
 }
 
 void ProgramWindows::showMain()
@@ -103,28 +104,20 @@ void ProgramWindows::setBAxisWindowVisible(bool visible)
 
 void ProgramWindows::showRotaryAxis(const AxisPicture& picture)
 {
-    TB_Achse_Form& w = *bAxis;
-    if (picture.errorCode != 0) {
-        if (picture.rotaryErrorFontSize)
-            setFontSize(w.AnzeigeB, *picture.rotaryErrorFontSize);
-        w.AnzeigeB->setText(picture.text);
-        setErrorBarRed(w.Fehler4, true);
-        return;
-    }
-    setErrorBarRed(w.Fehler4, false);
-    setFontSize(w.AnzeigeB, w.Grad->font().pointSize());
-    w.AnzeigeB->setText(picture.text);
+    if (picture.errorCode != 0)
+        bAxis->showError(picture.errorCode);
+    else
+        bAxis->showValue(picture.text);
 }
 
 void ProgramWindows::setRotaryReferenceCaption(const QString& caption)
 {
-    if (bAxis->Referenzpunkt_b->text() != caption)
-        bAxis->Referenzpunkt_b->setText(caption);
+    bAxis->setReferenceCaption(caption);
 }
 
 void ProgramWindows::setRotaryReferenceEnabled(bool enabled)
 {
-    bAxis->Referenzpunkt_b->setEnabled(enabled);
+    bAxis->setReferenceEnabled(enabled);
 }
 
 QSize ProgramWindows::bAxisWindowFrame() const
@@ -141,18 +134,23 @@ void ProgramWindows::placeBAxisWindowClient(const QPoint& globalTopLeft)
 void ProgramWindows::setAxisNames(const std::array<QString, 3>& names)
 {
     axisSettings->setAxisNames(names);
-    setCaption(boltCircle.get(), "Label_X", names[0]);
-    setCaption(boltCircle.get(), "Label_Y", names[1]);
-    static const char* const columns[3] = {"Label_X", "Label_Y", "Label_Z"};
-    static const char* const takeOver[3] = {"X_uebernehmen", "Y_uebernehmen", "Z_uebernehmen"};
-    for (int a = 0; a < 3; ++a) {
-        setCaption(zeroPoints.get(), columns[a], names[a]);
-        setCaption(zeroPoints.get(), takeOver[a], names[a] + QStringLiteral(" übernehmen"));
-    }
+    boltCircle->setAxisNames(names[0], names[1]);
+    zeroPoints->setAxisNames(names[0], names[1], names[2]);
 }
 
-void ProgramWindows::setCircleToolNumber(const QString&)
+void ProgramWindows::setCircleToolNumber(const QString& text)
 {
+    boltCircle->setToolNumber(text);
+}
+
+bool ProgramWindows::toolWindowShown() const
+{
+    return tools->isVisible();
+}
+
+void ProgramWindows::focusToolEntry(ToolEntryRef entry)
+{
+    tools->focusEntry(entry);
 }
 
 // ---- AxisSettingsHost ----------------------------------------------------------------
@@ -169,7 +167,7 @@ void ProgramWindows::bringMainWindowToFront()
     main->raise();
 }
 
-// ---- PortDialogHost ------------------------------------------------------------------
+// ---- PortDialogHost, RotaryWindowHost -------------------------------------------------
 
 void ProgramWindows::setStatusText(const QString& text)
 {
@@ -179,6 +177,111 @@ void ProgramWindows::setStatusText(const QString& text)
 void ProgramWindows::openChosenPort()
 {
     main->InstallComClick();
+}
+
+void ProgramWindows::referenceRun(int axisNumber)
+{
+    main->libraryReferenceRun(axisNumber);
+}
+
+// ---- ToolWindowHost ---------------------------------------------------------------------
+
+void ProgramWindows::recompute()
+{
+    main->Tooltabelle();
+}
+
+QString ProgramWindows::selectedToolText() const
+{
+    return main->toolNumberText();
+}
+
+void ProgramWindows::setSelectedToolText(const QString& text)
+{
+    main->setToolNumberText(text);
+}
+
+void ProgramWindows::setToolFileLabel(const QString& text)
+{
+    main->setToolFileLabel(text);
+}
+
+void ProgramWindows::showMainWindow()
+{
+    showInFront(main.get());
+}
+
+void ProgramWindows::pauseReadout()
+{
+    main->pauseReadout();
+}
+
+void ProgramWindows::resumeReadoutIfConnected()
+{
+    main->resumeReadoutIfConnected();
+}
+
+// ---- ZeroPointWindowHost ----------------------------------------------------------------
+
+QString ProgramWindows::selectionText() const
+{
+    return main->zeroPointSelectionText();
+}
+
+void ProgramWindows::setSelectionText(const QString& text)
+{
+    main->setZeroPointSelectionText(text);
+}
+
+void ProgramWindows::reevaluateSelection()
+{
+    main->Nullpunkt_NRChange();
+}
+
+double ProgramWindows::capturedPosition(AxisId axis) const
+{
+    return core_.axis(axis).capturedPosition;
+}
+
+void ProgramWindows::setZeroPointFileLabel(const QString& fileName)
+{
+    main->setZeroPointFileLabel(fileName);
+}
+
+// ---- BoltCircleHost -------------------------------------------------------------------
+
+void ProgramWindows::resumeReadout()
+{
+    main->resumeReadout();
+}
+
+void ProgramWindows::zeroAtCircleCentre(AxisId axis)
+{
+    if (axis == AxisId::X)
+        main->Teilapparat_NullenxClick();
+    else if (axis == AxisId::Y)
+        main->Teilapparat_NullenyClick();
+}
+
+void ProgramWindows::clearCircleCentre()
+{
+    core_.axis(AxisId::X).centreShift = 0;
+    core_.axis(AxisId::Y).centreShift = 0;
+}
+
+bool ProgramWindows::switchRadiusCompensationOff()
+{
+    return main->switchRadiusCompensationOff();
+}
+
+void ProgramWindows::showReadingsRed()
+{
+    boltCircle->guide().showReadingsRed();
+}
+
+void ProgramWindows::setToolNumberText(const QString& text)
+{
+    main->setToolNumberText(text);
 }
 
 }  // namespace sorvana

@@ -21,6 +21,20 @@ void BoltCircleGuide::showTargets(const QString& x, const QString& y)
     yText_ = y;
 }
 
+void BoltCircleGuide::update(double xCentreRelative, double yCentreRelative)
+{
+    if (!active_)
+        shown_ = {};
+    else if (coloursWanted())
+        shown_ = colours(xCentreRelative, yCentreRelative);
+}
+
+bool BoltCircleGuide::green(AxisId axis) const
+{
+    const ReadingColour c = axis == AxisId::X ? shown_.x : axis == AxisId::Y ? shown_.y : ReadingColour::Red;
+    return c == ReadingColour::Green;
+}
+
 ReadingColours BoltCircleGuide::colours(double xRelative, double yRelative)
 {
     ReadingColours out;

@@ -4,6 +4,7 @@
 // colours of the X and Y readings.
 
 #include "boltcircle/InputChecks.h"
+#include "core/ReadoutCore.h"
 
 #include <QObject>
 #include <QString>
@@ -11,8 +12,6 @@
 #include <optional>
 
 namespace sorvana {
-
-enum class ReadingColour { Red, Green };
 
 // Green exactly when target - tolerance <= v <= target + tolerance. Without a tolerance
 // (its text was no number) the target alone bounds the reading from above and below.
@@ -26,10 +25,17 @@ struct ReadingColours {
 
 inline const QString kEndText = QStringLiteral("Ende");
 
-class BoltCircleGuide : public QObject {
+class BoltCircleGuide : public QObject, public CircleColours {
     Q_OBJECT
 public:
     explicit BoltCircleGuide(QObject* parent = nullptr) : QObject(parent) {}
+
+    // CircleColours, for the readout cycle: while the window is active and its tolerance
+    // is not being edited, the rule colours the readings; they are red once it is left.
+    void update(double xCentreRelative, double yCentreRelative) override;
+    bool green(AxisId axis) const override;
+    // The readings back to red at once (the circle ends or its window is left).
+    void showReadingsRed() { shown_ = {}; }
 
     // The window is the active window (set on activation, cleared when it is left).
     bool active() const { return active_; }
@@ -74,6 +80,7 @@ private:
     bool toleranceFocused_ = false;
     bool running_ = false;
     QString toleranceText_ = kDefaultTolerance;
+    ReadingColours shown_;
     QString xText_ = QStringLiteral("0");
     QString yText_ = QStringLiteral("0");
     CircleInputs inputs_;

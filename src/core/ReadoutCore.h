@@ -103,8 +103,9 @@ bool modelDeliversScaledValues(double productId);
 
 // Radius and length compensation of the selected tool; 0 for tool 0.
 struct ToolCompensation {
-    double radiusCompensation = 0;
-    double lengthCompensation = 0;
+    double radiusCompensation = 0;  // (diameter + diameterFine) / 2
+    double lengthCompensation = 0;  // length + lengthFine
+    bool operator==(const ToolCompensation&) const = default;
 };
 
 // Colour of a reading: red as designed, green while the bolt-hole circle finds the
@@ -140,9 +141,6 @@ struct ReadoutCore {
     std::array<CompensationMode, 3> compensationMode{CompensationMode::Off, CompensationMode::Off,
                                                      CompensationMode::Off};
     ToolCompensation toolCompensation;
-    // Unsaved edits of the tables, asked about by the exit command.
-    bool toolDataChanged = false;
-    bool zeroPointDataChanged = false;
 
     ReadoutCore();
 

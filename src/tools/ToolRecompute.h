@@ -3,7 +3,7 @@
 // the compensation of the selected tool and says what the main window shows. It decides
 // only; the main window applies the outcome (messages first, in order).
 
-#include "tools/ToolCompensation.h"
+#include "core/ReadoutCore.h"
 #include "tools/ToolTable.h"
 
 #include <QString>

@@ -15,6 +15,8 @@ public:
     void setBuddy(QLineEdit* edit);
     int position() const { return position_; }
     void setPosition(int value);
+    // One step up (+1) or down (-1) from the number in the edit, as a click on an arrow.
+    void stepBy(int delta) { step(delta); }
 
 signals:
     void positionChanged(int value);

@@ -222,8 +222,8 @@ class ExitFlow : public MainWindowFixture, public ::testing::WithParamInterface<
 TEST_P(ExitFlow, AsksInOrder)
 {
     const ExitCase& c = GetParam();
-    core.zeroPointDataChanged = c.zeroPointsChanged;
-    core.toolDataChanged = c.toolsChanged;
+    windows.zeroPointTable.zeroPointDataChanged = c.zeroPointsChanged;
+    windows.toolTable.setToolDataChanged(c.toolsChanged);
     for (bool a : c.answers)
         dialogs.answer({a});
     w.EndeClick();
@@ -238,10 +238,10 @@ TEST_P(ExitFlow, AsksInOrder)
     EXPECT_EQ(windows.zeroPoints->isVisible(), c.zeroPointWindowShown);
     EXPECT_EQ(windows.tools->isVisible(), c.toolWindowShown);
     if (c.zeroPointWindowShown) {
-        EXPECT_FALSE(core.zeroPointDataChanged);
+        EXPECT_FALSE(windows.zeroPointTable.zeroPointDataChanged);
     }
     if (c.toolWindowShown) {
-        EXPECT_FALSE(core.toolDataChanged);
+        EXPECT_FALSE(windows.toolTable.toolDataChanged());
     }
 }
 

@@ -471,6 +471,12 @@ void TTeilkreis::EndeClick()
 
 // ---- tool number --------------------------------------------------------------------
 
+void TTeilkreis::setAxisNames(const QString& x, const QString& y)
+{
+    findChild<QLabel*>(QStringLiteral("Label_X"))->setText(x);
+    findChild<QLabel*>(QStringLiteral("Label_Y"))->setText(y);
+}
+
 void TTeilkreis::setToolNumber(const QString& text)
 {
     if (Werkzeug_Nr1->text() == text)

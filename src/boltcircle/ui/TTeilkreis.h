@@ -33,6 +33,8 @@ public:
     BoltCircleGuide& guide() { return guide_; }
     // The main window's tool number changed; an equal text changes nothing.
     void setToolNumber(const QString& text);
+    // The letters beside the targets carry the names of X and Y.
+    void setAxisNames(const QString& x, const QString& y);
     // The picture as shown.
     QImage picture() const { return picture_; }
 

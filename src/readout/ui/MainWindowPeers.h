@@ -4,6 +4,7 @@
 
 #include "core/ReadoutCore.h"
 #include "readout/CycleHost.h"
+#include "tools/ToolTable.h"
 
 #include <QList>
 #include <QPoint>
@@ -42,6 +43,9 @@ public:
     virtual void setAxisNames(const std::array<QString, 3>& names) = 0;
     // The bolt-hole circle's tool number follows the main window's.
     virtual void setCircleToolNumber(const QString& text) = 0;
+    // The tool window: whether it is shown, and the entry the recompute gives the focus.
+    virtual bool toolWindowShown() const = 0;
+    virtual void focusToolEntry(ToolEntryRef entry) = 0;
 };
 
 }  // namespace sorvana

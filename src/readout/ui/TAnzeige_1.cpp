@@ -8,6 +8,8 @@
 #include "readout/AxisDisplay.h"
 #include "readout/ui/MainWindowPeers.h"
 #include "settings/AxisSettingsForm.h"
+#include "tools/ToolTable.h"
+#include "zeropoints/ZeroPointTable.h"
 #include "ui/RadioGroup.h"
 #include "ui/UpDown.h"
 #include "ui/ValueBox.h"
@@ -84,6 +86,7 @@ void TAnzeige_1::FormCreate()
         if (QWidget* w = controls_.value(QString::fromLatin1(c.name)))
             setFontSize(w, c.fontSize);
     connectAxisControls();
+    connectSelectors();
     connectMenu();
     watchKeysAndFocus();
 
@@ -253,24 +256,24 @@ void TAnzeige_1::SchleifeTimer()
 void TAnzeige_1::EndeClick()
 {
     Schleife->stop();
-    if (core_.zeroPointDataChanged
+    if (zeroPointTable_ != nullptr && zeroPointTable_->zeroPointDataChanged
         && services_.dialogs.question(
             kQuestionTitle, QStringLiteral("Nullpunktdaten wurden geändert !\r\rSoll die Änderung gespeichert werden ? "))) {
         showTableWindow(&MainWindowPeers::showZeroPointWindow);
-        core_.zeroPointDataChanged = false;
-        restartCycleIfConnected();
+        zeroPointTable_->zeroPointDataChanged = false;
+        resumeReadoutIfConnected();
         return;
     }
-    if (core_.toolDataChanged
+    if (toolTable_ != nullptr && toolTable_->toolDataChanged()
         && services_.dialogs.question(
             kQuestionTitle, QStringLiteral("Tooldaten wurden geändert !\r\rSoll die Änderung gespeichert werden ? "))) {
         showTableWindow(&MainWindowPeers::showToolWindow);
-        core_.toolDataChanged = false;
-        restartCycleIfConnected();
+        toolTable_->setToolDataChanged(false);
+        resumeReadoutIfConnected();
         return;
     }
     if (!services_.dialogs.question(kQuestionTitle, QStringLiteral("Soll das Programm verlassen werden ? "))) {
-        restartCycleIfConnected();
+        resumeReadoutIfConnected();
         return;
     }
     shutDown();
@@ -282,12 +285,6 @@ void TAnzeige_1::showTableWindow(void (MainWindowPeers::*showWindow)())
     lowerBWindow(services_.stacking);
     if (peers_ != nullptr)
         (peers_->*showWindow)();
-}
-
-void TAnzeige_1::restartCycleIfConnected()
-{
-    if (blocks_[0].reference->isEnabled())
-        Schleife->start();
 }
 
 void TAnzeige_1::shutDown()

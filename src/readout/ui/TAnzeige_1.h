@@ -11,6 +11,7 @@
 #include "readout/LayoutRule.h"
 #include "core/ReadoutCore.h"
 #include "readout/ReadoutCycle.h"
+#include "zeropoints/ZeroPointSelection.h"
 
 #include <QMainWindow>
 
@@ -40,6 +41,8 @@ class SensorLibrary;
 class ValueBox;
 class UpDown;
 class MainWindowPeers;
+class ToolTable;
+class ZeroPointTable;
 
 // One block of the main window: the digits of an axis and its row of buttons.
 struct AxisBlock {
@@ -59,7 +62,7 @@ struct AxisBlock {
     std::array<QRadioButton*, 3> compensationItems{};
 };
 
-class TAnzeige_1 : public QMainWindow, public CycleHost, public SerialLinkHost {
+class TAnzeige_1 : public QMainWindow, public CycleHost, public SerialLinkHost, public ZeroPointSource {
     Q_OBJECT
 public:
     struct Services {
@@ -77,6 +80,30 @@ public:
     ~TAnzeige_1() override;
 
     void setPeers(MainWindowPeers* peers) { peers_ = peers; }
+    // The tool and zero-point tables, which the table windows edit.
+    void setTables(ToolTable* tools, ZeroPointTable* zeroPoints);
+    // The bolt-hole circle's colours of the X and Y readings.
+    void setCircleColours(CircleColours* colours) { cycle_.setCircleColours(colours); }
+
+    // Tool selection: the recompute of the tool table and the tool number's checks.
+    void Tooltabelle();
+    void Werkzeug_NrExit();
+    QString toolNumberText() const;
+    void setToolNumberText(const QString& text);  // its change runs the recompute
+    void setToolFileLabel(const QString& text);   // ToolDatei
+    // Zero-point selection and the shift of X, Y, Z by the selected zero point.
+    void Nullpunkt_NRChange();
+    void Nullpunkt_NRExit();
+    QString zeroPointSelectionText() const;
+    void setZeroPointSelectionText(const QString& text);
+    void setZeroPointFileLabel(const QString& text);  // NullpDatei
+    double zeroPointShift(AxisId axis) override;      // Nullpunkt_tabelle_berechnenClick
+    // Both radius compensations to "Aus"; true when one was on.
+    bool switchRadiusCompensationOff();
+    // The readout timer, held by the table windows and the bolt-hole circle.
+    void pauseReadout();
+    void resumeReadout();
+    void resumeReadoutIfConnected();
     void setSensorLibrary(SensorLibrary* library);
 
     // Start sequence (Timer1), readout cycle (Schleife) and exit command.
@@ -94,6 +121,8 @@ public:
     void zeroClick(AxisId axis);           // "Nullen"
     void clearClick(AxisId axis);          // "CE"
     void referenceClick(AxisId axis);      // "Ref"
+    // The sensor library's run to the reference mark of an axis (1 X .. 4 B), when it is active.
+    void libraryReferenceRun(int axisNumber);
     void axisButtonClick(AxisId axis);     // "&X": focus to "CE"
     void presetEntryExit(AxisId axis);     // the preset entry loses the focus
     void SetzenClick() { presetClick(AxisId::X); }
@@ -199,7 +228,6 @@ private:
     void updateClock();
     void reportMissingSettingsFile();
     void shutDown();
-    void restartCycleIfConnected();
     void paintLinearAxis(AxisId axis, const AxisPicture& picture);
     void showTableWindow(void (MainWindowPeers::*showWindow)());
     std::array<QString, 3> axisNames() const;
@@ -207,6 +235,8 @@ private:
     void runLayoutPass();
     bool fitLettersToText();
     void placeBWindow();
+    void connectSelectors();
+    void showNote(QPlainTextEdit* panel, const QString& note);
 
     ReadoutCore& core_;
     Services services_;
@@ -217,6 +247,9 @@ private:
     QString loadedAxisCountText_ = QStringLiteral("3");
     ReadoutCycle cycle_;
     MainWindowPeers* peers_ = nullptr;
+    ToolTable* toolTable_ = nullptr;
+    ZeroPointTable* zeroPointTable_ = nullptr;
+    ZeroPointShiftMemory zeroPointMemory_;
     SensorLibrary* library_ = nullptr;
     std::unique_ptr<SensorLibrary> loadedLibrary_;
     SleepingPause sleepingPause_;

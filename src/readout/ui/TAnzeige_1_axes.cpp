@@ -7,6 +7,7 @@
 #include "readout/AxisOperations.h"
 #include "readout/ui/MainWindowPeers.h"
 #include "settings/AxisSettingsForm.h"
+#include "ui/UpDown.h"
 #include "ui/ValueBox.h"
 #include "ui/WidgetLook.h"
 
@@ -61,9 +62,15 @@ void TAnzeige_1::referenceClick(AxisId axis)
         b.reference->setText(QStringLiteral("Ref anfahren"));
         core_.setReferenceState(axis, kReferenceNone);
         sendSerialReferenceCommand(axisNumberOf(axis));
-    } else if (core_.state.libraryActive && library_ != nullptr) {
-        library_->referenceRun(axisNumberOf(axis));
+    } else {
+        libraryReferenceRun(axisNumberOf(axis));
     }
+}
+
+void TAnzeige_1::libraryReferenceRun(int axisNumber)
+{
+    if (core_.state.libraryActive && library_ != nullptr)
+        library_->referenceRun(axisNumber);
 }
 
 void TAnzeige_1::axisButtonClick(AxisId axis)
@@ -273,7 +280,25 @@ bool TAnzeige_1::eventFilter(QObject* watched, QEvent* event)
             focusNextChild();
             return true;
         }
+        // The arrow keys in a number selector step it like its up-down buttons.
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            UpDown* updown = watched == Werkzeug_Nr ? UpDown1 : watched == Nullpunkt_NR ? UpDown2 : nullptr;
+            if (updown != nullptr) {
+                updown->stepBy(key->key() == Qt::Key_Up ? 1 : -1);
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::MouseButtonDblClick && watched == Werkzeug_Nr) {
+        tooldatentabellenClick();
+        return true;
+    } else if (event->type() == QEvent::MouseButtonDblClick && watched == Nullpunkt_NR) {
+        NullpunktdatentabellenClick();
+        return true;
     } else if (isFocusExit(event)) {
+        if (watched == Werkzeug_Nr)
+            Werkzeug_NrExit();
+        else if (watched == Nullpunkt_NR)
+            Nullpunkt_NRExit();
         for (AxisId a : kLinearAxes) {
             AxisBlock& b = block(a);
             if (watched == b.presetEntry || watched == b.presetEntry->lineEdit())
