@@ -100,7 +100,17 @@ QString ChmFile::contextPage(quint32 context) const
     for (qsizetype at = 4; at + 8 <= ivb->size(); at += 8)
         if (dwordAt(*ivb, at) == context) {
             const QString page = stringAt(*strings, dwordAt(*ivb, at + 4));
-            return page.isEmpty() ? QString() : chmObjectPath(page);
+            if (page.isEmpty())
+                return {};
+            if (read(page))
+                return chmObjectPath(page);
+            // Some compilers record the page with the folder it was compiled in; the
+            // page is the one of that name inside the file.
+            const QString name = page.mid(page.lastIndexOf(QLatin1Char('/')) + 1);
+            for (const QString& p : pages())
+                if (p.mid(p.lastIndexOf(QLatin1Char('/')) + 1).compare(name, Qt::CaseInsensitive) == 0)
+                    return p;
+            return {};
         }
     return {};
 }

@@ -90,6 +90,8 @@ ChmHelpViewer::ChmHelpViewer(UrlOpener& urls, QWidget* parent) : QWidget(parent,
     connect(index_, &QListWidget::itemActivated, this, &ChmHelpViewer::indexChosen);
     connect(index_, &QListWidget::itemClicked, this, &ChmHelpViewer::indexChosen);
     connect(page_, &QTextBrowser::anchorClicked, this, &ChmHelpViewer::linkClicked);
+    connect(page_, &QTextBrowser::sourceChanged, this,
+            [this](const QUrl& url) { shownPage_ = url.scheme() == kScheme ? url.path() : QString(); });
 }
 
 ChmHelpViewer::~ChmHelpViewer() = default;
@@ -176,17 +178,20 @@ void ChmHelpViewer::close()
 
 QString ChmHelpViewer::currentPage() const
 {
-    return page_->source().scheme() == kScheme ? page_->source().path() : QString();
+    return shownPage_;
 }
 
 void ChmHelpViewer::showPage(const QString& local)
 {
+    // After a message the browser still names the page before it: load it anew.
+    if (shownPage_.isEmpty())
+        page_->setSource(QUrl());
     page_->setSource(pageUrl(local), QTextDocument::HtmlResource);
 }
 
 void ChmHelpViewer::showMessage(const QString& text)
 {
-    page_->setSource(QUrl());
+    shownPage_.clear();
     page_->setHtml(QStringLiteral("<html><head><title>%1</title></head><body><p>%2</p></body></html>")
                        .arg(QString::fromUtf8(kWindowTitle), text.toHtmlEscaped()));
 }

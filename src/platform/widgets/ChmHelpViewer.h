@@ -45,6 +45,7 @@ private:
     UrlOpener& urls_;
     std::unique_ptr<ChmFile> file_;
     QString filePath_;
+    QString shownPage_;
     QLineEdit* search_ = nullptr;
     QListWidget* index_ = nullptr;
     QTextBrowser* page_ = nullptr;
