@@ -103,6 +103,7 @@ bool ChmHelpViewer::openFile(const QString& helpFile)
     static_cast<ChmBrowser*>(page_)->file = nullptr;
     file_ = ChmFile::open(helpFile);
     filePath_ = file_ ? helpFile : QString();
+    shownPage_.clear();  // the same page name in another file is another page
     static_cast<ChmBrowser*>(page_)->file = file_.get();
     index_->clear();
     if (!file_) {
@@ -183,10 +184,11 @@ QString ChmHelpViewer::currentPage() const
 
 void ChmHelpViewer::showPage(const QString& local)
 {
-    // After a message the browser still names the page before it: load it anew.
-    if (shownPage_.isEmpty())
-        page_->setSource(QUrl());
+    // After a message the browser may still name the page before it: then load it anew.
+    const bool afterMessage = shownPage_.isEmpty();
     page_->setSource(pageUrl(local), QTextDocument::HtmlResource);
+    if (afterMessage)
+        page_->reload();
 }
 
 void ChmHelpViewer::showMessage(const QString& text)
