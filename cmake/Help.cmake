@@ -54,3 +54,10 @@ function(help_add_test_dependencies)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL help_add_test_dependencies)
+
+# On Windows the program file carries the same texts as its version resource.
+if(WIN32)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/sorvana-fraesen.rc.in
+                 ${PROJECT_BINARY_DIR}/sorvana-fraesen.rc @ONLY)
+  target_sources(sorvana-fraesen PRIVATE ${PROJECT_BINARY_DIR}/sorvana-fraesen.rc)
+endif()
