@@ -16,8 +16,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/sorvana-fraesen.svg DESTINATION sh
         COMPONENT program)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/README.Debian DESTINATION share/doc/sorvana-fraesen COMPONENT program)
 
-install(TARGETS kelvrin_sim LIBRARY DESTINATION ${sorvana_libexec}/demo RUNTIME DESTINATION ${sorvana_libexec}/demo
-        COMPONENT demo)
+install(TARGETS kelvrin_sim
+        LIBRARY DESTINATION ${sorvana_libexec}/demo COMPONENT demo
+        RUNTIME DESTINATION ${sorvana_libexec}/demo COMPONENT demo)
 install(TARGETS velmora-sim RUNTIME DESTINATION ${sorvana_libexec}/demo COMPONENT demo)
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/demo/Sorvana_Fräsen.ini" DESTINATION ${sorvana_libexec}/demo
         COMPONENT demo)
@@ -31,7 +32,6 @@ set(CPACK_PACKAGE_NAME sorvana-fraesen)
 set(CPACK_PACKAGE_VENDOR "Tarvenik Messtechnik GmbH")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}.0")
 set(CPACK_PACKAGE_CONTACT "Tarvenik Messtechnik GmbH <service@tarvenik.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Digital position readout for manual milling machines")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_COMPONENTS_ALL program demo)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -42,12 +42,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME sorvana-fraesen)
 # The toolkit's German texts (file dialogs, entry fields).
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "qt6-translations-l10n")
-set(CPACK_COMPONENT_PROGRAM_DESCRIPTION
-    "Digital position readout for manual milling machines\n Shows the positions of X, Y, Z and the rotary axis B in large digits, read from a serial\n measuring box or a USB unit through the maker's sensor library. German user interface\n and German help (F1).")
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION
+    "Digital position readout for manual milling machines\nShows the positions of X, Y, Z and the rotary axis B in large digits, read from a serial\nmeasuring box or a USB unit through the maker's sensor library. German user interface\nand German help (F1).")
 set(CPACK_DEBIAN_DEMO_PACKAGE_NAME sorvana-fraesen-demo)
 set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS "sorvana-fraesen (= ${PROJECT_VERSION}.0)")
-set(CPACK_COMPONENT_DEMO_DESCRIPTION
-    "DEMO of Sorvana Fräsen with simulated measuring units - not for the machine\n A simulated USB unit (stand-in sensor library) and a simulated serial measuring box for\n trying the program without a machine. Start it with sorvana-fraesen-demo.")
+set(CPACK_DEBIAN_DEMO_DESCRIPTION
+    "DEMO of Sorvana Fräsen with simulated measuring units, not for the machine\nA simulated USB unit (stand-in sensor library) and a simulated serial measuring box for\ntrying the program without a machine. Start it with sorvana-fraesen-demo.")
 include(CPack)
 
 # The packages, unpacked into a scratch root: the installed program answers --version and
