@@ -141,8 +141,14 @@ bool HelpRequests::eventFilter(QObject* watched, QEvent* event)
             menuHelp(menu);
         return true;
     }
-    if (event->type() == QEvent::ShortcutOverride)
-        return false;  // the main window's F1 is the shortcut of "Hilfe"
+    if (event->type() == QEvent::ShortcutOverride) {
+        // In the main window itself F1 is the shortcut of "Hilfe"; in every other window,
+        // its dialogs included, F1 is that window's help.
+        if (widget->window() == main_)
+            return false;
+        event->accept();
+        return true;
+    }
     windowHelp(widget);
     return true;
 }
