@@ -35,34 +35,12 @@ add_custom_target(help_file ALL DEPENDS ${SORVANA_HELP_FILE})
 target_include_directories(sorvana_platform_core SYSTEM PUBLIC ${CHMLIB_INCLUDE_DIR})
 target_link_libraries(sorvana_platform_core PUBLIC ${CHMLIB_LIBRARY})
 
-# File and product version of the program, from the project version (set where the info
-# logic is compiled).
-foreach(info_logic IN ITEMS sorvana_info sorvana_logic)
-  if(TARGET ${info_logic})
-    target_compile_definitions(${info_logic} PRIVATE SORVANA_FILE_VERSION="${PROJECT_VERSION}.0")
-    break()
-  endif()
-endforeach()
-# The info window names the sensor library's file as the device link does.
-if(TARGET sorvana_info_ui AND TARGET sorvana_device)
-  target_link_libraries(sorvana_info_ui PUBLIC sorvana_device)
-endif()
-
-# Program-level pieces beside the entry (help requests, command line): a library the
-# tests link too, unless the source tree already makes one of the folder.
-if(NOT TARGET sorvana_app)
-  file(GLOB app_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/*.cpp ${PROJECT_SOURCE_DIR}/src/app/*.h)
-  list(FILTER app_sources EXCLUDE REGEX "/main\\.cpp$")
-  add_library(sorvana_app STATIC ${app_sources})
-  set_target_properties(sorvana_app PROPERTIES AUTOMOC ON)
-  target_link_libraries(sorvana_app PUBLIC sorvana_widgets PRIVATE sorvana_warnings)
-  target_link_libraries(sorvana-fraesen PRIVATE sorvana_app)
-endif()
+# File and product version of the program, from the project version.
+target_compile_definitions(sorvana_info PRIVATE SORVANA_FILE_VERSION="${PROJECT_VERSION}.0")
 add_dependencies(sorvana-fraesen help_file)
 
 function(help_add_test_dependencies)
   if(TARGET test_info)
-    target_link_libraries(test_info PRIVATE sorvana_app)
     add_dependencies(test_info help_file kelvrin_sim)
   endif()
 endfunction()

@@ -25,13 +25,14 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, TAnzeige_1::Services services)
     ToolWindowHost& toolHost = *this;
     BoltCircleHost& circleHost = *this;
     RotaryWindowHost& rotaryHost = *this;
+    InfoHost& infoHost = *this;
     zeroPoints = std::make_unique<TNullpunktdaten>(ZeroPointWindowServices{
         zeroPointTable, zeroPointHost, services.dialogs, services.stacking, services.measure, services.programFolder});
     axisSettings = std::make_unique<TReferenzpunktverschiebungform>(core, services.dialogs, services.stacking);
     tools = std::make_unique<TTooldaten>(
         toolTable, ToolWindowServices{toolHost, services.dialogs, services.stacking, services.measure, services.programFolder});
     boltCircle = std::make_unique<TTeilkreis>(services.dialogs, services.stacking, circleHost);
-    info = std::make_unique<TInfo>();
+    info = std::make_unique<TInfo>(infoHost, services.stacking, urls_, services.programFolder);
     bAxis = std::make_unique<TB_Achse_Form>(core, services.dialogs, rotaryHost);
     portDialog = std::make_unique<TSerielle_Schnittstelle_oeffnen>(core, services.stacking, main.get());
 
@@ -165,6 +166,7 @@ void ProgramWindows::saveAndReloadSettings()
 void ProgramWindows::bringMainWindowToFront()
 {
     main->raise();
+    main->activateWindow();
 }
 
 // ---- PortDialogHost, RotaryWindowHost -------------------------------------------------
@@ -282,6 +284,23 @@ void ProgramWindows::showReadingsRed()
 void ProgramWindows::setToolNumberText(const QString& text)
 {
     main->setToolNumberText(text);
+}
+
+// ---- InfoHost ----------------------------------------------------------------------------
+
+double ProgramWindows::deviceVersion() const
+{
+    return core_.sample.version;
+}
+
+QString ProgramWindows::deviceDescription() const
+{
+    return core_.state.deviceDescription;
+}
+
+QString ProgramWindows::connectionStatusText() const
+{
+    return main->statusText(0);
 }
 
 }  // namespace sorvana

@@ -5,6 +5,8 @@
 
 #include "boltcircle/BoltCircleHost.h"
 #include "device/ui/TSerielle_Schnittstelle_oeffnen.h"
+#include "info/InfoHost.h"
+#include "platform/widgets/DesktopUrlOpener.h"
 #include "readout/ui/MainWindowPeers.h"
 #include "readout/ui/TAnzeige_1.h"
 #include "rotary/RotaryWindowHost.h"
@@ -30,7 +32,8 @@ class ProgramWindows : private MainWindowPeers,
                        private ToolWindowHost,
                        private ZeroPointWindowHost,
                        private BoltCircleHost,
-                       private RotaryWindowHost {
+                       private RotaryWindowHost,
+                       private InfoHost {
 public:
     ProgramWindows(ReadoutCore& core, TAnzeige_1::Services services);
     ~ProgramWindows() override;
@@ -104,7 +107,13 @@ private:
     void showReadingsRed() override;
     void setToolNumberText(const QString& text) override;
 
+    // InfoHost (bringing the main window to the front as for the settings window)
+    double deviceVersion() const override;
+    QString deviceDescription() const override;
+    QString connectionStatusText() const override;
+
     ReadoutCore& core_;
+    DesktopUrlOpener urls_;  // the maker's site opens in the default browser
 };
 
 }  // namespace sorvana

@@ -5,7 +5,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/WindowStacking.h"
 #include "platform/widgets/DesktopUrlOpener.h"
-#include "readout/ui/WidgetLook.h"
+#include "ui/WidgetLook.h"
 
 #include <QCoreApplication>
 #include <QDir>
