@@ -48,8 +48,9 @@ std::optional<QByteArray> readWholeFile(const QString& path, qint64 limit, bool*
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QByteArray bytes = file.read(limit + 1);
-    if (bytes.size() > limit) {
+    // Asked first, so that a small file does not cost a buffer of the limit's size.
+    QByteArray bytes = file.size() > limit ? QByteArray() : file.readAll();
+    if (file.size() > limit || bytes.size() > limit) {
         if (tooLarge)
             *tooLarge = true;
         return std::nullopt;
