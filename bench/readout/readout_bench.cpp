@@ -20,6 +20,7 @@ public:
     void enableReferenceButtons() override {}
     void disablePeriodLengthEdits() override {}
     void refreshValueBox(AxisId) override {}
+    void referenceFound(AxisId) override {}
     void showAxis(AxisId, const AxisPicture& picture) override { benchmark::DoNotOptimize(picture.text.size()); }
     SerialHealth serialHealth() const override { return {++frames, false}; }
     QString statusText() const override { return {}; }

@@ -146,6 +146,7 @@ public:
     void enableReferenceButtons() override {}
     void disablePeriodLengthEdits() override {}
     void refreshValueBox(AxisId) override {}
+    void referenceFound(AxisId) override {}
     void showAxis(AxisId, const AxisPicture&) override {}
     SerialHealth serialHealth() const override { return {}; }
     QString statusText() const override { return status; }

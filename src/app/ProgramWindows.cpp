@@ -38,6 +38,7 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, TAnzeige_1::Services services)
 
     main->setPeers(this);
     main->setTables(&toolTable, &zeroPointTable);
+    main->setJournal(&journal);
     main->setCircleColours(&boltCircle->guide());
     axisSettings->setHost(this);
     portDialog->setHost(this);
@@ -50,6 +51,7 @@ ProgramWindows::~ProgramWindows()
     main->Schleife->stop();
     main->setPeers(nullptr);
     main->setTables(nullptr, nullptr);
+    main->setJournal(nullptr);
     main->setCircleColours(nullptr);
 }
 
@@ -184,6 +186,11 @@ void ProgramWindows::openChosenPort()
 void ProgramWindows::referenceRun(int axisNumber)
 {
     main->libraryReferenceRun(axisNumber);
+}
+
+QString ProgramWindows::changeDatum(DatumKind kind, const std::function<QString()>& operation)
+{
+    return main->changeDatum(AxisId::B, kind, operation);
 }
 
 // ---- ToolWindowHost ---------------------------------------------------------------------

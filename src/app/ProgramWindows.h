@@ -43,6 +43,8 @@ public:
 
     // The tables live for the whole run; the main window and the table windows share them.
     ToolTable toolTable;
+    // The journal of datum changes: undo, redo and the datums kept across runs.
+    DatumJournal journal;
     ZeroPointTable zeroPointTable;
 
     std::unique_ptr<TAnzeige_1> main;
@@ -82,6 +84,7 @@ private:
     void setStatusText(const QString& text) override;
     void openChosenPort() override;
     void referenceRun(int axisNumber) override;
+    QString changeDatum(DatumKind kind, const std::function<QString()>& operation) override;
 
     // ToolWindowHost
     void recompute() override;

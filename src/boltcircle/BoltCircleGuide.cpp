@@ -1,6 +1,7 @@
 #include "boltcircle/BoltCircleGuide.h"
 
 #include "boltcircle/HoleTargets.h"
+#include "core/NumberExpression.h"
 #include "core/NumberText.h"
 
 namespace sorvana {
@@ -40,13 +41,13 @@ ReadingColours BoltCircleGuide::colours(double xRelative, double yRelative)
     ReadingColours out;
     if (!active_ || ended())
         return out;
-    const std::optional<double> tolerance = parseNumber(toleranceText_);
+    const std::optional<double> tolerance = parseNumberExpression(toleranceText_);
     if (!tolerance) {
         toleranceText_ = kDefaultTolerance;
         out.toleranceMissing = true;
     }
-    const auto xTarget = parseNumber(xText_);
-    const auto yTarget = parseNumber(yText_);
+    const auto xTarget = parseNumberExpression(xText_);
+    const auto yTarget = parseNumberExpression(yText_);
     if (xTarget)
         out.x = readingColour(xRelative, *xTarget, tolerance);
     if (yTarget)

@@ -1,5 +1,6 @@
 #include "boltcircle/InputChecks.h"
 
+#include "core/NumberExpression.h"
 #include "core/NumberText.h"
 
 #include <QRegularExpression>
@@ -50,7 +51,7 @@ InputCheck checkDivision(const QString& holesText, const QString& offsetText, in
         c.focusOnYes = true;
         return c;
     }
-    const auto phi0 = parseNumber(offsetText);
+    const auto phi0 = parseNumberExpression(offsetText);
     if (!phi0) {
         InputCheck c = failed(CircleInput::Winkelver, kWinkelverMessage);
         c.textOnYes = QStringLiteral("0");
@@ -66,7 +67,7 @@ InputCheck checkDivision(const QString& holesText, const QString& offsetText, in
 
 InputCheck checkDiameter(const QString& diameterText, double* diameter)
 {
-    const auto d = parseNumber(diameterText);
+    const auto d = parseNumberExpression(diameterText);
     if (!d) {
         InputCheck c = failed(CircleInput::Durchmesser, kDurchmesserMessage);
         c.textBefore = QStringLiteral("100");
@@ -96,7 +97,7 @@ InputCheck checkDiameter(const QString& diameterText, double* diameter)
 
 InputCheck checkTolerance(const QString& toleranceText, double* tolerance)
 {
-    const auto tol = parseNumber(toleranceText);
+    const auto tol = parseNumberExpression(toleranceText);
     if (!tol) {
         InputCheck c = failed(CircleInput::Tolaranz, kTolaranzMessage);
         c.textBefore = kDefaultTolerance;

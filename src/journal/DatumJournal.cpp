@@ -60,6 +60,10 @@ Datum DatumJournal::datumOf(const ReadoutCore& core, AxisId axis)
 std::optional<QString> DatumJournal::open(const QString& programFolder, const QDateTime& now)
 {
     file_.close();
+    // A new run: every axis may be asked again, and nothing of another run is undone.
+    asked_ = {};
+    undo_.clear();
+    redo_.clear();
     folder_ = QDir(programFolder).absolutePath();
     path_ = QDir(folder_).filePath(kJournalFileName);
     const QString shown = QDir::toNativeSeparators(path_);

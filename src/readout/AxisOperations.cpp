@@ -1,5 +1,6 @@
 #include "readout/AxisOperations.h"
 
+#include "core/NumberExpression.h"
 #include "core/NumberText.h"
 
 namespace sorvana {
@@ -10,7 +11,7 @@ constexpr double kPresetLimit = 10000000.0;
 
 QString presetAxis(ReadoutCore& core, AxisId axis, const QString& typed)
 {
-    const auto number = parseNumber(typed);
+    const auto number = parseNumberExpression(typed);
     if (!number)
         return QStringLiteral("Keine Zahl bitte neu eingeben !");
     if (*number >= kPresetLimit)
@@ -44,6 +45,13 @@ void zeroAtCircleCentre(ReadoutCore& core, AxisId axis)
 {
     AxisReadout& r = core.axis(axis);
     r.centreShift = -r.centreRelativePosition;
+}
+
+void halveAxis(ReadoutCore& core, AxisId axis)
+{
+    // `position` holds the value last shown, which includes the set offset.
+    AxisReadout& r = core.axis(axis);
+    r.setOffset -= r.position / 2;
 }
 
 }  // namespace sorvana

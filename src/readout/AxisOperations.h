@@ -18,6 +18,9 @@ void zeroAxis(ReadoutCore& core, AxisId axis);
 void clearAxisOffset(ReadoutCore& core, AxisId axis);
 // Reference request: clears the offset and notes the request; the device link starts the run.
 void requestReference(ReadoutCore& core, AxisId axis);
+// Halving ("Halbieren"): the axis shows half of what it showed, so moving to 0 finds the
+// centre between two touched edges.
+void halveAxis(ReadoutCore& core, AxisId axis);
 // Circle-centre zeroing of X or Y: from the next display step on, the position relative
 // to the circle centre is 0 at the current machine position.
 void zeroAtCircleCentre(ReadoutCore& core, AxisId axis);

@@ -43,6 +43,8 @@ public:
     virtual void disablePeriodLengthEdits() = 0;
     // Repaints the axis's value box.
     virtual void refreshValueBox(AxisId axis) = 0;
+    // The axis's reference mark was found (its "Ref… OK" caption was just set).
+    virtual void referenceFound(AxisId axis) = 0;
     // Paints what one axis shows after the cycle (X, Y, Z in the main window, B in its window).
     virtual void showAxis(AxisId axis, const AxisPicture& picture) = 0;
 

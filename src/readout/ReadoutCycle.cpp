@@ -211,6 +211,7 @@ void ReadoutCycle::applyReferences()
                 host_.setReferenceCaption(a, referenceFoundCaption(a));
                 if (a == AxisId::Y)
                     host_.refreshValueBox(AxisId::Y);
+                host_.referenceFound(a);
             }
             // A text that is no number (still being typed, say) keeps the last good shift.
             if (const auto shift = parseNumber(core_.settingsOf(a).referenceShift))

@@ -1,6 +1,7 @@
 #include "rotary/RotaryOperations.h"
 
 #include "readout/AxisOperations.h"
+#include "core/NumberExpression.h"
 #include "core/NumberText.h"
 
 namespace sorvana {
@@ -12,7 +13,7 @@ constexpr double kLargest = 360.0;
 
 QString presetRotary(ReadoutCore& core, const QString& typed)
 {
-    const auto number = parseNumber(typed);
+    const auto number = parseNumberExpression(typed);
     if (!number)
         return QStringLiteral("Keine Zahl bitte neu eingeben !");
     if (*number < kSmallest)

@@ -1,5 +1,6 @@
 #include "tools/ToolRecompute.h"
 
+#include "core/NumberExpression.h"
 #include "core/NumberText.h"
 
 #include <QRegularExpression>
@@ -46,7 +47,7 @@ void checkTable(int selected, const ToolTable& table, ToolRecompute& out)
                 lastRejected = ToolEntryRef{t, f};
             };
             for (ToolField f : {column.value, column.fine}) {
-                const std::optional<double> v = parseNumber(table.text(t, f));
+                const std::optional<double> v = parseNumberExpression(table.text(t, f));
                 if (v)
                     row[static_cast<int>(f)] = *v;
                 else

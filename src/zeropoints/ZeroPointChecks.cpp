@@ -1,5 +1,6 @@
 #include "zeropoints/ZeroPointChecks.h"
 
+#include "core/NumberExpression.h"
 #include "core/NumberText.h"
 
 namespace sorvana {
@@ -15,7 +16,7 @@ std::vector<ZeroPointFieldFailure> validateZeroPoints(const ZeroPointTable& tabl
     std::vector<ZeroPointFieldFailure> failures;
     for (AxisId axis : kLinearAxes) {
         for (int row = 1; row <= kZeroPointRows; ++row) {
-            const std::optional<double> v = parseNumber(table.coordinate(row, axis));
+            const std::optional<double> v = parseNumberExpression(table.coordinate(row, axis));
             if (!v)
                 failures.push_back({row, axis, notANumberMessage()});
             else if (*v > kZeroPointLimit || *v < -kZeroPointLimit)

@@ -1,5 +1,6 @@
 #include "zeropoints/ZeroPointSelection.h"
 
+#include "core/NumberExpression.h"
 #include "core/NumberText.h"
 
 #include <limits>
@@ -100,7 +101,7 @@ double zeroPointShift(AxisId axis, const QString& selectionText, const ZeroPoint
     if (!row || axis == AxisId::B)
         return 0;
     double& last = memory.lastGood(*row, axis);
-    if (const std::optional<double> v = parseNumber(table.coordinate(*row, axis)))
+    if (const std::optional<double> v = parseNumberExpression(table.coordinate(*row, axis)))
         last = *v;
     return last;
 }

@@ -26,6 +26,7 @@ public:
     void enableReferenceButtons() override {}
     void disablePeriodLengthEdits() override {}
     void refreshValueBox(AxisId) override {}
+    void referenceFound(AxisId) override {}
     void showAxis(AxisId axis, const AxisPicture& picture) override
     {
         if (picture.errorCode != 0)

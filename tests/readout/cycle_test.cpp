@@ -19,6 +19,7 @@ public:
     void enableReferenceButtons() override { referenceButtonsEnabled = true; }
     void disablePeriodLengthEdits() override { periodEditsDisabled = true; }
     void refreshValueBox(AxisId axis) override { refreshed.push_back(axis); }
+    void referenceFound(AxisId axis) override { found.push_back(axis); }
     void showAxis(AxisId axis, const AxisPicture& picture) override
     {
         presented[axis] = picture.errorCode;
@@ -41,6 +42,7 @@ public:
     std::map<AxisId, QString> captions;
     std::map<AxisId, int> presented;  // 0 = value shown, else the error code
     std::vector<AxisId> refreshed;
+    std::vector<AxisId> found;
     bool referenceButtonsHidden = false;
     bool referenceButtonsEnabled = false;
     bool periodEditsDisabled = false;

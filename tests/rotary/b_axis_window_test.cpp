@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cmath>
 
 namespace sorvana {
@@ -26,6 +28,12 @@ namespace {
 
 class RecordingRotaryHost : public RotaryWindowHost {
 public:
+    QString changeDatum(DatumKind kind, const std::function<QString()>& operation) override
+    {
+        datumKinds.push_back(kind);
+        return operation();
+    }
+    std::vector<DatumKind> datumKinds;
     void setStatusText(const QString& text) override { status << text; }
     void referenceRun(int axisNumber) override { referenceRuns.push_back(axisNumber); }
     QStringList status;

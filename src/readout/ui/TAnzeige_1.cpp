@@ -76,6 +76,7 @@ void TAnzeige_1::FormCreate()
     buildToolAndZeroPointArea();
     buildStatusBar();
     buildMenu();
+    buildDatumMenu();
     // The design places and fonts; the layout rule scales them from here on.
     designLayout_ = makeDesignLayout();
     for (QWidget* w : client->findChildren<QWidget*>())
@@ -218,6 +219,10 @@ void TAnzeige_1::USB_Install()
         return;
     Timer1->stop();
     StartClick();
+    // The datums of the last run, kept for the axes whose reference marks are found again.
+    if (journal_ != nullptr)
+        if (const auto message = journal_->open(services_.programFolder))
+            services_.dialogs.error(*message);
     if (!serialPortOpen()) {
         loadedLibrary_ = startSensorLibrary(services_.programFolder, core_, services_.dialogs, services_.librarySearch);
         setSensorLibrary(loadedLibrary_.get());

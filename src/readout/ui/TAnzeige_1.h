@@ -11,6 +11,7 @@
 #include "readout/LayoutRule.h"
 #include "core/ReadoutCore.h"
 #include "readout/ReadoutCycle.h"
+#include "journal/DatumJournal.h"
 #include "zeropoints/ZeroPointSelection.h"
 
 #include <QMainWindow>
@@ -82,6 +83,21 @@ public:
     void setPeers(MainWindowPeers* peers) { peers_ = peers; }
     // The tool and zero-point tables, which the table windows edit.
     void setTables(ToolTable* tools, ZeroPointTable* zeroPoints);
+    // The journal of datum changes: undo and redo, and the datums kept across runs.
+    void setJournal(DatumJournal* journal) { journal_ = journal; }
+    // Runs an operator's change of an axis's datum and records it for undo.
+    template <class Operation>
+    auto changeDatum(AxisId axis, DatumKind kind, Operation&& operation)
+    {
+        if (journal_ == nullptr)
+            return std::forward<Operation>(operation)();
+        return journal_->record(core_, axis, kind, std::forward<Operation>(operation));
+    }
+    // Menu "Bearbeiten": undo and redo of the last datum change on any axis.
+    void RueckgaengigClick();
+    void WiederholenClick();
+    // "Halbieren": the axis shows half of what it showed.
+    void halveClick(AxisId axis);
     // The bolt-hole circle's colours of the X and Y readings.
     void setCircleColours(CircleColours* colours) { cycle_.setCircleColours(colours); }
 
@@ -190,6 +206,7 @@ public:
     void enableReferenceButtons() override;
     void disablePeriodLengthEdits() override;
     void refreshValueBox(AxisId axis) override;
+    void referenceFound(AxisId axis) override;
     void showAxis(AxisId axis, const AxisPicture& picture) override;
     SerialHealth serialHealth() const override;
     QString statusText() const override;
@@ -236,6 +253,8 @@ private:
     bool fitLettersToText();
     void placeBWindow();
     void connectSelectors();
+    void buildDatumMenu();
+    void showJournalMessage();
     void showNote(QPlainTextEdit* panel, const QString& note);
 
     ReadoutCore& core_;
@@ -247,6 +266,7 @@ private:
     QString loadedAxisCountText_ = QStringLiteral("3");
     ReadoutCycle cycle_;
     MainWindowPeers* peers_ = nullptr;
+    DatumJournal* journal_ = nullptr;
     ToolTable* toolTable_ = nullptr;
     ZeroPointTable* zeroPointTable_ = nullptr;
     ZeroPointShiftMemory zeroPointMemory_;

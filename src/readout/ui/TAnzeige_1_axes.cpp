@@ -31,7 +31,8 @@ void TAnzeige_1::presetClick(AxisId axis)
 {
     AxisBlock& b = block(axis);
     b.valueBox->clear();
-    const QString message = presetAxis(core_, axis, b.presetEntry->currentText());
+    const QString typed = b.presetEntry->currentText();
+    const QString message = changeDatum(axis, DatumKind::Setzen, [&] { return presetAxis(core_, axis, typed); });
     if (message.isEmpty()) {
         b.presetEntry->clearEditText();
         return;
@@ -43,13 +44,13 @@ void TAnzeige_1::presetClick(AxisId axis)
 void TAnzeige_1::zeroClick(AxisId axis)
 {
     block(axis).valueBox->clear();
-    zeroAxis(core_, axis);
+    changeDatum(axis, DatumKind::Nullen, [&] { zeroAxis(core_, axis); });
 }
 
 void TAnzeige_1::clearClick(AxisId axis)
 {
     block(axis).clear->setFocus();
-    clearAxisOffset(core_, axis);
+    changeDatum(axis, DatumKind::CE, [&] { clearAxisOffset(core_, axis); });
 }
 
 void TAnzeige_1::referenceClick(AxisId axis)
@@ -57,7 +58,7 @@ void TAnzeige_1::referenceClick(AxisId axis)
     AxisBlock& b = block(axis);
     b.valueBox->clear();
     b.clear->setFocus();
-    requestReference(core_, axis);
+    changeDatum(axis, DatumKind::Ref, [&] { requestReference(core_, axis); });
     if (core_.state.serialConnected) {
         b.reference->setText(QStringLiteral("Ref anfahren"));
         core_.setReferenceState(axis, kReferenceNone);
@@ -86,12 +87,12 @@ void TAnzeige_1::presetEntryExit(AxisId axis)
 
 void TAnzeige_1::Teilapparat_NullenxClick()
 {
-    zeroAtCircleCentre(core_, AxisId::X);
+    changeDatum(AxisId::X, DatumKind::Kreismitte, [&] { zeroAtCircleCentre(core_, AxisId::X); });
 }
 
 void TAnzeige_1::Teilapparat_NullenyClick()
 {
-    zeroAtCircleCentre(core_, AxisId::Y);
+    changeDatum(AxisId::Y, DatumKind::Kreismitte, [&] { zeroAtCircleCentre(core_, AxisId::Y); });
 }
 
 // ---- axis configuration -------------------------------------------------------------
@@ -280,6 +281,13 @@ bool TAnzeige_1::eventFilter(QObject* watched, QEvent* event)
             focusNextChild();
             return true;
         }
+        // "H" in a preset entry halves its axis.
+        if (key->key() == Qt::Key_H && key->modifiers() == Qt::NoModifier)
+            for (AxisId a : kLinearAxes)
+                if (watched == block(a).presetEntry || watched == block(a).presetEntry->lineEdit()) {
+                    halveClick(a);
+                    return true;
+                }
         // The arrow keys in a number selector step it like its up-down buttons.
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
             UpDown* updown = watched == Werkzeug_Nr ? UpDown1 : watched == Nullpunkt_NR ? UpDown2 : nullptr;

@@ -165,12 +165,16 @@ void TB_Achse_Form::Button3Click()
 void TB_Achse_Form::Nulpunktb_loeschenClick()
 {
     Nulpunktb_loeschen->setFocus();
-    clearRotary(core_);
+    host_.changeDatum(DatumKind::CE, [this] {
+        clearRotary(core_);
+        return QString();
+    });
 }
 
 void TB_Achse_Form::SetzenbClick()
 {
-    const QString message = presetRotary(core_, Setzen_B->currentText());
+    const QString typed = Setzen_B->currentText();
+    const QString message = host_.changeDatum(DatumKind::Setzen, [&] { return presetRotary(core_, typed); });
     // Unlike the rows of the main window, a rejected text is not kept.
     Setzen_B->clearEditText();
     if (message.isEmpty())
@@ -181,13 +185,21 @@ void TB_Achse_Form::SetzenbClick()
 
 void TB_Achse_Form::Zaehlerb_NullenClick()
 {
-    zeroRotary(core_);
+    host_.changeDatum(DatumKind::Nullen, [this] {
+        zeroRotary(core_);
+        return QString();
+    });
 }
 
 void TB_Achse_Form::Referenzpunkt_bClick()
 {
     Nulpunktb_loeschen->setFocus();
-    if (requestRotaryReference(core_))
+    bool libraryRun = false;
+    host_.changeDatum(DatumKind::Ref, [&] {
+        libraryRun = requestRotaryReference(core_);
+        return QString();
+    });
+    if (libraryRun)
         host_.referenceRun(axisNumberOf(AxisId::B));
 }
 

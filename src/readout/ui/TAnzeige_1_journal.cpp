@@ -1,0 +1,88 @@
+// The main window's journal of datum changes: undo and redo from the menu "Bearbeiten",
+// halving an axis from its value box or its preset entry, and the question whether an
+// axis takes back the datum of the last run once its reference mark is found.
+
+#include "readout/ui/TAnzeige_1.h"
+
+#include "platform/Dialogs.h"
+#include "readout/AxisOperations.h"
+#include "ui/ValueBox.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace sorvana {
+
+void TAnzeige_1::buildDatumMenu()
+{
+    auto* datum = new QMenu(QStringLiteral("Bearbeiten"), this);
+    datum->setObjectName(QStringLiteral("Bearbeiten1"));
+    datum->menuAction()->setObjectName(QStringLiteral("Bearbeiten1"));
+    // After "Einstellungen", before "Werkzeuge".
+    MainMenu1->insertMenu(menu("Bearbeiten")->menuAction(), datum);
+    auto item = [&](const char* name, const QString& caption, const QKeySequence& keys, void (TAnzeige_1::*handler)()) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(keys);
+        datum->addAction(a);
+        connect(a, &QAction::triggered, this, handler);
+    };
+    item("Rueckgaengig1", QStringLiteral("Rückgängig"), QKeySequence(Qt::CTRL | Qt::Key_Z), &TAnzeige_1::RueckgaengigClick);
+    item("Wiederholen1", QStringLiteral("Wiederholen"), QKeySequence(Qt::CTRL | Qt::Key_Y), &TAnzeige_1::WiederholenClick);
+
+    // The value boxes offer halving on their context menu.
+    for (AxisId a : kLinearAxes) {
+        ValueBox* box = block(a).valueBox;
+        box->setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto* halve = new QAction(QStringLiteral("Halbieren"), box);
+        halve->setObjectName(box->objectName() + QStringLiteral("_Halbieren"));
+        box->addAction(halve);
+        connect(halve, &QAction::triggered, this, [this, a] { halveClick(a); });
+    }
+}
+
+void TAnzeige_1::RueckgaengigClick()
+{
+    if (journal_ == nullptr)
+        return;
+    if (const auto said = journal_->undo(core_))
+        setStatusText(*said);
+    showJournalMessage();
+}
+
+void TAnzeige_1::WiederholenClick()
+{
+    if (journal_ == nullptr)
+        return;
+    if (const auto said = journal_->redo(core_))
+        setStatusText(*said);
+    showJournalMessage();
+}
+
+void TAnzeige_1::halveClick(AxisId axis)
+{
+    block(axis).valueBox->clear();
+    changeDatum(axis, DatumKind::Halbieren, [&] { halveAxis(core_, axis); });
+    showJournalMessage();
+}
+
+void TAnzeige_1::referenceFound(AxisId axis)
+{
+    if (journal_ == nullptr)
+        return;
+    if (const auto question = journal_->restoreQuestion(axis, core_))
+        if (services_.dialogs.question(QStringLiteral("     Abfrage ??"), *question))
+            journal_->applyRestore(axis, core_);
+    showJournalMessage();
+}
+
+void TAnzeige_1::showJournalMessage()
+{
+    // A journal that could not be written says so once; the readout goes on.
+    if (journal_ != nullptr)
+        if (const auto message = journal_->takeMessage())
+            setStatusText(*message);
+}
+
+}  // namespace sorvana
