@@ -1,0 +1,134 @@
+// The real program binary on a virtual X server, driven with the mouse and keys as an
+// operator drives it, against the box simulator on COM 1. The tests check what the
+// operator and the system see: windows and their titles, the colours of the digits on the
+// screen, whether the process ends and with which status.
+
+#include "ProgramOnScreen.h"
+
+namespace sorvana::program {
+namespace {
+
+using ProgramTest = ProgramOnScreen;
+
+TEST_F(ProgramTest, StartsWithRedDigitsThatFollowTheMovingBox)
+{
+    startProgram();
+    const QImage image = screen->grab();
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_GT(redDigitPixels(image)[static_cast<size_t>(axis)], 200) << "axis " << axis;
+    EXPECT_TRUE(waitForXToMove()) << "the X digits do not change while the box simulator moves X";
+}
+
+TEST_F(ProgramTest, EndeThenJaEndsTheProcessWhileFramesFlow)
+{
+    startProgram();
+    ASSERT_TRUE(waitForXToMove()) << "frames do not flow";
+    const WindowId question = askToEnd();
+    ASSERT_NE(question, 0u);
+    answerJaAndExpectEnd(question);
+}
+
+TEST_F(ProgramTest, ClosingTheWindowByItsFrameAsksAndJaEndsTheProcess)
+{
+    startProgram();
+    ASSERT_TRUE(waitForXToMove()) << "frames do not flow";
+    ASSERT_TRUE(screen->closeByFrame(mainWindow)) << "could not send WM_DELETE_WINDOW (is sorvana-wmclose built?)";
+    const std::optional<WindowId> question = waitForWindow(kQuestionTitle);
+    ASSERT_TRUE(question) << "closing the main window by its frame asked no question";
+    EXPECT_TRUE(screen->windowTitled(program->pid(), screen->title(mainWindow)))
+        << "the main window went away before the question was answered";
+    answerJaAndExpectEnd(*question);
+}
+
+// The buttons are "&Ja" and "&Nein": Alt+N declines and the readout goes on, Alt+J ends.
+// (English "&Yes" would not answer Alt+J at all.)
+TEST_F(ProgramTest, ExitQuestionAnswersToTheGermanAccelerators)
+{
+    startProgram();
+    WindowId question = askToEnd();
+    ASSERT_NE(question, 0u);
+    screen->key(QStringLiteral("alt+n"), centreOf(question));
+    EXPECT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), kQuestionTitle); }, 5000))
+        << "Alt+N did not close the question: it has no button \"&Nein\"";
+    EXPECT_TRUE(program->running()) << "declining the exit ended the program";
+    EXPECT_TRUE(waitForXToMove()) << "after \"Nein\" the readout does not go on";
+
+    question = askToEnd();
+    ASSERT_NE(question, 0u);
+    answerJaAndExpectEnd(question);
+}
+
+TEST_F(ProgramTest, HangUpOfTheBoxTurnsTheDigitsGrey)
+{
+    startProgram();
+    ASSERT_TRUE(waitForXToMove()) << "frames do not flow";
+    const std::array<int, 3> redBefore = redDigitPixels(screen->grab());
+
+    box->command(QStringLiteral("hangup"));
+    const qint64 hungUp = nowMs();
+    std::array<int, 3> red{};
+    std::array<int, 3> grey{};
+    qint64 seenAt = 0;
+    const bool turnedGrey = pollUntil(
+        [&] {
+            seenAt = nowMs();
+            const QImage image = screen->grab();
+            red = redDigitPixels(image);
+            grey = greyDigitPixels(image);
+            for (size_t a = 0; a < 3; ++a) {
+                if (red[a] != 0 || grey[a] < redBefore[a] / 4)
+                    return false;
+            }
+            return true;
+        },
+        5000, 50);
+    ASSERT_TRUE(turnedGrey) << "5 s after the box hung up the digits are not grey: red pixels X/Y/Z " << red[0] << "/"
+                            << red[1] << "/" << red[2] << ", grey pixels " << grey[0] << "/" << grey[1] << "/" << grey[2]
+                            << " (red before: " << redBefore[0] << "/" << redBefore[1] << "/" << redBefore[2] << ")";
+    EXPECT_LE(seenAt - hungUp, 2000) << "the digits turned grey only " << seenAt - hungUp << " ms after the hang-up";
+    EXPECT_TRUE(program->running());
+}
+
+TEST_F(ProgramTest, SilentBoxTurnsTheDigitsGreyAndTheNextFrameRed)
+{
+    startProgram();
+    ASSERT_TRUE(waitForXToMove()) << "frames do not flow";
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("stream off")));
+    const bool grey = pollUntil(
+        [&] {
+            const QImage image = screen->grab();
+            const std::array<int, 3> r = redDigitPixels(image);
+            const std::array<int, 3> g = greyDigitPixels(image);
+            return r[0] + r[1] + r[2] == 0 && g[0] > 0 && g[1] > 0 && g[2] > 0;
+        },
+        5000, 100);
+    ASSERT_TRUE(grey) << "the digits are not grey 5 s after the box fell silent";
+
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("stream on")));
+    const bool red = pollUntil(
+        [&] {
+            const std::array<int, 3> r = redDigitPixels(screen->grab());
+            return r[0] > 0 && r[1] > 0 && r[2] > 0;
+        },
+        5000, 100);
+    EXPECT_TRUE(red) << "the digits stay grey after frames came back";
+}
+
+TEST_F(ProgramTest, EndeWithTheSettingsWindowOpenEndsTheProcess)
+{
+    startProgram();
+    chooseFromMenu(1, {1, 6});  // "Einstellungen" → "Achse" → "Einstellungen"
+    const std::optional<WindowId> settings = waitForWindow(QStringLiteral("Einstellungen"));
+    ASSERT_TRUE(settings) << "the settings window did not open";
+
+    // The operator brings the main window to the front and chooses "Ende" there.
+    screen->raise(mainWindow);
+    const WindowId question = askToEnd();
+    ASSERT_NE(question, 0u);
+    ASSERT_TRUE(screen->windowTitled(program->pid(), QStringLiteral("Einstellungen")))
+        << "the settings window closed before the exit question was answered";
+    answerJaAndExpectEnd(question);
+}
+
+}  // namespace
+}  // namespace sorvana::program
