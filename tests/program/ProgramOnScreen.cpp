@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -281,6 +282,37 @@ bool ProgramOnScreen::waitForXToMove(int timeoutMs) const
 {
     const QImage first = screen->grab();
     return pollUntil([&] { return xDigitsDiffer(first, screen->grab()); }, timeoutMs, 100);
+}
+
+QString ProgramOnScreen::statusText(const QImage& image) const
+{
+    const QRect panel(mainRect_.left(), mainRect_.bottom() - 60, mainRect_.width() * 7 / 10, 60);
+    return readText(image, panel, 2).simplified();
+}
+
+void ProgramOnScreen::expectStatusText(const QString& expected) const
+{
+    QString read;
+    const bool shown = pollUntil(
+        [&] {
+            read = statusText(screen->grab());
+            return read == expected;
+        },
+        3000, 200);
+    EXPECT_TRUE(shown) << "the status bar reads \"" << qPrintable(read) << "\", not \"" << qPrintable(expected) << "\"";
+}
+
+QStringList ProgramOnScreen::buttonWords(WindowId messageBox) const
+{
+    const QRect place = screen->geometry(messageBox);
+    const QRect buttons(place.left(), place.bottom() - place.height() * 2 / 5, place.width(), place.height() * 2 / 5);
+    QStringList words;
+    for (QString word : readText(screen->grab(), buttons, 4).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        word.remove(QRegularExpression(QStringLiteral("[^\\p{L}]")));  // icons read as stray marks
+        if (!word.isEmpty())
+            words << word;
+    }
+    return words;
 }
 
 std::string ProgramOnScreen::programOutput() const

@@ -59,6 +59,14 @@ protected:
     // Waits until the X digits change (the readout follows the moving box).
     bool waitForXToMove(int timeoutMs = 5000) const;
 
+    // The connection message in the status bar (its first panel, left of date and time), read
+    // from the screen, blanks simplified.
+    QString statusText(const QImage& image) const;
+    // The words on the buttons of a message box (its lowest part), read from the screen.
+    QStringList buttonWords(WindowId messageBox) const;
+    // Waits a little for the status bar to show `expected`.
+    void expectStatusText(const QString& expected) const;
+
     std::string programOutput() const;
 
     std::optional<VirtualScreen> xserver;

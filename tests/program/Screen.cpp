@@ -2,7 +2,9 @@
 
 #include "Processes.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <QProcessEnvironment>
 
 #include <algorithm>
@@ -119,6 +121,27 @@ bool Screen::closeByFrame(WindowId window) const
     bool ok = false;
     run(QStringLiteral(SORVANA_BIN_DIR "/sorvana-wmclose"), {QString::number(window)}, &ok);
     return ok;
+}
+
+QString readText(const QImage& image, const QRect& area, int scale)
+{
+    QImage part = image.copy(area).convertToFormat(QImage::Format_Grayscale8);
+    part = part.scaled(part.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (int y = 0; y < part.height(); ++y) {
+        uchar* line = part.scanLine(y);
+        for (int x = 0; x < part.width(); ++x)
+            line[x] = line[x] < 140 ? 0 : 255;
+    }
+    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("sorvana-ocr-XXXXXX.png")));
+    if (!file.open() || !part.save(&file, "PNG"))
+        return {};
+    file.close();
+    QProcess tesseract;
+    tesseract.start(QStringLiteral("tesseract"), {file.fileName(), QStringLiteral("stdout"), QStringLiteral("-l"),
+                                                  QStringLiteral("deu"), QStringLiteral("--psm"), QStringLiteral("6")});
+    if (!tesseract.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(tesseract.readAllStandardOutput());
 }
 
 bool pollUntil(const std::function<bool()>& done, int timeoutMs, int intervalMs)

@@ -49,6 +49,10 @@ private:
     QString display_;
 };
 
+// The text in `area` of a screenshot, read by OCR (tesseract, German): enlarged `scale`
+// times and made black on white first. Empty when tesseract is missing.
+QString readText(const QImage& image, const QRect& area, int scale);
+
 // Polls `done` until it holds or `timeoutMs` passed (always tried at least once).
 bool pollUntil(const std::function<bool()>& done, int timeoutMs, int intervalMs = 20);
 

@@ -17,6 +17,7 @@ TEST_F(ProgramTest, StartsWithRedDigitsThatFollowTheMovingBox)
     for (int axis = 0; axis < 3; ++axis)
         EXPECT_GT(redDigitPixels(image)[static_cast<size_t>(axis)], 200) << "axis " << axis;
     EXPECT_TRUE(waitForXToMove()) << "the X digits do not change while the box simulator moves X";
+    EXPECT_EQ(statusText(image), QStringLiteral("Velmora an COM1 angeschlossen!"));
 }
 
 TEST_F(ProgramTest, EndeThenJaEndsTheProcessWhileFramesFlow)
@@ -40,13 +41,18 @@ TEST_F(ProgramTest, ClosingTheWindowByItsFrameAsksAndJaEndsTheProcess)
     answerJaAndExpectEnd(*question);
 }
 
-// The buttons are "&Ja" and "&Nein": Alt+N declines and the readout goes on, Alt+J ends.
-// (English "&Yes" would not answer Alt+J at all.)
-TEST_F(ProgramTest, ExitQuestionAnswersToTheGermanAccelerators)
+// The buttons read "Ja" and "Nein" on the screen; Alt+N declines and the readout goes on,
+// Alt+J ends (English "&Yes" would not answer Alt+J at all).
+TEST_F(ProgramTest, ExitQuestionHasGermanButtons)
 {
     startProgram();
     WindowId question = askToEnd();
     ASSERT_NE(question, 0u);
+    const QStringList words = buttonWords(question);
+    EXPECT_TRUE(words.contains(QStringLiteral("Ja"), Qt::CaseInsensitive)) << qPrintable(words.join(QLatin1Char(' ')));
+    EXPECT_TRUE(words.contains(QStringLiteral("Nein"), Qt::CaseInsensitive)) << qPrintable(words.join(QLatin1Char(' ')));
+    for (const char* english : {"Yes", "No"})
+        EXPECT_FALSE(words.contains(QLatin1String(english), Qt::CaseInsensitive)) << qPrintable(words.join(QLatin1Char(' ')));
     screen->key(QStringLiteral("alt+n"), centreOf(question));
     EXPECT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), kQuestionTitle); }, 5000))
         << "Alt+N did not close the question: it has no button \"&Nein\"";
@@ -86,6 +92,7 @@ TEST_F(ProgramTest, HangUpOfTheBoxTurnsTheDigitsGrey)
                             << red[1] << "/" << red[2] << ", grey pixels " << grey[0] << "/" << grey[1] << "/" << grey[2]
                             << " (red before: " << redBefore[0] << "/" << redBefore[1] << "/" << redBefore[2] << ")";
     EXPECT_LE(seenAt - hungUp, 2000) << "the digits turned grey only " << seenAt - hungUp << " ms after the hang-up";
+    expectStatusText(QStringLiteral("Verbindung zur Velmora unterbrochen"));
     EXPECT_TRUE(program->running());
 }
 
@@ -103,6 +110,7 @@ TEST_F(ProgramTest, SilentBoxTurnsTheDigitsGreyAndTheNextFrameRed)
         },
         5000, 100);
     ASSERT_TRUE(grey) << "the digits are not grey 5 s after the box fell silent";
+    expectStatusText(QStringLiteral("Verbindung zur Velmora unterbrochen"));
 
     ASSERT_TRUE(box->commandAndWait(QStringLiteral("stream on")));
     const bool red = pollUntil(
@@ -112,6 +120,9 @@ TEST_F(ProgramTest, SilentBoxTurnsTheDigitsGreyAndTheNextFrameRed)
         },
         5000, 100);
     EXPECT_TRUE(red) << "the digits stay grey after frames came back";
+    EXPECT_TRUE(pollUntil([&] { return statusText(screen->grab()) != QStringLiteral("Verbindung zur Velmora unterbrochen"); },
+                          3000, 200))
+        << "the status bar still says the connection is broken after frames came back";
 }
 
 TEST_F(ProgramTest, EndeWithTheSettingsWindowOpenEndsTheProcess)
