@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace sorvana {
 
 class CycleHost {
@@ -27,6 +29,16 @@ public:
     // Presentation of one axis: its value, or a device error in place of it.
     virtual void showAxisValue(AxisId axis) = 0;
     virtual void showAxisError(AxisId axis, int code) = 0;
+
+    // The serial box's health: accepted frames so far, and whether it hung up.
+    struct SerialHealth {
+        std::uint64_t framesAccepted = 0;
+        bool gone = false;
+    };
+    virtual SerialHealth serialHealth() const = 0;
+    // X, Y and Z digits show positions that are no longer measured (grey) or live (red).
+    virtual void setLinearDigitsStale(bool stale) = 0;
+    virtual QString statusText() const = 0;
 
     // First cycle, serial path: key "COM" of "Schnittstelle" ("Error" when missing),
     // the port opening and the port search with its question to the operator.

@@ -4,6 +4,7 @@
 #include "readout/NumberText.h"
 #include "settings/SettingsValues.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -34,6 +35,12 @@ const DeviceModel* modelWithoutReferenceMarks()
         if (!m.hasReferenceMarks)
             return &m;
     return nullptr;
+}
+
+std::int64_t steadyMilliseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -69,6 +76,7 @@ bool isPresentedErrorCode(double code)
 void ReadoutCycle::run()
 {
     takeDeviceValues();
+    watchSerialLink();
     decideDevice();
     countCycle();
     correctSign();
@@ -86,6 +94,27 @@ void ReadoutCycle::takeDeviceValues()
             s.channelValue[i] = static_cast<double>(s.serialCount[i].load(std::memory_order_relaxed));
     } else if (core_.state.libraryActive && library_ != nullptr) {
         library_->sensorwert(s);
+    }
+}
+
+void ReadoutCycle::watchSerialLink()
+{
+    if (!core_.state.serialConnected)
+        return;
+    const CycleHost::SerialHealth health = host_.serialHealth();
+    const std::int64_t now = clock_ ? clock_() : steadyMilliseconds();
+    switch (linkWatch_.update(now, health.framesAccepted, health.gone)) {
+    case LinkWatch::Change::WentStale:
+        liveStatusText_ = host_.statusText();
+        host_.setStatusText(QStringLiteral("Verbindung zur Velmora unterbrochen"));
+        host_.setLinearDigitsStale(true);
+        break;
+    case LinkWatch::Change::CameBack:
+        host_.setStatusText(liveStatusText_);
+        host_.setLinearDigitsStale(false);
+        break;
+    case LinkWatch::Change::None:
+        break;
     }
 }
 

@@ -4,9 +4,13 @@
 // The timer handling (stop on entry, start at the end) belongs to the window.
 
 #include "readout/CycleHost.h"
+#include "readout/LinkWatch.h"
 #include "readout/ReadoutCore.h"
 
 #include <QString>
+
+#include <cstdint>
+#include <functional>
 
 namespace sorvana {
 
@@ -21,8 +25,13 @@ public:
 
     void run();
 
+    // Steady milliseconds for the serial box's silence; tests set their own clock.
+    void setClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
+    bool serialPositionsStale() const { return linkWatch_.stale(); }
+
 private:
     void takeDeviceValues();
+    void watchSerialLink();
     void decideDevice();
     void identifyUsbDevice();
     void openSerialPathOnce();
@@ -36,6 +45,9 @@ private:
     ReadoutCore& core_;
     CycleHost& host_;
     SensorLibrary* library_ = nullptr;
+    std::function<std::int64_t()> clock_;
+    LinkWatch linkWatch_;
+    QString liveStatusText_;  // shown again when the box's frames come back
 };
 
 // Texts the cycle derives from the device sample.

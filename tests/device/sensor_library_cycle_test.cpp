@@ -35,6 +35,9 @@ public:
     }
     void openSerialPort() override {}
     void searchPortsAndAsk() override {}
+    SerialHealth serialHealth() const override { return {}; }
+    void setLinearDigitsStale(bool) override {}
+    QString statusText() const override { return statusTexts.isEmpty() ? QString() : statusTexts.last(); }
 
     QStringList statusTexts;
     std::array<QStringList, 4> captions;

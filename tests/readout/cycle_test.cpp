@@ -28,6 +28,12 @@ public:
     }
     void openSerialPort() override { ++portOpenings; }
     void searchPortsAndAsk() override { ++portSearches; }
+    SerialHealth serialHealth() const override { return health; }
+    void setLinearDigitsStale(bool stale) override { digitsStale = stale; }
+    QString statusText() const override { return status; }
+
+    SerialHealth health;
+    bool digitsStale = false;
 
     QString status;
     std::map<AxisId, QString> captions;
@@ -320,6 +326,69 @@ TEST_F(UsbCycleFixture, UsbReferenceRunApproachThenFound)
     cycle.run();
     EXPECT_EQ(host.captions[AxisId::Y], QStringLiteral("Ref2 OK"));
     EXPECT_DOUBLE_EQ(core.axis(AxisId::Y).position, 0.5);
+}
+
+}  // namespace
+}  // namespace sorvana
+
+namespace sorvana {
+namespace {
+
+// The serial box's positions stay on the screen when it goes quiet or hangs up, but the
+// operator sees at once that they are no longer measured.
+struct SerialSilenceFixture : CycleFixture {
+    std::int64_t now = 5000;
+    SerialSilenceFixture()
+    {
+        cycle.setClock([this] { return now; });
+        host.status = QStringLiteral("Velmora an COM1 angeschlossen!");
+    }
+    void frameAt(std::int64_t t, int x)
+    {
+        now = t;
+        ++host.health.framesAccepted;
+        runSerial(x, 0, 0);
+    }
+    void quietCycleAt(std::int64_t t)
+    {
+        now = t;
+        cycle.run();
+    }
+};
+
+TEST_F(SerialSilenceFixture, OneSecondWithoutFramesGreysTheDigitsAndTheNextFrameRestoresThem)
+{
+    frameAt(5000, 1000);
+    quietCycleAt(5999);
+    EXPECT_FALSE(host.digitsStale);
+    quietCycleAt(6000);
+    EXPECT_TRUE(host.digitsStale);
+    EXPECT_EQ(host.status, QStringLiteral("Verbindung zur Velmora unterbrochen"));
+    EXPECT_EQ(core.axis(AxisId::X).position, 1000) << "the last position stays";
+
+    frameAt(9000, 2000);
+    EXPECT_FALSE(host.digitsStale);
+    EXPECT_EQ(host.status, QStringLiteral("Velmora an COM1 angeschlossen!"));
+    EXPECT_EQ(core.axis(AxisId::X).position, 2000);
+}
+
+TEST_F(SerialSilenceFixture, AHangUpGreysAtOnceAndStaysGreyWhileTheLineIsGone)
+{
+    frameAt(5000, 1000);
+    host.health.gone = true;
+    quietCycleAt(5010);
+    EXPECT_TRUE(host.digitsStale);
+    // A frame counted before the hang-up was noticed does not bring the box back.
+    frameAt(5020, 1000);
+    EXPECT_TRUE(host.digitsStale);
+}
+
+TEST_F(SerialSilenceFixture, NothingIsWatchedBeforeABoxIsConnected)
+{
+    now = 100000;
+    cycle.run();
+    EXPECT_FALSE(host.digitsStale);
+    EXPECT_TRUE(host.status.startsWith(QStringLiteral("Velmora")));
 }
 
 }  // namespace

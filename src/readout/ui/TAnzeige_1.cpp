@@ -6,6 +6,7 @@
 #include "info/ui/TInfo.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
+#include "platform/WindowStacking.h"
 #include "settings/SettingsFile.h"
 #include "readout/AxisDisplay.h"
 #include "readout/ui/RadioGroup.h"
@@ -265,8 +266,9 @@ void TAnzeige_1::EndeClick()
     if (core_.zeroPointDataChanged
         && services_.dialogs.question(
             kQuestionTitle, QStringLiteral("Nullpunktdaten wurden geändert !\r\rSoll die Änderung gespeichert werden ? "))) {
+        lowerBWindow(services_.stacking);
         if (windows_.zeroPoints)
-            windows_.zeroPoints->show();
+            showInFront(windows_.zeroPoints);
         core_.zeroPointDataChanged = false;
         restartCycleIfConnected();
         return;
@@ -274,8 +276,9 @@ void TAnzeige_1::EndeClick()
     if (core_.toolDataChanged
         && services_.dialogs.question(
             kQuestionTitle, QStringLiteral("Tooldaten wurden geändert !\r\rSoll die Änderung gespeichert werden ? "))) {
+        lowerBWindow(services_.stacking);
         if (windows_.tools)
-            windows_.tools->show();
+            showInFront(windows_.tools);
         core_.toolDataChanged = false;
         restartCycleIfConnected();
         return;
@@ -300,15 +303,21 @@ void TAnzeige_1::shutDown()
     if (serialLink_->hasReader())
         serialLink_->CloseSerialLink();
     core_.state.closing = true;
-    QCoreApplication::quit();
+    // Ends the message loop at once: a quit would first ask every window to close, and
+    // the main window refuses closes that do not come from here.
+    QCoreApplication::exit(0);
 }
 
 void TAnzeige_1::closeEvent(QCloseEvent* event)
 {
-    // Every way of closing the window asks the same questions as "Ende".
+    // Every way of closing the window asks the same questions as "Ende"; once the
+    // operator has confirmed the exit, the window goes.
+    if (core_.state.closing) {
+        event->accept();
+        return;
+    }
     event->ignore();
-    if (!core_.state.closing)
-        EndeClick();
+    EndeClick();
 }
 
 void TAnzeige_1::showEvent(QShowEvent* event)
@@ -493,6 +502,22 @@ void TAnzeige_1::setReferenceCaption(AxisId axis, const QString& caption)
                                             : blocks_[channelOf(axis)].reference;
     if (button != nullptr && button->text() != caption)
         button->setText(caption);
+}
+
+CycleHost::SerialHealth TAnzeige_1::serialHealth() const
+{
+    return {serialLink_->framesAccepted(), serialLink_->deviceGone()};
+}
+
+void TAnzeige_1::setLinearDigitsStale(bool stale)
+{
+    for (AxisBlock& b : blocks_)
+        setTextColour(b.valueBox, stale ? QColor(Qt::gray) : QColor(Qt::red));
+}
+
+QString TAnzeige_1::statusText() const
+{
+    return statusText(0);
 }
 
 void TAnzeige_1::hideLinearReferenceButtons()

@@ -179,6 +179,9 @@ public:
     void refreshValueBox(AxisId axis) override;
     void showAxisValue(AxisId axis) override { ShowAxisValue(axis); }
     void showAxisError(AxisId axis, int code) override { ShowAxisError(axis, code); }
+    SerialHealth serialHealth() const override;
+    void setLinearDigitsStale(bool stale) override;
+    QString statusText() const override;
     QString readComSetting() override;
     void openSerialPort() override { InstallComClick(); }
     void searchPortsAndAsk() override;

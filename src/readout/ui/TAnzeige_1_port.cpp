@@ -6,6 +6,7 @@
 #include "device/ui/TSerielle_Schnittstelle_oeffnen.h"
 #include "platform/Dialogs.h"
 #include "platform/SerialPortScan.h"
+#include "readout/ui/WidgetLook.h"
 #include "settings/SettingsFile.h"
 
 #include <QAction>
@@ -19,7 +20,7 @@ void TAnzeige_1::searchPortsAndAsk()
     setStatusText(QStringLiteral("Kein Auswertegerät verbunden!"));
     if (services_.dialogs.confirm(QStringLiteral("Ist eine Velmora an einer Seriellen Schnittstelle angeschlossen ?"))
         && windows_.portDialog)
-        windows_.portDialog->show();
+        showInFront(windows_.portDialog);
 }
 
 void TAnzeige_1::loeschenClick()

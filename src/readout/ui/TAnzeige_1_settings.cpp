@@ -60,7 +60,7 @@ void TAnzeige_1::StartClick()
     auto report = [&](const QStringList& messages) {
         if (messages.isEmpty())
             return;
-        settings->show();
+        showInFront(settings);
         for (const QString& m : messages)
             services_.dialogs.error(m);
     };
@@ -165,7 +165,7 @@ void TAnzeige_1::ReferenzpunktverschiebungClick()
 {
     lowerBWindow(services_.stacking);
     if (windows_.axisSettings)
-        windows_.axisSettings->show();
+        showInFront(windows_.axisSettings);
 }
 
 }  // namespace sorvana

@@ -29,5 +29,8 @@ void setFontSize(QWidget* widget, int pointSize);
 // The focus left a control for another control (an exit); a message box or another
 // window taking the focus is none.
 bool isFocusExit(const QEvent* event);
+// Shows a window of the program in front of the others and gives it the focus, so it
+// never opens unseen behind the maximised main window.
+void showInFront(QWidget* window);
 
 }  // namespace sorvana
