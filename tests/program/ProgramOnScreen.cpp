@@ -43,7 +43,19 @@ void ProgramOnScreen::SetUp()
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("ports")));
     ASSERT_TRUE(QFile::link(box->devicePath(), QDir(folder.path()).filePath(QStringLiteral("ports/com1"))));
-    writeSettings();
+    writeSettings(1);
+    // No USB support: the program reads the box on COM 1 only.
+    sourceEnvironment_ = {QStringLiteral("SORVANA_USB_SUPPORT=") + QDir(folder.path()).filePath(QStringLiteral("no-usb"))};
+}
+
+void ProgramOnScreen::useUsbUnit()
+{
+    writeSettings(0);
+    const QString library = QDir(folder.path()).filePath(QStringLiteral("libkelvrin.so"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SORVANA_BIN_DIR "/sensorlib/libkelvrin.so"), library))
+        << "the simulated sensor library is not built (target kelvrin_sim)";
+    // The program folder stands for the system's USB support.
+    sourceEnvironment_ = {QStringLiteral("SORVANA_USB_SUPPORT=") + folder.path(), QStringLiteral("KELVRIN_SIM_MOTION=demo")};
 }
 
 void ProgramOnScreen::TearDown()
@@ -63,11 +75,11 @@ void ProgramOnScreen::TearDown()
     xserver.reset();
 }
 
-// The settings file as the Windows program writes it (Windows-1252, CRLF): COM 1, three
+// The settings file as the Windows program writes it (Windows-1252, CRLF): the port, three
 // axes in µm with three decimals, no B-axis window.
-void ProgramOnScreen::writeSettings() const
+void ProgramOnScreen::writeSettings(int comPort) const
 {
-    QStringList lines{QStringLiteral("[Schnittstelle]"), QStringLiteral("COM=1"),       QStringLiteral("[B-Achse]"),
+    QStringList lines{QStringLiteral("[Schnittstelle]"), QStringLiteral("COM=%1").arg(comPort),       QStringLiteral("[B-Achse]"),
                       QStringLiteral("B-Achse=false"),   QStringLiteral("[Anzeige]"),   QStringLiteral("Anzeige=3"),
                       QStringLiteral("[Achsenname]"),    QStringLiteral("1.=X"),        QStringLiteral("2.=Y"),
                       QStringLiteral("3.=Z")};
@@ -91,9 +103,8 @@ void ProgramOnScreen::startProgram()
         QStringLiteral(SORVANA_BIN_DIR "/sorvana-fraesen"), QStringList{QStringLiteral("--program-folder"), folder.path()},
         QStringList{QStringLiteral("DISPLAY=") + xserver->display(), QStringLiteral("QT_QPA_PLATFORM=xcb"),
                     QStringLiteral("LC_ALL=de_DE.UTF-8"), QStringLiteral("LANG=de_DE.UTF-8"),
-                    QStringLiteral("LANGUAGE="), QStringLiteral("SORVANA_PORTS_DIR="),
-                    // No USB support: the program reads the box on COM 1 only.
-                    QStringLiteral("SORVANA_USB_SUPPORT=") + QDir(folder.path()).filePath(QStringLiteral("no-usb"))});
+                    QStringLiteral("LANGUAGE="), QStringLiteral("SORVANA_PORTS_DIR=")}
+            + sourceEnvironment_);
 
     const bool shown = pollUntil(
         [&] {

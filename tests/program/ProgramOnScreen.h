@@ -29,6 +29,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Makes the program read the simulated USB unit (the sensor library in the program
+    // folder, its motion moving X, Y, Z) instead of the box; call before startProgram().
+    void useUsbUnit();
     // Starts the program and waits until its main window shows red X, Y, Z digits; finds
     // the menu bar items and the value boxes. Fails the test (fatally) otherwise.
     void startProgram();
@@ -77,10 +80,11 @@ protected:
     WindowId mainWindow = 0;
 
 private:
-    void writeSettings() const;
+    void writeSettings(int comPort) const;
     void findMenuBar(const QImage& image);
     bool findValueBoxes(const QImage& image);
 
+    QStringList sourceEnvironment_;
     QRect mainRect_;
     QList<QPoint> menuItems_;
     std::array<QRect, 3> valueBoxes_;

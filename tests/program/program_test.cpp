@@ -29,6 +29,27 @@ TEST_F(ProgramTest, EndeThenJaEndsTheProcessWhileFramesFlow)
     answerJaAndExpectEnd(question);
 }
 
+TEST_F(ProgramTest, EndeThenJaEndsTheProcessReadingTheUsbUnit)
+{
+    useUsbUnit();
+    startProgram();
+    ASSERT_TRUE(waitForXToMove()) << "the X digits do not follow the USB unit";
+    const WindowId question = askToEnd();
+    ASSERT_NE(question, 0u);
+    answerJaAndExpectEnd(question);
+}
+
+TEST_F(ProgramTest, EndeThenJaEndsTheProcessAfterTheBoxHungUp)
+{
+    startProgram();
+    ASSERT_TRUE(waitForXToMove()) << "frames do not flow";
+    box->command(QStringLiteral("hangup"));
+    ASSERT_TRUE(box->waitForReport(QStringLiteral("hangup")));
+    const WindowId question = askToEnd();
+    ASSERT_NE(question, 0u);
+    answerJaAndExpectEnd(question);
+}
+
 TEST_F(ProgramTest, ClosingTheWindowByItsFrameAsksAndJaEndsTheProcess)
 {
     startProgram();
