@@ -9,7 +9,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -71,24 +71,27 @@ ChildProcess::ChildProcess(const QString& program, const QStringList& args, cons
     std::vector<char*> envp = pointers(envTexts);
     const QByteArray outputPath = QFile::encodeName(outputFile_);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.constData(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    if (keepOpenFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, keepOpenFd, kPassedFd);
-    // Its own process group, so the program cannot catch signals meant for the tests.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    const int failed = ::posix_spawn(&pid_, argTexts.front().constData(), &actions, &attributes, argv.data(),
-                                     envp.data());
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) {
+    // Prepared before the fork: the child only calls what is safe between fork and exec.
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        // Ends with the test program even when that is killed (a time-out of the test run).
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::setpgid(0, 0);  // its own process group: a Ctrl+C meant for the tests stays there
+        const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        const int output = ::open(outputPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (input < 0 || output < 0)
+            ::_exit(127);
+        ::dup2(input, STDIN_FILENO);
+        ::dup2(output, STDOUT_FILENO);
+        ::dup2(output, STDERR_FILENO);
+        if (keepOpenFd == kPassedFd)
+            ::fcntl(kPassedFd, F_SETFD, 0);
+        else if (keepOpenFd >= 0)
+            ::dup2(keepOpenFd, kPassedFd);  // dup2 clears close-on-exec on the copy
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    if (pid_ < 0) {
         pid_ = -1;
         throw std::runtime_error("cannot start " + program.toStdString());
     }
