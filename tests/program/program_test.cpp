@@ -162,5 +162,22 @@ TEST_F(ProgramTest, EndeWithTheSettingsWindowOpenEndsTheProcess)
     answerJaAndExpectEnd(question);
 }
 
+// Keys in an open menu belong to the menu: Enter chooses the highlighted item (and does
+// not move the focus in the main window).
+TEST_F(ProgramTest, EnterChoosesTheHighlightedMenuItem)
+{
+    startProgram();
+    const QPoint menu = menuBarItem(1);  // "Einstellungen"; the pointer stays there
+    const QList<WindowId> before = screen->windowsOf(program->pid());
+    screen->click(menu);
+    ASSERT_TRUE(pollUntil([&] { return screen->windowsOf(program->pid()).size() > before.size(); }, 5000, 50))
+        << "the menu \"Einstellungen\" did not open";
+    // "Achse", into its submenu, down to its seventh item "Einstellungen".
+    for (const char* keys : {"Down", "Down", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Return"})
+        screen->key(QLatin1String(keys), menu);
+    EXPECT_TRUE(waitForWindow(QStringLiteral("Einstellungen")))
+        << "Enter on \"Einstellungen → Achse → Einstellungen\" did not open the settings window";
+}
+
 }  // namespace
 }  // namespace sorvana::program
