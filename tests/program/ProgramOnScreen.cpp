@@ -12,7 +12,7 @@ namespace sorvana::program {
 
 namespace {
 
-// Runs of indices where `has(i)` holds, joined when less than `joinGap` apart.
+// Runs of indices where `has(i)` holds; runs at most `joinGap` apart count as one.
 QList<std::pair<int, int>> runs(int count, const std::function<bool(int)>& has, int joinGap)
 {
     QList<std::pair<int, int>> result;

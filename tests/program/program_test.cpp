@@ -1,7 +1,12 @@
 // The real program binary on a virtual X server, driven with the mouse and keys as an
 // operator drives it, against the box simulator on COM 1. The tests check what the
 // operator and the system see: windows and their titles, the colours of the digits on the
-// screen, whether the process ends and with which status.
+// screen, texts read from the screen by OCR, whether the process ends and with which status.
+//
+// Each test starts its own Xvfb (1280 x 1024) and needs xvfb, xdotool, imagemagick and
+// tesseract-ocr-deu (scripts/bootstrap installs them). Alone:
+//   cmake --build build --target test_program && build/tests/test_program
+// A failed test leaves the last screen in /tmp/sorvana-program-test-<test name>.png.
 
 #include "ProgramOnScreen.h"
 
