@@ -137,6 +137,9 @@ QString readText(const QImage& image, const QRect& area, int scale)
         return {};
     file.close();
     QProcess tesseract;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));  // one core is plenty for a line
+    tesseract.setProcessEnvironment(environment);
     tesseract.start(QStringLiteral("tesseract"), {file.fileName(), QStringLiteral("stdout"), QStringLiteral("-l"),
                                                   QStringLiteral("deu"), QStringLiteral("--psm"), QStringLiteral("6")});
     if (!tesseract.waitForFinished(30000))
