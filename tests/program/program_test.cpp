@@ -75,10 +75,11 @@ TEST_F(ProgramTest, ExitQuestionHasGermanButtons)
     WindowId question = askToEnd();
     ASSERT_NE(question, 0u);
     const QStringList words = buttonWords(question);
-    EXPECT_TRUE(words.contains(QStringLiteral("Ja"), Qt::CaseInsensitive)) << qPrintable(words.join(QLatin1Char(' ')));
-    EXPECT_TRUE(words.contains(QStringLiteral("Nein"), Qt::CaseInsensitive)) << qPrintable(words.join(QLatin1Char(' ')));
+    const std::string read = "the buttons of the exit question read \"" + words.join(QLatin1Char(' ')).toStdString() + "\"";
+    EXPECT_TRUE(words.contains(QStringLiteral("Ja"), Qt::CaseInsensitive)) << read;
+    EXPECT_TRUE(words.contains(QStringLiteral("Nein"), Qt::CaseInsensitive)) << read;
     for (const char* english : {"Yes", "No"})
-        EXPECT_FALSE(words.contains(QLatin1String(english), Qt::CaseInsensitive)) << qPrintable(words.join(QLatin1Char(' ')));
+        EXPECT_FALSE(words.contains(QLatin1String(english), Qt::CaseInsensitive)) << read;
     screen->key(QStringLiteral("alt+n"), centreOf(question));
     EXPECT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), kQuestionTitle); }, 5000))
         << "Alt+N did not close the question: it has no button \"&Nein\"";
