@@ -269,6 +269,8 @@ void ProgramOnScreen::answerJaAndExpectEnd(WindowId question)
     }
     EXPECT_EQ(*status, 0) << "exit status of the program after \"Ja\"\n" << programOutput();
     const qint64 took = program->endedAtMs() - answered;
+    RecordProperty("ms_from_ja_to_end", static_cast<int>(took));
+    std::printf("the program ended %lld ms after \"Ja\"\n", static_cast<long long>(took));
     EXPECT_LE(took, 1000) << "the program ended " << took << " ms after \"Ja\"; it must end within 1 s";
 }
 
