@@ -110,6 +110,12 @@ void Screen::click(QPoint at) const
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
+void Screen::rightClick(QPoint at) const
+{
+    moveTo(at);
+    xdotool({QStringLiteral("click"), QStringLiteral("3")});
+}
+
 void Screen::key(const QString& keys, QPoint over) const
 {
     moveTo(over);
@@ -123,14 +129,14 @@ bool Screen::closeByFrame(WindowId window) const
     return ok;
 }
 
-QString readText(const QImage& image, const QRect& area, int scale)
+QString readText(const QImage& image, const QRect& area, int scale, int darkBelow)
 {
     QImage part = image.copy(area).convertToFormat(QImage::Format_Grayscale8);
     part = part.scaled(part.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     for (int y = 0; y < part.height(); ++y) {
         uchar* line = part.scanLine(y);
         for (int x = 0; x < part.width(); ++x)
-            line[x] = line[x] < 140 ? 0 : 255;
+            line[x] = line[x] < darkBelow ? 0 : 255;
     }
     QTemporaryFile file(QDir::temp().filePath(QStringLiteral("sorvana-ocr-XXXXXX.png")));
     if (!file.open() || !part.save(&file, "PNG"))

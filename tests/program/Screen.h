@@ -37,6 +37,8 @@ public:
     // A mouse click as a hand does it: press, a short hold, release (a menu opens on the
     // press and chooses on the release).
     void click(QPoint at) const;
+    // A click with the right button (context menus).
+    void rightClick(QPoint at) const;
     // Keys such as "alt+j" or "Return", sent with the pointer over `over`.
     void key(const QString& keys, QPoint over) const;
     // Sends WM_DELETE_WINDOW to `window`, as a click on the close button of its frame does.
@@ -50,8 +52,9 @@ private:
 };
 
 // The text in `area` of a screenshot, read by OCR (tesseract, German): enlarged `scale`
-// times and made black on white first. Empty when tesseract is missing.
-QString readText(const QImage& image, const QRect& area, int scale);
+// times and made black on white first, pixels darker than `darkBelow` (0–255) black.
+// Empty when tesseract is missing.
+QString readText(const QImage& image, const QRect& area, int scale, int darkBelow = 140);
 
 // Polls `done` until it holds or `timeoutMs` passed (always tried at least once).
 bool pollUntil(const std::function<bool()>& done, int timeoutMs, int intervalMs = 20);

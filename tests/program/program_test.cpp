@@ -185,5 +185,46 @@ TEST_F(ProgramTest, EnterChoosesTheHighlightedMenuItem)
         << "Enter on \"Einstellungen → Achse → Einstellungen\" did not open the settings window";
 }
 
+// The toolkit's own texts are German too: the context menu of an entry field (the preset
+// field of X, the white box in the row of buttons under the X digits).
+TEST_F(ProgramTest, ContextMenuOfAnEntryFieldIsGerman)
+{
+    startProgram();
+    const QImage image = screen->grab();
+    const QRect row(0, valueBoxes()[0].bottom(), valueBoxes()[0].right(), valueBoxes()[1].top() - valueBoxes()[0].bottom());
+    QRect field;
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+        for (int x = row.left(); x <= row.right(); ++x) {
+            if (image.pixel(x, y) == qRgb(255, 255, 255))
+                field |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_FALSE(field.isEmpty()) << "no white entry field under the X digits";
+
+    const QList<WindowId> before = screen->windowsOf(program->pid());
+    screen->rightClick(field.center());
+    WindowId menu = 0;
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            for (WindowId window : screen->windowsOf(program->pid()))
+                if (!before.contains(window))
+                    menu = window;
+            return menu != 0;
+        },
+        5000, 50))
+        << "a right click on the preset field of X opened no context menu";
+    QString text;
+    const bool german = pollUntil(
+        [&] {
+            // The items of an empty field are disabled: light grey text.
+            text = readText(screen->grab(), screen->geometry(menu), 3, 220);
+            return text.contains(QStringLiteral("Kopieren")) && text.contains(QStringLiteral("Ausschneiden"));
+        },
+        3000, 200);
+    EXPECT_TRUE(german) << "the context menu reads: " << qPrintable(text.simplified());
+    EXPECT_FALSE(text.contains(QStringLiteral("Copy"))) << qPrintable(text.simplified());
+    screen->key(QStringLiteral("Escape"), field.center());
+}
+
 }  // namespace
 }  // namespace sorvana::program
