@@ -2,7 +2,7 @@
 // with repetitions for median and spread, e.g.
 //   bench_layout --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include "platform/widgets/ScratchTextMeasure.h"
-#include "readout/FontFit.h"
+#include "core/FontFit.h"
 #include "readout/LayoutRule.h"
 
 #include <QGuiApplication>

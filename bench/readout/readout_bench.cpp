@@ -2,7 +2,6 @@
 // display steps of X, Y, Z and B that turn positions into the shown texts (the drawing
 // itself belongs to the toolkit and is left out).
 
-#include "readout/AxisDisplay.h"
 #include "readout/ReadoutCycle.h"
 
 #include <QLocale>
@@ -12,36 +11,31 @@
 namespace sorvana {
 namespace {
 
+// The display steps run inside the cycle; the host only takes the finished texts.
 class DisplayingHost : public CycleHost {
 public:
-    explicit DisplayingHost(ReadoutCore& core) : core_(core) {}
     void setStatusText(const QString&) override {}
     void setReferenceCaption(AxisId, const QString&) override {}
     void hideLinearReferenceButtons() override {}
     void enableReferenceButtons() override {}
     void disablePeriodLengthEdits() override {}
     void refreshValueBox(AxisId) override {}
-    void showAxisValue(AxisId axis) override
-    {
-        if (axis == AxisId::B)
-            benchmark::DoNotOptimize(rotaryDisplayStep(core_));
-        else
-            benchmark::DoNotOptimize(linearDisplayStep(core_, axis, DisplayAdjustment{}));
-    }
-    void showAxisError(AxisId, int) override {}
+    void showAxis(AxisId, const AxisPicture& picture) override { benchmark::DoNotOptimize(picture.text.size()); }
+    SerialHealth serialHealth() const override { return {++frames, false}; }
+    QString statusText() const override { return {}; }
     QString readComSetting() override { return QStringLiteral("0"); }
     void openSerialPort() override {}
     void searchPortsAndAsk() override {}
 
 private:
-    ReadoutCore& core_;
+    mutable std::uint64_t frames = 0;
 };
 
 void BM_ReadoutCycle(benchmark::State& state)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     ReadoutCore core;
-    DisplayingHost host(core);
+    DisplayingHost host;
     ReadoutCycle cycle(core, host);
     core.state.serialConnected = true;
     for (AxisId a : kAllAxes) {

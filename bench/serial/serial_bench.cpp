@@ -10,7 +10,7 @@
 #include "device/FrameParser.h"
 #include "device/SerialLink.h"
 #include "readout/AxisDisplay.h"
-#include "readout/NumberText.h"
+#include "core/NumberText.h"
 #include "readout/ReadoutCycle.h"
 
 #include <QCoreApplication>
@@ -137,7 +137,6 @@ std::vector<double> bareReadLatencies()
 
 class BenchHost : public SerialLinkHost, public CycleHost {
 public:
-    explicit BenchHost(ReadoutCore& core) : core_(core) {}
     void setStatusText(const QString& text) override { status = text; }
     void setReferenceButtonsEnabled(bool) override {}
     void enableReadoutTimer() override {}
@@ -147,19 +146,13 @@ public:
     void enableReferenceButtons() override {}
     void disablePeriodLengthEdits() override {}
     void refreshValueBox(AxisId) override {}
-    void showAxisValue(AxisId axis) override
-    {
-        if (axis != AxisId::B)
-            linearDisplayStep(core_, axis, DisplayAdjustment{});
-    }
-    void showAxisError(AxisId, int) override {}
+    void showAxis(AxisId, const AxisPicture&) override {}
+    SerialHealth serialHealth() const override { return {}; }
+    QString statusText() const override { return status; }
     QString readComSetting() override { return QStringLiteral("1"); }
     void openSerialPort() override {}
     void searchPortsAndAsk() override {}
     QString status;
-
-private:
-    ReadoutCore& core_;
 };
 
 // The box's part in the identification: answer each request, in the window thread's waits.
@@ -190,7 +183,7 @@ void BM_FrameToWindowThread(benchmark::State& state)
         QFile::link(QString::fromStdString(pty.path), QDir(ports.path()).filePath(QStringLiteral("com1")));
         ReadoutCore core;
         core.ComClick = 1;
-        BenchHost host(core);
+        BenchHost host;
         AnsweringPause pause(pty);
         QObject window;
         SerialLink link(core, host, PortMap(ports.path()), pause, &window);

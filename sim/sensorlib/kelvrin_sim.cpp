@@ -29,6 +29,13 @@
 #define KELVRIN_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
+// The library's product version, as a tag in its bytes that the program's version reader
+// finds without loading the library (on Windows the DLL's version resource says the same).
+#if defined(__GNUC__)
+__attribute__((used))
+#endif
+static const char kVersionInfo[] = "VERSIONINFO ProductVersion=1.2.0.0";
+
 namespace {
 
 kelvrin_sim::Device& device()

@@ -1,12 +1,14 @@
 // Program entry: the application, its eight windows in their fixed order, the message loop.
 
+#include "app/CommandLine.h"
+#include "app/HelpRequests.h"
 #include "platform/ProgramFolder.h"
 #include "platform/widgets/X11WindowStacking.h"
 #include "platform/widgets/QtDialogs.h"
 #include "platform/widgets/ScratchTextMeasure.h"
-#include "readout/FontFit.h"
-#include "readout/ReadoutCore.h"
-#include "readout/ui/ProgramWindows.h"
+#include "core/FontFit.h"
+#include "core/ReadoutCore.h"
+#include "app/ProgramWindows.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -15,6 +17,8 @@
 
 int main(int argc, char** argv)
 {
+    if (const auto exitCode = sorvana::answerInfoOptions(argc, argv))
+        return *exitCode;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvana Fräsen"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -38,6 +42,7 @@ int main(int argc, char** argv)
         services.librarySearch.usbSupportMarker = marker;
     sorvana::ProgramWindows windows(core, services);
     dialogs.setParent(windows.main.get());
+    const auto help = sorvana::installProgramHelp(windows.main.get(), dialogs, folder);
     windows.showMain();
     return QApplication::exec();
 }

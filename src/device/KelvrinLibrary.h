@@ -2,7 +2,7 @@
 // The maker's USB sensor library: found in trusted folders, bound by its four entry
 // points, and fed the device sample's fields in the order the library expects.
 
-#include "device/SensorLibrary.h"
+#include "core/SensorLibrary.h"
 #include "platform/LibraryLoader.h"
 #include "platform/UsbSupport.h"
 

@@ -7,7 +7,7 @@
 #include "device/SerialThread.h"
 #include "platform/Pause.h"
 #include "platform/PortMap.h"
-#include "readout/ReadoutCore.h"
+#include "core/ReadoutCore.h"
 
 #include <QString>
 

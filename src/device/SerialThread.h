@@ -19,7 +19,7 @@
 
 #include "device/FrameCollector.h"
 #include "device/SerialLinkState.h"
-#include "readout/ReadoutCore.h"
+#include "core/ReadoutCore.h"
 
 #include <atomic>
 #include <cstdint>

@@ -153,7 +153,12 @@ QByteArray encodeNote(const NoteText& note)
     case NoteEncoding::Ansi:
         break;
     }
-    return encodeCp1252(text);
+    // A character the code page does not have would come back as '?': such a note is
+    // written in UTF-8 with its mark instead, which every reader of notes takes as such.
+    QByteArray ansi = encodeCp1252(text);
+    if (decodeCp1252(ansi) != text)
+        return kUtf8Mark + encodeWith(QStringConverter::Utf8, text);
+    return ansi;
 }
 
 FileFailure writeNoteFile(const QString& path, const NoteText& note)

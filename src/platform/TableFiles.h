@@ -39,7 +39,8 @@ struct NoteRead {
 };
 NoteRead readNoteFile(const QString& path);
 NoteRead decodeNote(const QByteArray& bytes);
-// Writes the note in its encoding, with its byte-order mark, lines separated by CR LF.
+// Writes the note in its encoding, with its byte-order mark, lines separated by CR LF. An
+// Ansi note with a character Windows-1252 does not have is written as UTF-8 with its mark.
 FileFailure writeNoteFile(const QString& path, const NoteText& note);
 QByteArray encodeNote(const NoteText& note);
 

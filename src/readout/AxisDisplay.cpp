@@ -1,6 +1,6 @@
 #include "readout/AxisDisplay.h"
 
-#include "readout/NumberText.h"
+#include "core/NumberText.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // What an axis shows: the display step that turns the working position into the shown
 // value and its text, and the device-error texts shown in place of a value.
 
-#include "readout/ReadoutCore.h"
-#include "tools/CompensationMode.h"
+#include "core/ReadoutCore.h"
+#include "core/CompensationMode.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "readout/AxisOperations.h"
 
-#include "readout/NumberText.h"
+#include "core/NumberText.h"
 
 namespace sorvana {
 

@@ -3,7 +3,7 @@
 // circle-centre zeroing of the bolt-hole circle. They change offsets only, never the
 // device value.
 
-#include "readout/ReadoutCore.h"
+#include "core/ReadoutCore.h"
 
 #include <QString>
 

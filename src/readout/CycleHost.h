@@ -2,13 +2,30 @@
 // What the readout cycle needs from the windows and the device link. The main window
 // implements it; the cycle's tests use a recording double.
 
-#include "readout/ReadoutCore.h"
+#include "core/ReadoutCore.h"
+
+#include <optional>
 
 #include <QString>
 
 #include <cstdint>
 
 namespace sorvana {
+
+// What one axis shows after a cycle: the final text, its colour, and whether a device
+// error stands in place of the value.
+struct AxisPicture {
+    // X, Y, Z: drawn right-aligned in the value box (a value comes after 16 blanks that
+    // wipe out a longer text); B: the text of its value label.
+    QString text;
+    int errorCode = 0;  // 0: a value
+    // X, Y, Z entered or left the error layout in this cycle: the layout rule fits the
+    // digits to the new text.
+    bool errorLayoutChanged = false;
+    ReadingColour colour = ReadingColour::Red;
+    // B with an error: the size of its text; none keeps the size it has.
+    std::optional<int> rotaryErrorFontSize;
+};
 
 class CycleHost {
 public:
@@ -26,9 +43,8 @@ public:
     virtual void disablePeriodLengthEdits() = 0;
     // Repaints the axis's value box.
     virtual void refreshValueBox(AxisId axis) = 0;
-    // Presentation of one axis: its value, or a device error in place of it.
-    virtual void showAxisValue(AxisId axis) = 0;
-    virtual void showAxisError(AxisId axis, int code) = 0;
+    // Paints what one axis shows after the cycle (X, Y, Z in the main window, B in its window).
+    virtual void showAxis(AxisId axis, const AxisPicture& picture) = 0;
 
     // The serial box's health: accepted frames so far, and whether it hung up.
     struct SerialHealth {
@@ -37,7 +53,6 @@ public:
     };
     virtual SerialHealth serialHealth() const = 0;
     // X, Y and Z digits show positions that are no longer measured (grey) or live (red).
-    virtual void setLinearDigitsStale(bool stale) = 0;
     virtual QString statusText() const = 0;
 
     // First cycle, serial path: key "COM" of "Schnittstelle" ("Error" when missing),

@@ -1,8 +1,8 @@
 #include "readout/LayoutRule.h"
 
 #include "readout/AxisDisplay.h"
-#include "readout/FontFit.h"
-#include "readout/NumberText.h"
+#include "core/FontFit.h"
+#include "core/NumberText.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 // size of the large digits of X, Y and Z, the fitted fonts and where the B-axis window
 // goes. Pure arithmetic over a text measure; the window applies the result by name.
 
-#include "platform/TextMeasure.h"
+#include "core/TextMeasure.h"
 #include "readout/DesignGeometry.h"
-#include "readout/FontFit.h"
+#include "core/FontFit.h"
 
 #include <QHash>
 #include <QPoint>

@@ -1,7 +1,8 @@
 #include "readout/ReadoutCycle.h"
 
-#include "device/SensorLibrary.h"
-#include "readout/NumberText.h"
+#include "core/SensorLibrary.h"
+#include "core/NumberText.h"
+#include "readout/AxisDisplay.h"
 #include "settings/SettingsValues.h"
 
 #include <chrono>
@@ -75,6 +76,9 @@ bool isPresentedErrorCode(double code)
 
 void ReadoutCycle::run()
 {
+    if (circleColours_ != nullptr)
+        circleColours_->update(core_.axis(AxisId::X).centreRelativePosition,
+                               core_.axis(AxisId::Y).centreRelativePosition);
     takeDeviceValues();
     watchSerialLink();
     decideDevice();
@@ -107,11 +111,9 @@ void ReadoutCycle::watchSerialLink()
     case LinkWatch::Change::WentStale:
         liveStatusText_ = host_.statusText();
         host_.setStatusText(QStringLiteral("Verbindung zur Velmora unterbrochen"));
-        host_.setLinearDigitsStale(true);
         break;
     case LinkWatch::Change::CameBack:
         host_.setStatusText(liveStatusText_);
-        host_.setLinearDigitsStale(false);
         break;
     case LinkWatch::Change::None:
         break;
@@ -229,17 +231,54 @@ void ReadoutCycle::applyReferences()
 
 void ReadoutCycle::present()
 {
-    const bool modelHasMarks = modelHasReferenceMarks(core_.sample.productId);
-    for (AxisId a : kAllAxes) {
-        const double code = core_.errorCode(a);
-        // A speed error on Z is a device error only for the model without reference
-        // marks; on the others Z keeps showing its value.
-        const bool zSpeedCodeIgnored = a == AxisId::Z && code == 3 && modelHasMarks;
-        if (isPresentedErrorCode(code) && !zSpeedCodeIgnored)
-            host_.showAxisError(a, static_cast<int>(code));
-        else
-            host_.showAxisValue(a);
+    for (AxisId a : kAllAxes)
+        host_.showAxis(a, pictureOf(a));
+}
+
+AxisPicture ReadoutCycle::pictureOf(AxisId axis)
+{
+    AxisPicture picture;
+    AxisReadout& r = core_.axis(axis);
+    const double code = core_.errorCode(axis);
+    // A speed error on Z is a device error only for the model without reference
+    // marks; on the others Z keeps showing its value.
+    const bool zSpeedCodeIgnored
+        = axis == AxisId::Z && code == 3 && modelHasReferenceMarks(core_.sample.productId);
+    const bool error = isPresentedErrorCode(code) && !zSpeedCodeIgnored;
+    if (axis == AxisId::B) {
+        if (error) {
+            picture.errorCode = static_cast<int>(code);
+            picture.text = rotaryErrorText(picture.errorCode);
+            picture.rotaryErrorFontSize = rotaryErrorFontSize(picture.errorCode);
+        } else {
+            picture.text = rotaryDisplayStep(core_);
+        }
+        return picture;
     }
+    picture.errorLayoutChanged = r.errorShown != error;
+    r.errorShown = error;
+    if (error) {
+        picture.errorCode = static_cast<int>(code);
+        picture.text = linearErrorText(picture.errorCode);
+    } else {
+        DisplayAdjustment adjustment;
+        adjustment.mode = core_.compensationMode[channelOf(axis)];
+        adjustment.compensation = axis == AxisId::Z ? core_.toolCompensation.lengthCompensation
+                                                    : core_.toolCompensation.radiusCompensation;
+        adjustment.zeroPoint = zeroPoints_ != nullptr ? zeroPoints_->zeroPointShift(axis) : 0.0;
+        picture.text = valueBoxText(linearDisplayStep(core_, axis, adjustment));
+    }
+    picture.colour = colourOf(axis);
+    return picture;
+}
+
+ReadingColour ReadoutCycle::colourOf(AxisId axis) const
+{
+    if (linkWatch_.stale())
+        return ReadingColour::Grey;
+    if (axis != AxisId::Z && circleColours_ != nullptr && circleColours_->green(axis))
+        return ReadingColour::Green;
+    return ReadingColour::Red;
 }
 
 }  // namespace sorvana

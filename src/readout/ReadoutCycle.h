@@ -5,7 +5,7 @@
 
 #include "readout/CycleHost.h"
 #include "readout/LinkWatch.h"
-#include "readout/ReadoutCore.h"
+#include "core/ReadoutCore.h"
 
 #include <QString>
 
@@ -22,6 +22,9 @@ public:
 
     // The sensor library, once it is loaded (may stay null).
     void setSensorLibrary(SensorLibrary* library) { library_ = library; }
+    // The selected zero point and the bolt-hole circle's colours, once they exist.
+    void setZeroPointSource(ZeroPointSource* source) { zeroPoints_ = source; }
+    void setCircleColours(CircleColours* colours) { circleColours_ = colours; }
 
     void run();
 
@@ -41,10 +44,14 @@ private:
     void computePositions();
     void applyReferences();
     void present();
+    AxisPicture pictureOf(AxisId axis);
+    ReadingColour colourOf(AxisId axis) const;
 
     ReadoutCore& core_;
     CycleHost& host_;
     SensorLibrary* library_ = nullptr;
+    ZeroPointSource* zeroPoints_ = nullptr;
+    CircleColours* circleColours_ = nullptr;
     std::function<std::int64_t()> clock_;
     LinkWatch linkWatch_;
     QString liveStatusText_;  // shown again when the box's frames come back

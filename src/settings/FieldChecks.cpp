@@ -1,6 +1,6 @@
 #include "settings/FieldChecks.h"
 
-#include "readout/NumberText.h"
+#include "core/NumberText.h"
 
 namespace sorvana {
 

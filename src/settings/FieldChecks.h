@@ -4,7 +4,7 @@
 // messages one after another in error boxes and gives the field the focus back; the
 // field keeps its text in every case.
 
-#include "readout/ReadoutCore.h"
+#include "core/ReadoutCore.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // Sections and keys of the settings file "Sorvana_Fräsen.ini".
 
-#include "readout/ReadoutCore.h"
+#include "core/ReadoutCore.h"
 
 #include <QStringView>
 

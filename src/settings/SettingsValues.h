@@ -1,7 +1,7 @@
 #pragma once
 // What the texts of the settings file mean for the load, and the texts the save writes.
 
-#include "readout/ReadoutCore.h"
+#include "core/ReadoutCore.h"
 #include "settings/SettingsFile.h"
 
 #include <QString>

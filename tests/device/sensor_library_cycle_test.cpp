@@ -26,8 +26,11 @@ public:
     void enableReferenceButtons() override {}
     void disablePeriodLengthEdits() override {}
     void refreshValueBox(AxisId) override {}
-    void showAxisValue(AxisId) override {}
-    void showAxisError(AxisId axis, int code) override { errors.emplace_back(axis, code); }
+    void showAxis(AxisId axis, const AxisPicture& picture) override
+    {
+        if (picture.errorCode != 0)
+            errors.emplace_back(axis, picture.errorCode);
+    }
     QString readComSetting() override
     {
         serialPathTried = true;
@@ -36,7 +39,6 @@ public:
     void openSerialPort() override {}
     void searchPortsAndAsk() override {}
     SerialHealth serialHealth() const override { return {}; }
-    void setLinearDigitsStale(bool) override {}
     QString statusText() const override { return statusTexts.isEmpty() ? QString() : statusTexts.last(); }
 
     QStringList statusTexts;

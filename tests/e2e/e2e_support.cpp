@@ -1,7 +1,7 @@
 #include "e2e_support.h"
 
 #include "platform/ProgramFolder.h"
-#include "readout/ui/ValueBox.h"
+#include "ui/ValueBox.h"
 
 #include <QDir>
 #include <QFile>

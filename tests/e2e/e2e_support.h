@@ -7,7 +7,7 @@
 #include "device/KelvrinLibrary.h"
 #include "platform/Pause.h"
 #include "platform/widgets/ScratchTextMeasure.h"
-#include "readout/ui/ProgramWindows.h"
+#include "app/ProgramWindows.h"
 #include "support/BoxSimProcess.h"
 #include "support/PortLinks.h"
 #include "support/PseudoTerminal.h"

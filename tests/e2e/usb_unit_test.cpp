@@ -5,8 +5,8 @@
 #include "e2e_support.h"
 
 #include "readout/ui/TAnzeige_1.h"
-#include "readout/ui/ValueBox.h"
-#include "readout/ui/WidgetLook.h"
+#include "ui/ValueBox.h"
+#include "ui/WidgetLook.h"
 #include "rotary/ui/TB_Achse_Form.h"
 
 #include <QFrame>

@@ -1,6 +1,6 @@
 // The menu "Achse": axis count, B-axis window, count direction and renaming.
 
-#include "readout/ui/ProgramWindows.h"
+#include "app/ProgramWindows.h"
 #include "rotary/ui/TB_Achse_Form.h"
 #include "settings/ui/TReferenzpunktverschiebungform.h"
 #include "support/WindowsFixture.h"

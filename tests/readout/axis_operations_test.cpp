@@ -3,11 +3,11 @@
 
 #include "readout/AxisDisplay.h"
 #include "readout/AxisOperations.h"
-#include "readout/ui/ProgramWindows.h"
-#include "readout/ui/ValueBox.h"
+#include "app/ProgramWindows.h"
+#include "ui/ValueBox.h"
 #include "support/WindowsFixture.h"
 
-#include "device/SensorLibrary.h"
+#include "core/SensorLibrary.h"
 #include "platform/widgets/ScratchTextMeasure.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The readout cycle on its own, with a host that records what the windows would show.
 
-#include "device/SensorLibrary.h"
+#include "core/SensorLibrary.h"
 #include "readout/ReadoutCycle.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +19,11 @@ public:
     void enableReferenceButtons() override { referenceButtonsEnabled = true; }
     void disablePeriodLengthEdits() override { periodEditsDisabled = true; }
     void refreshValueBox(AxisId axis) override { refreshed.push_back(axis); }
-    void showAxisValue(AxisId axis) override { presented[axis] = 0; }
-    void showAxisError(AxisId axis, int code) override { presented[axis] = code; }
+    void showAxis(AxisId axis, const AxisPicture& picture) override
+    {
+        presented[axis] = picture.errorCode;
+        pictures[axis] = picture;
+    }
     QString readComSetting() override
     {
         ++comReads;
@@ -29,11 +32,10 @@ public:
     void openSerialPort() override { ++portOpenings; }
     void searchPortsAndAsk() override { ++portSearches; }
     SerialHealth serialHealth() const override { return health; }
-    void setLinearDigitsStale(bool stale) override { digitsStale = stale; }
     QString statusText() const override { return status; }
 
     SerialHealth health;
-    bool digitsStale = false;
+    std::map<AxisId, AxisPicture> pictures;
 
     QString status;
     std::map<AxisId, QString> captions;
@@ -125,7 +127,9 @@ TEST_F(CycleFixture, ThirdAxisAsRotaryShowsTheUnreversedZInputOnB)
     core.setReferenceState(AxisId::Z, kReferenceFound);
     core.settingsOf(AxisId::B).reversed = true;
     runSerial(0, 0, 1000);
-    EXPECT_DOUBLE_EQ(core.axis(AxisId::B).position, -10.0);
+    // B's own direction gives -10, shown as 350 within one turn.
+    EXPECT_DOUBLE_EQ(core.axis(AxisId::B).position, 350.0);
+    EXPECT_EQ(host.pictures[AxisId::B].text, QStringLiteral("350,000"));
     EXPECT_DOUBLE_EQ(core.axis(AxisId::Z).position, 2.5);
 }
 
@@ -337,6 +341,13 @@ namespace {
 // The serial box's positions stay on the screen when it goes quiet or hangs up, but the
 // operator sees at once that they are no longer measured.
 struct SerialSilenceFixture : CycleFixture {
+    bool digitsGrey()
+    {
+        bool grey = true;
+        for (AxisId a : kLinearAxes)
+            grey = grey && host.pictures[a].colour == ReadingColour::Grey;
+        return grey;
+    }
     std::int64_t now = 5000;
     SerialSilenceFixture()
     {
@@ -360,14 +371,14 @@ TEST_F(SerialSilenceFixture, OneSecondWithoutFramesGreysTheDigitsAndTheNextFrame
 {
     frameAt(5000, 1000);
     quietCycleAt(5999);
-    EXPECT_FALSE(host.digitsStale);
+    EXPECT_FALSE(digitsGrey());
     quietCycleAt(6000);
-    EXPECT_TRUE(host.digitsStale);
+    EXPECT_TRUE(digitsGrey());
     EXPECT_EQ(host.status, QStringLiteral("Verbindung zur Velmora unterbrochen"));
     EXPECT_EQ(core.axis(AxisId::X).position, 1000) << "the last position stays";
 
     frameAt(9000, 2000);
-    EXPECT_FALSE(host.digitsStale);
+    EXPECT_FALSE(digitsGrey());
     EXPECT_EQ(host.status, QStringLiteral("Velmora an COM1 angeschlossen!"));
     EXPECT_EQ(core.axis(AxisId::X).position, 2000);
 }
@@ -377,18 +388,92 @@ TEST_F(SerialSilenceFixture, AHangUpGreysAtOnceAndStaysGreyWhileTheLineIsGone)
     frameAt(5000, 1000);
     host.health.gone = true;
     quietCycleAt(5010);
-    EXPECT_TRUE(host.digitsStale);
+    EXPECT_TRUE(digitsGrey());
     // A frame counted before the hang-up was noticed does not bring the box back.
     frameAt(5020, 1000);
-    EXPECT_TRUE(host.digitsStale);
+    EXPECT_TRUE(digitsGrey());
 }
 
 TEST_F(SerialSilenceFixture, NothingIsWatchedBeforeABoxIsConnected)
 {
     now = 100000;
     cycle.run();
-    EXPECT_FALSE(host.digitsStale);
+    EXPECT_FALSE(digitsGrey());
     EXPECT_TRUE(host.status.startsWith(QStringLiteral("Velmora")));
+}
+
+}  // namespace
+}  // namespace sorvana
+
+namespace sorvana {
+namespace {
+
+// The cycle finishes what every axis shows: compensation, zero point, offset, colour
+// and error state; the windows only paint the pictures.
+struct PictureFixture : CycleFixture {
+    struct FixedZeroPoints : ZeroPointSource {
+        double zeroPointShift(AxisId axis) override { return axis == AxisId::X ? x : 0.0; }
+        double x = 0;
+    } zeroPoints;
+    struct GreenX : CircleColours {
+        void update(double xCentreRelative, double) override { seenX = xCentreRelative; }
+        bool green(AxisId axis) const override { return on && axis == AxisId::X; }
+        bool on = false;
+        double seenX = 0;
+    } colours;
+    PictureFixture()
+    {
+        cycle.setZeroPointSource(&zeroPoints);
+        cycle.setCircleColours(&colours);
+        core.state.cycleCount = 1;
+        core.settingsOf(AxisId::X).periodLength = 0.001;
+    }
+    QString shownX() { return host.pictures[AxisId::X].text.trimmed(); }
+};
+
+TEST_F(PictureFixture, CompensationThenZeroPointThenOffset)
+{
+    core.toolCompensation.radiusCompensation = 4.99;
+    struct Case {
+        CompensationMode mode;
+        double zeroPoint;
+        double offset;
+        const char* shown;
+    };
+    for (const Case c : {Case{CompensationMode::Plus, 0, 0, "104,990"}, Case{CompensationMode::Minus, 0, 0, "95,010"},
+                         Case{CompensationMode::Off, 0, 0, "100,000"}, Case{CompensationMode::Off, 10, 0, "90,000"},
+                         Case{CompensationMode::Plus, 10, 1.5, "96,490"}}) {
+        core.compensationMode[0] = c.mode;
+        zeroPoints.x = c.zeroPoint;
+        core.axis(AxisId::X).setOffset = c.offset;
+        runSerial(100000, 0, 0);
+        EXPECT_EQ(shownX(), QString::fromUtf8(c.shown)) << c.shown;
+        EXPECT_DOUBLE_EQ(core.axis(AxisId::X).capturedPosition, 100.0) << "taken before compensation and zero point";
+    }
+    EXPECT_EQ(host.pictures[AxisId::X].text.left(16), QString(16, QLatin1Char(' '))) << "blanks wipe longer texts";
+}
+
+TEST_F(PictureFixture, ColoursAndErrorStates)
+{
+    runSerial(100000, 0, 0);
+    EXPECT_EQ(host.pictures[AxisId::X].colour, ReadingColour::Red);
+    colours.on = true;
+    runSerial(100000, 0, 0);
+    EXPECT_EQ(host.pictures[AxisId::X].colour, ReadingColour::Green);
+    EXPECT_EQ(host.pictures[AxisId::Y].colour, ReadingColour::Red);
+    EXPECT_DOUBLE_EQ(colours.seenX, 100.0) << "the rule sees the previous cycle's position";
+
+    core.sample.channelErrorCode[0] = 3;
+    runSerial(100000, 0, 0);
+    EXPECT_EQ(host.pictures[AxisId::X].errorCode, 3);
+    EXPECT_EQ(host.pictures[AxisId::X].text, QStringLiteral("  Geschwindigkeitsfehler! "));
+    EXPECT_TRUE(host.pictures[AxisId::X].errorLayoutChanged);
+    runSerial(100000, 0, 0);
+    EXPECT_FALSE(host.pictures[AxisId::X].errorLayoutChanged) << "the layout changes once";
+    core.sample.channelErrorCode[0] = 0;
+    runSerial(100000, 0, 0);
+    EXPECT_TRUE(host.pictures[AxisId::X].errorLayoutChanged);
+    EXPECT_EQ(host.pictures[AxisId::X].errorCode, 0);
 }
 
 }  // namespace

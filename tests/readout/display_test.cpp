@@ -1,7 +1,7 @@
 // Number texts, the display steps and the error texts of an axis.
 
 #include "readout/AxisDisplay.h"
-#include "readout/NumberText.h"
+#include "core/NumberText.h"
 
 #include <gtest/gtest.h>
 

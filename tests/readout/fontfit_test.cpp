@@ -1,6 +1,6 @@
 // Fitting a font size to a control, with a measure whose sizes are worked out by hand:
 // text height = round(1.15 x size), text width = round(characters x size x 0.6).
-#include "readout/FontFit.h"
+#include "core/FontFit.h"
 
 #include "support/FixedTextMeasure.h"
 

@@ -1,6 +1,6 @@
 // The layout rule applied to the real main window on the offscreen platform.
 
-#include "readout/ui/ValueBox.h"
+#include "ui/ValueBox.h"
 #include "support/WindowsFixture.h"
 
 #include <QApplication>
@@ -55,14 +55,17 @@ TEST_F(LayoutWindowFixture, ErrorOnXShrinksItsDigitsOnceAndRestoresThem)
     setClientSize(1280, 1000);
     const int digits = w.valueFontSize(AxisId::X);
     const int runs = w.layoutRunCount();
-    w.ShowAxisError(AxisId::X, 1);
-    w.ShowAxisError(AxisId::X, 1);
+    core.state.cycleCount = 1;  // past the first cycle's port search
+    core.sample.channelErrorCode[channelOf(AxisId::X)] = 1;
+    w.SchleifeTimer();
+    w.SchleifeTimer();
     EXPECT_EQ(w.layoutRunCount(), runs + 1);
     EXPECT_LT(w.valueFontSize(AxisId::X), digits);
     EXPECT_EQ(w.block(AxisId::X).valueBox->font().pointSize(), w.valueFontSize(AxisId::X));
     EXPECT_EQ(w.valueFontSize(AxisId::Y), digits) << "only the axis in error changes";
-    w.ShowAxisValue(AxisId::X);
-    w.ShowAxisValue(AxisId::X);
+    core.sample.channelErrorCode[channelOf(AxisId::X)] = 0;
+    w.SchleifeTimer();
+    w.SchleifeTimer();
     EXPECT_EQ(w.layoutRunCount(), runs + 2);
     EXPECT_EQ(w.valueFontSize(AxisId::X), digits);
 }

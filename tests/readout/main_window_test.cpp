@@ -1,10 +1,10 @@
 // The main window on the offscreen platform: its controls and menu as designed, the
 // value boxes, the error layout and the exit command with scripted questions.
 
-#include "readout/ui/ProgramWindows.h"
+#include "app/ProgramWindows.h"
 #include "readout/ui/TAnzeige_1.h"
-#include "readout/ui/ValueBox.h"
-#include "readout/ui/WidgetLook.h"
+#include "ui/ValueBox.h"
+#include "ui/WidgetLook.h"
 #include "rotary/ui/TB_Achse_Form.h"
 #include "support/WindowsFixture.h"
 #include "tools/ui/TTooldaten.h"
@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace sorvana {
 namespace {
 
@@ -35,6 +37,15 @@ const QString kZeroPointQuestion = QStringLiteral("Nullpunktdaten wurden geände
 const QString kToolQuestion = QStringLiteral("Tooldaten wurden geändert !\r\rSoll die Änderung gespeichert werden ? ");
 
 struct MainWindowFixture : test::WindowsFixture {
+    // One readout cycle as the timer runs it, past the first cycle's port search.
+    void cycle()
+    {
+        core.state.cycleCount = std::max(core.state.cycleCount, 1);
+        w.SchleifeTimer();
+    }
+    void deviceValue(AxisId axis, double counts) { core.sample.channelValue[channelOf(axis)] = counts; }
+    void deviceError(AxisId axis, double code) { core.sample.channelErrorCode[channelOf(axis)] = code; }
+
     template <typename T>
     T* find(const char* name) const
     {
@@ -126,11 +137,12 @@ TEST_F(MainWindowFixture, ShorterValueLeavesNoStaleDigits)
 {
     auto* box = find<ValueBox>("PaintBox1");
     box->resize(400, 80);
-    core.axis(AxisId::X).position = -1234.567;
-    w.ShowAxisValue(AxisId::X);
+    core.settingsOf(AxisId::X).periodLength = 0.001;
+    deviceValue(AxisId::X, -1234567);
+    cycle();
     EXPECT_EQ(box->text().trimmed(), QStringLiteral("-1234,567"));
-    core.axis(AxisId::X).position = 5;
-    w.ShowAxisValue(AxisId::X);
+    deviceValue(AxisId::X, 5000);
+    cycle();
     const QImage image = box->grab().toImage();
     const QFontMetrics fm(box->font());
     const int digitsLeft = box->width() - fm.horizontalAdvance(QStringLiteral("5,000"));
@@ -150,13 +162,15 @@ TEST_F(MainWindowFixture, ShorterValueLeavesNoStaleDigits)
 TEST_F(MainWindowFixture, ErrorLayoutIsEnteredAndLeftOnce)
 {
     const int before = w.layoutRunCount();
+    deviceError(AxisId::X, 3);
     for (int i = 0; i < 3; ++i)
-        w.ShowAxisError(AxisId::X, 3);
+        cycle();
     EXPECT_EQ(w.layoutRunCount(), before + 1);
     EXPECT_TRUE(errorBarIsRed(find<QFrame>("Fehler1")));
     EXPECT_EQ(find<ValueBox>("PaintBox1")->text(), QStringLiteral("  Geschwindigkeitsfehler! "));
+    deviceError(AxisId::X, 0);
     for (int i = 0; i < 3; ++i)
-        w.ShowAxisValue(AxisId::X);
+        cycle();
     EXPECT_EQ(w.layoutRunCount(), before + 2);
     EXPECT_FALSE(errorBarIsRed(find<QFrame>("Fehler1")));
     EXPECT_EQ(find<ValueBox>("PaintBox1")->text().trimmed(), QStringLiteral("0,000"));
@@ -165,14 +179,17 @@ TEST_F(MainWindowFixture, ErrorLayoutIsEnteredAndLeftOnce)
 TEST_F(MainWindowFixture, RotaryErrorSetsItsFontSizeAndBar)
 {
     TB_Achse_Form& b = *windows.bAxis;
-    w.ShowAxisError(AxisId::B, 1);
+    deviceError(AxisId::B, 1);
+    cycle();
     EXPECT_EQ(b.AnzeigeB->text(), QStringLiteral("Spannungsfehler! "));
     EXPECT_EQ(b.AnzeigeB->font().pointSize(), 30);
-    w.ShowAxisError(AxisId::B, 2);
+    deviceError(AxisId::B, 2);
+    cycle();
     EXPECT_EQ(b.AnzeigeB->font().pointSize(), 30) << "code 2 keeps the size";
     EXPECT_TRUE(errorBarIsRed(b.Fehler4));
-    core.axis(AxisId::B).position = -90;
-    w.ShowAxisValue(AxisId::B);
+    deviceError(AxisId::B, 0);
+    deviceValue(AxisId::B, -90);
+    cycle();
     EXPECT_EQ(b.AnzeigeB->text(), QStringLiteral("270,000"));
     EXPECT_EQ(b.AnzeigeB->font().pointSize(), b.Grad->font().pointSize());
     EXPECT_FALSE(errorBarIsRed(b.Fehler4));
@@ -205,8 +222,8 @@ class ExitFlow : public MainWindowFixture, public ::testing::WithParamInterface<
 TEST_P(ExitFlow, AsksInOrder)
 {
     const ExitCase& c = GetParam();
-    core.zeroPointDataChanged = c.zeroPointsChanged;
-    core.toolDataChanged = c.toolsChanged;
+    windows.zeroPointTable.zeroPointDataChanged = c.zeroPointsChanged;
+    windows.toolTable.setToolDataChanged(c.toolsChanged);
     for (bool a : c.answers)
         dialogs.answer({a});
     w.EndeClick();
@@ -221,10 +238,10 @@ TEST_P(ExitFlow, AsksInOrder)
     EXPECT_EQ(windows.zeroPoints->isVisible(), c.zeroPointWindowShown);
     EXPECT_EQ(windows.tools->isVisible(), c.toolWindowShown);
     if (c.zeroPointWindowShown) {
-        EXPECT_FALSE(core.zeroPointDataChanged);
+        EXPECT_FALSE(windows.zeroPointTable.zeroPointDataChanged);
     }
     if (c.toolWindowShown) {
-        EXPECT_FALSE(core.toolDataChanged);
+        EXPECT_FALSE(windows.toolTable.toolDataChanged());
     }
 }
 

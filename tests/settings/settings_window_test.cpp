@@ -25,7 +25,17 @@ namespace {
 
 struct SettingsWindowFixture : test::WindowsFixture {
     TReferenzpunktverschiebungform& settings = *windows.axisSettings;
-    QLineEdit* field(SettingField kind, AxisId axis) { return settings.field(kind, axis); }
+    // The edits as the operator finds them, by the names of the form.
+    QLineEdit* field(SettingField kind, AxisId axis)
+    {
+        static const char* const names[3][4] = {
+            {"RefverschiebungX", "Refverschiebungy", "Refverschiebungz", "Refverschiebungb"},
+            {"PeriodenlaengeX", "PeriodenlaengeY", "PeriodenlaengeZ", "Periodenlaengeb"},
+            {"NachkommastelleX", "NachkommastelleY", "NachkommastelleZ", "Nachkommastelleb"}};
+        auto* edit = settings.findChild<QLineEdit*>(QString::fromLatin1(names[int(kind)][channelOf(axis)]));
+        EXPECT_NE(edit, nullptr);
+        return edit;
+    }
     QString iniPath() const { return folder.filePath(QStringLiteral("Sorvana_Fräsen.ini")); }
     void writeIni(const QByteArray& cp1252)
     {
@@ -85,7 +95,7 @@ TEST_F(SettingsWindowFixture, SaveThenLoadRestoresEverySetting)
     EXPECT_TRUE(again.settingsOf(AxisId::B).reversed);
     EXPECT_FALSE(again.settingsOf(AxisId::X).reversed);
     EXPECT_FALSE(w2.action("B_Achse")->isChecked());
-    EXPECT_EQ(second.axisSettings->field(SettingField::ReferenceShift, AxisId::X)->text(), QStringLiteral("-12,5"));
+    EXPECT_EQ(second.axisSettings->fieldText(SettingField::ReferenceShift, AxisId::X), QStringLiteral("-12,5"));
     EXPECT_DOUBLE_EQ(again.axis(AxisId::X).appliedReferenceShift, -12.5);
     EXPECT_DOUBLE_EQ(again.settingsOf(AxisId::Z).periodLength, 0.005);
     EXPECT_DOUBLE_EQ(again.settingsOf(AxisId::B).decimals, 4);

@@ -3,7 +3,7 @@
 // work their expected sizes out by hand: height = size x heightPerPoint, width =
 // characters x size x widthPerCharPoint, both rounded. It counts its calls.
 
-#include "platform/TextMeasure.h"
+#include "core/TextMeasure.h"
 
 #include <cmath>
 

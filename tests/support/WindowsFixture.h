@@ -4,7 +4,7 @@
 
 #include "platform/WindowStacking.h"
 #include "platform/widgets/ScratchTextMeasure.h"
-#include "readout/ui/ProgramWindows.h"
+#include "app/ProgramWindows.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>

@@ -2,7 +2,6 @@
 
 #include "platform/PortMap.h"
 #include "platform/WindowStacking.h"
-#include "readout/ui/TAnzeige_1.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -26,8 +25,8 @@ std::optional<int> portNumberOfEntry(const QString& text)
 }
 
 TSerielle_Schnittstelle_oeffnen::TSerielle_Schnittstelle_oeffnen(ReadoutCore& core, WindowStacking& stacking,
-                                                                 TAnzeige_1* main)
-    : QDialog(main), core_(core), stacking_(stacking), main_(main)
+                                                                 QWidget* owner)
+    : QDialog(owner), core_(core), stacking_(stacking)
 {
     setObjectName(QStringLiteral("Serielle_Schnittstelle_oeffnen"));
     setWindowTitle(QStringLiteral("Serielle Schnittstelle öffnen"));
@@ -90,10 +89,10 @@ void TSerielle_Schnittstelle_oeffnen::okClick()
     hide();
     ok->setEnabled(false);
     ComboBoxCom->setEditText(QStringLiteral("Serielle Schnittstelle öffnen"));
-    if (main_ == nullptr)
+    if (host_ == nullptr)
         return;
-    main_->setStatusText(QStringLiteral("Schnittstelle COM%1  wird geöffnet!").arg(core_.ComClick));
-    main_->InstallComClick();
+    host_->setStatusText(QStringLiteral("Schnittstelle COM%1  wird geöffnet!").arg(core_.ComClick));
+    host_->openChosenPort();
 }
 
 void TSerielle_Schnittstelle_oeffnen::FormDeactivate()

@@ -1,7 +1,7 @@
 #pragma once
 // Port dialog: the operator picks the COM port the measuring box is attached to.
 
-#include "readout/ReadoutCore.h"
+#include "core/ReadoutCore.h"
 
 #include <QDialog>
 #include <QList>
@@ -12,13 +12,22 @@ class QPushButton;
 
 namespace sorvana {
 
-class TAnzeige_1;
 class WindowStacking;
+
+// What "Öffnen" asks of the rest of the program.
+class PortDialogHost {
+public:
+    virtual ~PortDialogHost() = default;
+    virtual void setStatusText(const QString& text) = 0;  // status-bar panel 0
+    virtual void openChosenPort() = 0;                    // open and identify the box on port ComClick
+};
 
 class TSerielle_Schnittstelle_oeffnen : public QDialog {
     Q_OBJECT
 public:
-    TSerielle_Schnittstelle_oeffnen(ReadoutCore& core, WindowStacking& stacking, TAnzeige_1* main);
+    // `owner` is the window the dialog belongs to (it stays above it).
+    TSerielle_Schnittstelle_oeffnen(ReadoutCore& core, WindowStacking& stacking, QWidget* owner);
+    void setHost(PortDialogHost* host) { host_ = host; }
 
     // The list: "COM" and the number, each port once, in the order given.
     void setPorts(const QList<int>& portNumbers);
@@ -39,7 +48,7 @@ private:
 
     ReadoutCore& core_;
     WindowStacking& stacking_;
-    TAnzeige_1* main_;
+    PortDialogHost* host_ = nullptr;
 };
 
 // The port number of a list entry or a typed text: "COM" followed by a number from 1 to

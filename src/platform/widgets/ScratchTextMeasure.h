@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/TextMeasure.h"
+#include "core/TextMeasure.h"
 
 namespace sorvana {
 

@@ -1,22 +1,19 @@
 #include "readout/ui/TAnzeige_1.h"
 
-#include "boltcircle/ui/TTeilkreis.h"
-#include "device/SensorLibrary.h"
-#include "device/ui/TSerielle_Schnittstelle_oeffnen.h"
-#include "info/ui/TInfo.h"
+#include "core/SensorLibrary.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/WindowStacking.h"
 #include "settings/SettingsFile.h"
 #include "readout/AxisDisplay.h"
-#include "readout/ui/RadioGroup.h"
-#include "readout/ui/UpDown.h"
-#include "readout/ui/ValueBox.h"
-#include "readout/ui/WidgetLook.h"
-#include "rotary/ui/TB_Achse_Form.h"
-#include "settings/ui/TReferenzpunktverschiebungform.h"
-#include "tools/ui/TTooldaten.h"
-#include "zeropoints/ui/TNullpunktdaten.h"
+#include "readout/ui/MainWindowPeers.h"
+#include "settings/AxisSettingsForm.h"
+#include "tools/ToolTable.h"
+#include "zeropoints/ZeroPointTable.h"
+#include "ui/RadioGroup.h"
+#include "ui/UpDown.h"
+#include "ui/ValueBox.h"
+#include "ui/WidgetLook.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -89,6 +86,7 @@ void TAnzeige_1::FormCreate()
         if (QWidget* w = controls_.value(QString::fromLatin1(c.name)))
             setFontSize(w, c.fontSize);
     connectAxisControls();
+    connectSelectors();
     connectMenu();
     watchKeysAndFocus();
 
@@ -204,11 +202,6 @@ void TAnzeige_1::setStatusText(const QString& text)
     statusPanels[0]->repaint();
 }
 
-void TAnzeige_1::attachWindows(const SecondaryWindows& windows)
-{
-    windows_ = windows;
-}
-
 void TAnzeige_1::setSensorLibrary(SensorLibrary* library)
 {
     library_ = library;
@@ -263,37 +256,35 @@ void TAnzeige_1::SchleifeTimer()
 void TAnzeige_1::EndeClick()
 {
     Schleife->stop();
-    if (core_.zeroPointDataChanged
+    if (zeroPointTable_ != nullptr && zeroPointTable_->zeroPointDataChanged
         && services_.dialogs.question(
             kQuestionTitle, QStringLiteral("Nullpunktdaten wurden geändert !\r\rSoll die Änderung gespeichert werden ? "))) {
-        lowerBWindow(services_.stacking);
-        if (windows_.zeroPoints)
-            showInFront(windows_.zeroPoints);
-        core_.zeroPointDataChanged = false;
-        restartCycleIfConnected();
+        showTableWindow(&MainWindowPeers::showZeroPointWindow);
+        zeroPointTable_->zeroPointDataChanged = false;
+        resumeReadoutIfConnected();
         return;
     }
-    if (core_.toolDataChanged
+    if (toolTable_ != nullptr && toolTable_->toolDataChanged()
         && services_.dialogs.question(
             kQuestionTitle, QStringLiteral("Tooldaten wurden geändert !\r\rSoll die Änderung gespeichert werden ? "))) {
-        lowerBWindow(services_.stacking);
-        if (windows_.tools)
-            showInFront(windows_.tools);
-        core_.toolDataChanged = false;
-        restartCycleIfConnected();
+        showTableWindow(&MainWindowPeers::showToolWindow);
+        toolTable_->setToolDataChanged(false);
+        resumeReadoutIfConnected();
         return;
     }
     if (!services_.dialogs.question(kQuestionTitle, QStringLiteral("Soll das Programm verlassen werden ? "))) {
-        restartCycleIfConnected();
+        resumeReadoutIfConnected();
         return;
     }
     shutDown();
 }
 
-void TAnzeige_1::restartCycleIfConnected()
+void TAnzeige_1::showTableWindow(void (MainWindowPeers::*showWindow)())
 {
-    if (blocks_[0].reference->isEnabled())
-        Schleife->start();
+    // The B window steps back so it does not cover the window shown.
+    lowerBWindow(services_.stacking);
+    if (peers_ != nullptr)
+        (peers_->*showWindow)();
 }
 
 void TAnzeige_1::shutDown()
@@ -373,8 +364,8 @@ void TAnzeige_1::runLayoutPass()
     for (AxisId a : kLinearAxes)
         request.errorShown[channelOf(a)] = core_.axis(a).errorShown;
     request.closing = core_.state.closing;
-    if (windows_.bAxis)
-        request.bWindowFrame = windows_.bAxis->frameGeometry().size() - windows_.bAxis->size();
+    if (peers_ != nullptr)
+        request.bWindowFrame = peers_->bAxisWindowFrame();
     const LayoutResult result = sorvana::FormResize(request, designLayout_, services_.measure);
 
     applyGeometry(result.geometry);
@@ -422,97 +413,56 @@ bool TAnzeige_1::fitLettersToText()
 void TAnzeige_1::placeBWindow()
 {
     // The B window's client area starts where the Z length-compensation group starts.
-    TB_Achse_Form* b = windows_.bAxis;
-    if (b == nullptr)
-        return;
-    const QPoint groupOnScreen = client->mapToGlobal(blocks_[2].compensation->geometry().topLeft());
-    const QPoint frameOffset = b->geometry().topLeft() - b->frameGeometry().topLeft();
-    b->move(groupOnScreen - frameOffset);
+    if (peers_ != nullptr)
+        peers_->placeBAxisWindowClient(client->mapToGlobal(blocks_[2].compensation->geometry().topLeft()));
 }
 
 // ---- presentation ------------------------------------------------------------------
 
-CompensationMode TAnzeige_1::compensationMode(AxisId axis) const
-{
-    const int item = static_cast<const RadioGroup*>(blocks_[channelOf(axis)].compensation)->itemIndex();
-    return item < 0 ? CompensationMode::Off : static_cast<CompensationMode>(item);
-}
-
-void TAnzeige_1::drawLinearValue(AxisId axis)
-{
-    // Tool compensation and zero points join here once their tables exist; until then
-    // no compensation value and no zero point are in force.
-    DisplayAdjustment adjustment;
-    adjustment.mode = compensationMode(axis);
-    const QString& text = linearDisplayStep(core_, axis, adjustment);
-    blocks_[channelOf(axis)].valueBox->drawText(valueBoxText(text));
-}
-
-void TAnzeige_1::ShowAxisValue(AxisId axis)
+void TAnzeige_1::showAxis(AxisId axis, const AxisPicture& picture)
 {
     if (axis == AxisId::B) {
-        if (windows_.bAxis == nullptr)
-            return;
-        TB_Achse_Form& w = *windows_.bAxis;
-        setErrorBarRed(w.Fehler4, false);
-        setFontSize(w.AnzeigeB, w.Grad->font().pointSize());
-        w.AnzeigeB->setText(rotaryDisplayStep(core_));
+        if (peers_ != nullptr)
+            peers_->showRotaryAxis(picture);
         return;
     }
-    AxisReadout& r = core_.axis(axis);
-    AxisBlock& b = blocks_[channelOf(axis)];
-    if (r.errorShown) {
-        // Cleared first, so the layout fits the digits again.
-        r.errorShown = false;
-        FormResize();
-    }
-    setErrorBarRed(b.errorBar, false);
-    setFontSize(b.valueBox, valueFontSize_[channelOf(axis)]);
-    drawLinearValue(axis);
+    paintLinearAxis(axis, picture);
 }
 
-void TAnzeige_1::ShowAxisError(AxisId axis, int code)
+void TAnzeige_1::paintLinearAxis(AxisId axis, const AxisPicture& picture)
 {
-    if (axis == AxisId::B) {
-        if (windows_.bAxis == nullptr)
-            return;
-        TB_Achse_Form& w = *windows_.bAxis;
-        if (const auto size = rotaryErrorFontSize(code))
-            setFontSize(w.AnzeigeB, *size);
-        w.AnzeigeB->setText(rotaryErrorText(code));
-        setErrorBarRed(w.Fehler4, true);
-        return;
-    }
-    AxisReadout& r = core_.axis(axis);
     AxisBlock& b = blocks_[channelOf(axis)];
-    if (!r.errorShown) {
-        r.errorShown = true;
+    // The cycle has already switched the axis's error state: the layout fits the digits
+    // to the new text.
+    if (picture.errorLayoutChanged)
         FormResize();
-    }
+    setErrorBarRed(b.errorBar, picture.errorCode != 0);
     setFontSize(b.valueBox, valueFontSize_[channelOf(axis)]);
-    b.valueBox->drawText(linearErrorText(code));
-    setErrorBarRed(b.errorBar, true);
+    const QColor digits = picture.colour == ReadingColour::Green  ? QColor(Qt::green)
+                          : picture.colour == ReadingColour::Grey ? QColor(Qt::gray)
+                                                                  : QColor(Qt::red);
+    setTextColour(b.valueBox, digits);
+    setTextColour(b.letter, picture.colour == ReadingColour::Green ? QColor(Qt::green) : QColor(Qt::red));
+    b.valueBox->drawText(picture.text);
 }
 
 // ---- CycleHost ---------------------------------------------------------------------
 
 void TAnzeige_1::setReferenceCaption(AxisId axis, const QString& caption)
 {
-    QPushButton* button = axis == AxisId::B ? (windows_.bAxis ? windows_.bAxis->Referenzpunkt_b : nullptr)
-                                            : blocks_[channelOf(axis)].reference;
-    if (button != nullptr && button->text() != caption)
+    if (axis == AxisId::B) {
+        if (peers_ != nullptr)
+            peers_->setRotaryReferenceCaption(caption);
+        return;
+    }
+    QPushButton* button = blocks_[channelOf(axis)].reference;
+    if (button->text() != caption)
         button->setText(caption);
 }
 
 CycleHost::SerialHealth TAnzeige_1::serialHealth() const
 {
     return {serialLink_->framesAccepted(), serialLink_->deviceGone()};
-}
-
-void TAnzeige_1::setLinearDigitsStale(bool stale)
-{
-    for (AxisBlock& b : blocks_)
-        setTextColour(b.valueBox, stale ? QColor(Qt::gray) : QColor(Qt::red));
 }
 
 QString TAnzeige_1::statusText() const
@@ -529,8 +479,8 @@ void TAnzeige_1::hideLinearReferenceButtons()
 
 void TAnzeige_1::disablePeriodLengthEdits()
 {
-    if (windows_.axisSettings != nullptr)
-        windows_.axisSettings->disablePeriodLengths();
+    if (peers_ != nullptr)
+        peers_->axisSettingsForm().disablePeriodLengths();
 }
 
 void TAnzeige_1::refreshValueBox(AxisId axis)
@@ -553,8 +503,8 @@ void TAnzeige_1::setReferenceButtonsEnabled(bool enabled)
 {
     for (AxisBlock& b : blocks_)
         b.reference->setEnabled(enabled);
-    if (windows_.bAxis)
-        windows_.bAxis->Referenzpunkt_b->setEnabled(enabled);
+    if (peers_ != nullptr)
+        peers_->setRotaryReferenceEnabled(enabled);
 }
 
 void TAnzeige_1::enableReferenceButtons()

@@ -9,9 +9,9 @@
 #include "platform/IniFile.h"
 #include "readout/CycleHost.h"
 #include "readout/LayoutRule.h"
-#include "readout/ReadoutCore.h"
+#include "core/ReadoutCore.h"
 #include "readout/ReadoutCycle.h"
-#include "tools/CompensationMode.h"
+#include "zeropoints/ZeroPointSelection.h"
 
 #include <QMainWindow>
 
@@ -40,24 +40,9 @@ class WindowStacking;
 class SensorLibrary;
 class ValueBox;
 class UpDown;
-class TNullpunktdaten;
-class TReferenzpunktverschiebungform;
-class TTooldaten;
-class TTeilkreis;
-class TInfo;
-class TB_Achse_Form;
-class TSerielle_Schnittstelle_oeffnen;
-
-// The windows created after the main window, which it shows, hides and relabels.
-struct SecondaryWindows {
-    TNullpunktdaten* zeroPoints = nullptr;
-    TReferenzpunktverschiebungform* axisSettings = nullptr;
-    TTooldaten* tools = nullptr;
-    TTeilkreis* boltCircle = nullptr;
-    TInfo* info = nullptr;
-    TB_Achse_Form* bAxis = nullptr;
-    TSerielle_Schnittstelle_oeffnen* portDialog = nullptr;
-};
+class MainWindowPeers;
+class ToolTable;
+class ZeroPointTable;
 
 // One block of the main window: the digits of an axis and its row of buttons.
 struct AxisBlock {
@@ -77,7 +62,7 @@ struct AxisBlock {
     std::array<QRadioButton*, 3> compensationItems{};
 };
 
-class TAnzeige_1 : public QMainWindow, public CycleHost, public SerialLinkHost {
+class TAnzeige_1 : public QMainWindow, public CycleHost, public SerialLinkHost, public ZeroPointSource {
     Q_OBJECT
 public:
     struct Services {
@@ -94,7 +79,31 @@ public:
     TAnzeige_1(ReadoutCore& core, Services services, QWidget* parent = nullptr);
     ~TAnzeige_1() override;
 
-    void attachWindows(const SecondaryWindows& windows);
+    void setPeers(MainWindowPeers* peers) { peers_ = peers; }
+    // The tool and zero-point tables, which the table windows edit.
+    void setTables(ToolTable* tools, ZeroPointTable* zeroPoints);
+    // The bolt-hole circle's colours of the X and Y readings.
+    void setCircleColours(CircleColours* colours) { cycle_.setCircleColours(colours); }
+
+    // Tool selection: the recompute of the tool table and the tool number's checks.
+    void Tooltabelle();
+    void Werkzeug_NrExit();
+    QString toolNumberText() const;
+    void setToolNumberText(const QString& text);  // its change runs the recompute
+    void setToolFileLabel(const QString& text);   // ToolDatei
+    // Zero-point selection and the shift of X, Y, Z by the selected zero point.
+    void Nullpunkt_NRChange();
+    void Nullpunkt_NRExit();
+    QString zeroPointSelectionText() const;
+    void setZeroPointSelectionText(const QString& text);
+    void setZeroPointFileLabel(const QString& text);  // NullpDatei
+    double zeroPointShift(AxisId axis) override;      // Nullpunkt_tabelle_berechnenClick
+    // Both radius compensations to "Aus"; true when one was on.
+    bool switchRadiusCompensationOff();
+    // The readout timer, held by the table windows and the bolt-hole circle.
+    void pauseReadout();
+    void resumeReadout();
+    void resumeReadoutIfConnected();
     void setSensorLibrary(SensorLibrary* library);
 
     // Start sequence (Timer1), readout cycle (Schleife) and exit command.
@@ -102,9 +111,6 @@ public:
     void SchleifeTimer();
     void EndeClick();
 
-    // Presentation of one axis (the cycle's last step).
-    void ShowAxisValue(AxisId axis);
-    void ShowAxisError(AxisId axis, int code);
     // Layout rule: scales every control from the client size.
     void FormResize();
     int layoutRunCount() const { return layoutRuns_; }
@@ -115,6 +121,8 @@ public:
     void zeroClick(AxisId axis);           // "Nullen"
     void clearClick(AxisId axis);          // "CE"
     void referenceClick(AxisId axis);      // "Ref"
+    // The sensor library's run to the reference mark of an axis (1 X .. 4 B), when it is active.
+    void libraryReferenceRun(int axisNumber);
     void axisButtonClick(AxisId axis);     // "&X": focus to "CE"
     void presetEntryExit(AxisId axis);     // the preset entry loses the focus
     void SetzenClick() { presetClick(AxisId::X); }
@@ -129,6 +137,11 @@ public:
     void Referenzpunkt_XClick() { referenceClick(AxisId::X); }
     void Referenzpunkt_yClick() { referenceClick(AxisId::Y); }
     void Referenzpunkt_zClick() { referenceClick(AxisId::Z); }
+    // The windows of the menu "Werkzeuge" and the info window.
+    void tooldatentabellenClick();
+    void NullpunktdatentabellenClick();
+    void teilkreiClick();
+    void Info1Click();
     // Circle-centre zeroing, run by the bolt-hole circle.
     void Teilapparat_NullenxClick();
     void Teilapparat_NullenyClick();
@@ -177,10 +190,8 @@ public:
     void enableReferenceButtons() override;
     void disablePeriodLengthEdits() override;
     void refreshValueBox(AxisId axis) override;
-    void showAxisValue(AxisId axis) override { ShowAxisValue(axis); }
-    void showAxisError(AxisId axis, int code) override { ShowAxisError(axis, code); }
+    void showAxis(AxisId axis, const AxisPicture& picture) override;
     SerialHealth serialHealth() const override;
-    void setLinearDigitsStale(bool stale) override;
     QString statusText() const override;
     QString readComSetting() override;
     void openSerialPort() override { InstallComClick(); }
@@ -217,13 +228,15 @@ private:
     void updateClock();
     void reportMissingSettingsFile();
     void shutDown();
-    void restartCycleIfConnected();
-    CompensationMode compensationMode(AxisId axis) const;
-    void drawLinearValue(AxisId axis);
+    void paintLinearAxis(AxisId axis, const AxisPicture& picture);
+    void showTableWindow(void (MainWindowPeers::*showWindow)());
+    std::array<QString, 3> axisNames() const;
     void applyGeometry(const GeometryTable& rects);
     void runLayoutPass();
     bool fitLettersToText();
     void placeBWindow();
+    void connectSelectors();
+    void showNote(QPlainTextEdit* panel, const QString& note);
 
     ReadoutCore& core_;
     Services services_;
@@ -233,7 +246,10 @@ private:
     QHash<QString, QWidget*> controls_; // the controls the layout places, by name
     QString loadedAxisCountText_ = QStringLiteral("3");
     ReadoutCycle cycle_;
-    SecondaryWindows windows_;
+    MainWindowPeers* peers_ = nullptr;
+    ToolTable* toolTable_ = nullptr;
+    ZeroPointTable* zeroPointTable_ = nullptr;
+    ZeroPointShiftMemory zeroPointMemory_;
     SensorLibrary* library_ = nullptr;
     std::unique_ptr<SensorLibrary> loadedLibrary_;
     SleepingPause sleepingPause_;

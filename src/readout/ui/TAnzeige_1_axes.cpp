@@ -2,15 +2,14 @@
 
 #include "readout/ui/TAnzeige_1.h"
 
-#include "boltcircle/ui/TTeilkreis.h"
-#include "device/SensorLibrary.h"
+#include "core/SensorLibrary.h"
 #include "platform/Dialogs.h"
 #include "readout/AxisOperations.h"
-#include "readout/ui/ValueBox.h"
-#include "readout/ui/WidgetLook.h"
-#include "rotary/ui/TB_Achse_Form.h"
-#include "settings/ui/TReferenzpunktverschiebungform.h"
-#include "zeropoints/ui/TNullpunktdaten.h"
+#include "readout/ui/MainWindowPeers.h"
+#include "settings/AxisSettingsForm.h"
+#include "ui/UpDown.h"
+#include "ui/ValueBox.h"
+#include "ui/WidgetLook.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,24 +21,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace sorvana {
-
-namespace {
-
-QString text(const char* s) { return QString::fromUtf8(s); }
-
-void setCaption(QWidget* window, const char* objectName, const QString& caption)
-{
-    if (window == nullptr)
-        return;
-    if (auto* label = window->findChild<QLabel*>(text(objectName)))
-        label->setText(caption);
-    else if (auto* button = window->findChild<QPushButton*>(text(objectName)))
-        button->setText(caption);
-}
-
-}  // namespace
 
 // ---- axis operations ----------------------------------------------------------------
 
@@ -78,9 +62,15 @@ void TAnzeige_1::referenceClick(AxisId axis)
         b.reference->setText(QStringLiteral("Ref anfahren"));
         core_.setReferenceState(axis, kReferenceNone);
         sendSerialReferenceCommand(axisNumberOf(axis));
-    } else if (core_.state.libraryActive && library_ != nullptr) {
-        library_->referenceRun(axisNumberOf(axis));
+    } else {
+        libraryReferenceRun(axisNumberOf(axis));
     }
+}
+
+void TAnzeige_1::libraryReferenceRun(int axisNumber)
+{
+    if (core_.state.libraryActive && library_ != nullptr)
+        library_->referenceRun(axisNumber);
 }
 
 void TAnzeige_1::axisButtonClick(AxisId axis)
@@ -129,8 +119,8 @@ void TAnzeige_1::B_AchseClick()
     // record of the state decides.
     bWindowOn_ = !bWindowOn_;
     action("B_Achse")->setChecked(bWindowOn_);
-    if (windows_.bAxis)
-        windows_.bAxis->setVisible(bWindowOn_);
+    if (peers_ != nullptr)
+        peers_->setBAxisWindowVisible(bWindowOn_);
 }
 
 void TAnzeige_1::setCountDirection(AxisId axis, bool reversed)
@@ -154,28 +144,19 @@ void TAnzeige_1::startRename(AxisId axis)
 void TAnzeige_1::renameStep(AxisId axis)
 {
     struct RenameTargets {
-        const char* settingsLabels[3];
         const char* directionMenu;
-        const char* zeroPointLabel;
         const char* renameItem;
     };
     static const RenameTargets targets[3] = {
-        {{"x_ref", "x_Nachkommastelle", "Label5"}, "x_zaehlrichtung", "Label_X", "Xumbennenen"},
-        {{"y_ref", "z_Nachkommastelle", "Label3"}, "Y_zaehlrichtung", "Label_Y", "yumbennenen"},
-        {{"z_ref", "Label8", "Label4"}, "Z_zaehlrichtung", "Label_Z", "Zumbennenen"},
+        {"x_zaehlrichtung", "Xumbennenen"},
+        {"Y_zaehlrichtung", "yumbennenen"},
+        {"Z_zaehlrichtung", "Zumbennenen"},
     };
     const RenameTargets& t = targets[channelOf(axis)];
     AxisBlock& b = block(axis);
     const QString name = b.rename->text();
     core_.settingsOf(axis).name = name;
-    for (const char* label : t.settingsLabels)
-        setCaption(windows_.axisSettings, label, name);
     menu(t.directionMenu)->setTitle(name);
-    if (axis != AxisId::Z) {
-        setCaption(windows_.boltCircle, "Label_X", block(AxisId::X).rename->text());
-        setCaption(windows_.boltCircle, "Label_Y", block(AxisId::Y).rename->text());
-    }
-    setCaption(windows_.zeroPoints, t.zeroPointLabel, name);
     b.letter->setText(name);
     action(t.renameItem)->setText(name);
     b.rename->hide();
@@ -192,15 +173,41 @@ void TAnzeige_1::relabelFromNames()
     action("X1")->setText(x);
     action("XY1")->setText(xLetter + QLatin1Char(' ') + y);
     action("XYZ1")->setText(xLetter + QLatin1Char(' ') + yLetter + QLatin1Char(' ') + z);
-    static const char* const takeOver[] = {"X_uebernehmen", "Y_uebernehmen", "Z_uebernehmen"};
-    for (AxisId a : kLinearAxes) {
-        const QString name = block(a).rename->text();
-        block(a).axisButton->setText(QStringLiteral("&") + name);
-        setCaption(windows_.zeroPoints, takeOver[channelOf(a)], name + QStringLiteral(" übernehmen"));
-    }
+    for (AxisId a : kLinearAxes)
+        block(a).axisButton->setText(QStringLiteral("&") + block(a).rename->text());
+    if (peers_ != nullptr)
+        peers_->setAxisNames(axisNames());
     block(AxisId::X).compensation->setTitle(QStringLiteral("Radiuskorrektur in ") + x);
     block(AxisId::Y).compensation->setTitle(QStringLiteral("Radiuskorrektur in ") + y);
     block(AxisId::Z).compensation->setTitle(QStringLiteral("Längenkorrektur in ") + z);
+}
+
+std::array<QString, 3> TAnzeige_1::axisNames() const
+{
+    return {blocks_[0].rename->text(), blocks_[1].rename->text(), blocks_[2].rename->text()};
+}
+
+// ---- the windows of the menu "Werkzeuge" and the info ------------------------------
+
+void TAnzeige_1::tooldatentabellenClick()
+{
+    showTableWindow(&MainWindowPeers::showToolWindow);
+}
+
+void TAnzeige_1::NullpunktdatentabellenClick()
+{
+    showTableWindow(&MainWindowPeers::showZeroPointWindow);
+}
+
+void TAnzeige_1::teilkreiClick()
+{
+    blocks_[0].clear->setFocus();
+    showTableWindow(&MainWindowPeers::showBoltCircleWindow);
+}
+
+void TAnzeige_1::Info1Click()
+{
+    showTableWindow(&MainWindowPeers::showInfoWindow);
 }
 
 // ---- wiring -------------------------------------------------------------------------
@@ -214,6 +221,12 @@ void TAnzeige_1::connectAxisControls()
         connect(b.clear, &QPushButton::clicked, this, [this, a] { clearClick(a); });
         connect(b.reference, &QPushButton::clicked, this, [this, a] { referenceClick(a); });
         connect(b.axisButton, &QPushButton::clicked, this, [this, a] { axisButtonClick(a); });
+        // The item of the compensation group is in force from the next cycle on.
+        for (int item = 0; item < 3; ++item)
+            connect(b.compensationItems[item], &QRadioButton::toggled, this, [this, a, item](bool on) {
+                if (on)
+                    core_.compensationMode[channelOf(a)] = static_cast<CompensationMode>(item);
+            });
         QLineEdit* rename = b.rename;
         connect(rename, &QLineEdit::textEdited, rename, [rename](const QString& t) {
             if (t != t.toUpper())
@@ -240,6 +253,10 @@ void TAnzeige_1::connectMenu()
         {"Speichern1", &TAnzeige_1::Speichern1Click},
         {"loeschen", &TAnzeige_1::loeschenClick},
         {"Referenzpunktverschiebung", &TAnzeige_1::ReferenzpunktverschiebungClick},
+        {"Tooldaten1", &TAnzeige_1::tooldatentabellenClick},
+        {"Nullpunktdaten1", &TAnzeige_1::NullpunktdatentabellenClick},
+        {"Teilkreis1", &TAnzeige_1::teilkreiClick},
+        {"Info1", &TAnzeige_1::Info1Click},
     };
     for (const Command& c : commands)
         connect(action(c.item), &QAction::triggered, this, c.handler);
@@ -263,7 +280,25 @@ bool TAnzeige_1::eventFilter(QObject* watched, QEvent* event)
             focusNextChild();
             return true;
         }
+        // The arrow keys in a number selector step it like its up-down buttons.
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            UpDown* updown = watched == Werkzeug_Nr ? UpDown1 : watched == Nullpunkt_NR ? UpDown2 : nullptr;
+            if (updown != nullptr) {
+                updown->stepBy(key->key() == Qt::Key_Up ? 1 : -1);
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::MouseButtonDblClick && watched == Werkzeug_Nr) {
+        tooldatentabellenClick();
+        return true;
+    } else if (event->type() == QEvent::MouseButtonDblClick && watched == Nullpunkt_NR) {
+        NullpunktdatentabellenClick();
+        return true;
     } else if (isFocusExit(event)) {
+        if (watched == Werkzeug_Nr)
+            Werkzeug_NrExit();
+        else if (watched == Nullpunkt_NR)
+            Nullpunkt_NRExit();
         for (AxisId a : kLinearAxes) {
             AxisBlock& b = block(a);
             if (watched == b.presetEntry || watched == b.presetEntry->lineEdit())

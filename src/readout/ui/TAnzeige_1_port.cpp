@@ -3,10 +3,10 @@
 
 #include "readout/ui/TAnzeige_1.h"
 
-#include "device/ui/TSerielle_Schnittstelle_oeffnen.h"
+#include "readout/ui/MainWindowPeers.h"
 #include "platform/Dialogs.h"
 #include "platform/SerialPortScan.h"
-#include "readout/ui/WidgetLook.h"
+#include "ui/WidgetLook.h"
 #include "settings/SettingsFile.h"
 
 #include <QAction>
@@ -15,12 +15,12 @@ namespace sorvana {
 
 void TAnzeige_1::searchPortsAndAsk()
 {
-    if (windows_.portDialog)
-        windows_.portDialog->setPorts(findOpenablePorts(PortMap::forProgram(services_.programFolder)));
+    if (peers_ != nullptr)
+        peers_->offerPorts(findOpenablePorts(PortMap::forProgram(services_.programFolder)));
     setStatusText(QStringLiteral("Kein Auswertegerät verbunden!"));
     if (services_.dialogs.confirm(QStringLiteral("Ist eine Velmora an einer Seriellen Schnittstelle angeschlossen ?"))
-        && windows_.portDialog)
-        showInFront(windows_.portDialog);
+        && peers_ != nullptr)
+        peers_->showPortDialog();
 }
 
 void TAnzeige_1::loeschenClick()

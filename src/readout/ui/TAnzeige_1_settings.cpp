@@ -3,16 +3,14 @@
 
 #include "readout/ui/TAnzeige_1.h"
 
-#include "boltcircle/ui/TTeilkreis.h"
 #include "info/VersionTexts.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowStacking.h"
-#include "readout/ui/WidgetLook.h"
-#include "rotary/ui/TB_Achse_Form.h"
+#include "readout/ui/MainWindowPeers.h"
+#include "settings/AxisSettingsForm.h"
 #include "settings/FieldChecks.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsValues.h"
-#include "settings/ui/TReferenzpunktverschiebungform.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -42,9 +40,9 @@ SettingsKey fieldKey(SettingField kind, AxisId axis)
 
 void TAnzeige_1::StartClick()
 {
-    TReferenzpunktverschiebungform* settings = windows_.axisSettings;
-    if (settings == nullptr)
+    if (peers_ == nullptr)
         return;
+    AxisSettingsForm* settings = &peers_->axisSettingsForm();
     // The numbers stored from the fields as they stand now (design texts at start).
     for (AxisId a : kAllAxes)
         settings->checkPeriodLength(a);
@@ -54,13 +52,13 @@ void TAnzeige_1::StartClick()
     const SettingsTexts texts = readSettings(settingsFile_);
     for (SettingField kind : kFieldKinds)
         for (AxisId a : kAllAxes)
-            settings->field(kind, a)->setText(texts[fieldKey(kind, a)]);
+            settings->setFieldText(kind, a, texts[fieldKey(kind, a)]);
     const bool saved = settingsWereSaved(texts);
 
     auto report = [&](const QStringList& messages) {
         if (messages.isEmpty())
             return;
-        showInFront(settings);
+        settings->showForm();
         for (const QString& m : messages)
             services_.dialogs.error(m);
     };
@@ -71,17 +69,17 @@ void TAnzeige_1::StartClick()
         settings->keepFieldTextsAsSaved();
         bWindowOn_ = bAxisWindowOn(texts);
         action("B_Achse")->setChecked(bWindowOn_);
-        if (bWindowOn_ && windows_.bAxis)
-            windows_.bAxis->show();
-        settings->dritte_Achse_als_Drehachse->setChecked(thirdAxisRotaryOn(texts));
+        if (bWindowOn_)
+            peers_->setBAxisWindowVisible(true);
+        settings->setThirdAxisRotary(thirdAxisRotaryOn(texts));
         for (AxisId a : kAllAxes) {
-            const FieldCheck c = loadPeriodLength(settings->field(SettingField::PeriodLength, a)->text());
+            const FieldCheck c = loadPeriodLength(settings->fieldText(SettingField::PeriodLength, a));
             if (c.store)
                 core_.settingsOf(a).periodLength = *c.store;
             report(c.messages);
         }
         for (AxisId a : kAllAxes) {
-            const FieldCheck c = loadDecimals(settings->field(SettingField::Decimals, a)->text());
+            const FieldCheck c = loadDecimals(settings->fieldText(SettingField::Decimals, a));
             if (c.store)
                 core_.settingsOf(a).decimals = *c.store;
             report(c.messages);
@@ -103,7 +101,7 @@ void TAnzeige_1::StartClick()
                 setCountDirection(a, *reversed);
         std::array<QString, 4> shifts;
         for (AxisId a : kAllAxes)
-            shifts[channelOf(a)] = settings->field(SettingField::ReferenceShift, a)->text();
+            shifts[channelOf(a)] = settings->fieldText(SettingField::ReferenceShift, a);
         const ReferenceShiftsLoad load = loadReferenceShifts(shifts);
         for (AxisId a : kAllAxes)
             if (load.store[channelOf(a)])
@@ -113,7 +111,7 @@ void TAnzeige_1::StartClick()
         const QString defaults[3] = {kDefaultReferenceShiftText, kDefaultPeriodLengthText, kDefaultDecimalsText};
         for (int g = 0; g < 3; ++g)
             for (AxisId a : kAllAxes)
-                settings->field(kFieldKinds[g], a)->setText(defaults[g]);
+                settings->setFieldText(kFieldKinds[g], a, defaults[g]);
         setAxisCount(3);
         for (AxisId a : kLinearAxes) {
             block(a).rename->setText(axisLetter(a));
@@ -124,9 +122,9 @@ void TAnzeige_1::StartClick()
 
 void TAnzeige_1::Speichern1Click()
 {
-    TReferenzpunktverschiebungform* settings = windows_.axisSettings;
-    if (settings == nullptr)
+    if (peers_ == nullptr)
         return;
+    AxisSettingsForm* settings = &peers_->axisSettingsForm();
     SettingsTexts texts;
     texts[SettingsKey::BAxis] = settingsBoolText(bWindowOn_);
     if (action("X1")->isChecked())
@@ -154,8 +152,8 @@ void TAnzeige_1::Speichern1Click()
     texts[SettingsKey::DeviceInfo] = core_.sample.status == 1.0 ? core_.state.deviceDescription : statusText(0);
     for (SettingField kind : kFieldKinds)
         for (AxisId a : kAllAxes)
-            texts[fieldKey(kind, a)] = settings->field(kind, a)->text();
-    texts[SettingsKey::ThirdAxisRotary] = settingsBoolText(settings->dritte_Achse_als_Drehachse->isChecked());
+            texts[fieldKey(kind, a)] = settings->fieldText(kind, a);
+    texts[SettingsKey::ThirdAxisRotary] = settingsBoolText(settings->thirdAxisRotary());
 
     if (const auto failure = writeSettings(settingsFile_, texts))
         services_.dialogs.error(failure->message);
@@ -164,8 +162,8 @@ void TAnzeige_1::Speichern1Click()
 void TAnzeige_1::ReferenzpunktverschiebungClick()
 {
     lowerBWindow(services_.stacking);
-    if (windows_.axisSettings)
-        showInFront(windows_.axisSettings);
+    if (peers_ != nullptr)
+        peers_->axisSettingsForm().showForm();
 }
 
 }  // namespace sorvana

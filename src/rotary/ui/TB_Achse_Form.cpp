@@ -1,21 +1,55 @@
 #include "rotary/ui/TB_Achse_Form.h"
 
-#include "readout/ui/WidgetLook.h"
+#include "platform/Dialogs.h"
+#include "readout/AxisDisplay.h"
+#include "core/ReadoutCore.h"
+#include "ui/WidgetLook.h"
+#include "rotary/RotaryOperations.h"
+#include "rotary/RotaryWindowHost.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+
+#include <cmath>
 
 namespace sorvana {
 
-TB_Achse_Form::TB_Achse_Form(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+namespace {
+
+constexpr Qt::WindowFlags kWindowFlags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+// Client 521 x 158 at 120 pixels per inch.
+constexpr int kDesignWidth = 417;
+constexpr int kDesignHeight = 126;
+
+int scaled(int v, double factor) { return int(std::lround(v * factor)); }
+
+}  // namespace
+
+TB_Achse_Form::TB_Achse_Form(ReadoutCore& core, Dialogs& dialogs, RotaryWindowHost& host, QWidget* parent)
+    : QWidget(parent, kWindowFlags), core_(&core), dialogs_(&dialogs), host_(&host)
+{
+    build();
+}
+
+TB_Achse_Form::TB_Achse_Form(QWidget* parent) : QWidget(parent, kWindowFlags)
+{
+    build();
+}
+
+void TB_Achse_Form::build()
 {
     setObjectName(QStringLiteral("B_Achse_Form"));
     setWindowTitle(QStringLiteral("B-Achse"));
-    // Client 521 x 158 at 120 pixels per inch.
-    setFixedSize(417, 126);
+    setProperty("helpKeyword", QStringLiteral("Dreh-Achse"));
+    resize(kDesignWidth, kDesignHeight);
 
     auto* panel5 = new QWidget(this);
     panel5->setObjectName(QStringLiteral("Panel5"));
@@ -36,18 +70,162 @@ TB_Achse_Form::TB_Achse_Form(QWidget* parent)
     Button3->setGeometry(6, 8, 20, 26);
     Nulpunktb_loeschen = makeButton(rowPanel, QStringLiteral("Nulpunktb_loeschen"), QStringLiteral("CE"));
     Nulpunktb_loeschen->setGeometry(30, 8, 44, 26);
+    Nulpunktb_loeschen->setToolTip(
+        QStringLiteral(" Werte die durch das SETZEN oder NULLEN Button gesetzt worden sind werden gelöscht "));
     Setzen_B = makeEntry(rowPanel, QStringLiteral("Setzen_B"));
     Setzen_B->setGeometry(78, 8, 92, 26);
+    Setzen_B->setToolTip(QStringLiteral(" Wert der in die Anzeige geschrieben werden soll eingeben "));
     Setzenb = makeButton(rowPanel, QStringLiteral("Setzenb"), QStringLiteral("Setzen"));
     Setzenb->setGeometry(174, 8, 62, 26);
+    Setzenb->setToolTip(QStringLiteral(" Wert wird in die Anzeige geschrieben "));
     Zaehlerb_Nullen = makeButton(rowPanel, QStringLiteral("Zaehlerb_Nullen"), QStringLiteral("Nullen"));
     Zaehlerb_Nullen->setGeometry(240, 8, 62, 26);
+    Zaehlerb_Nullen->setToolTip(QStringLiteral(" Die Anzeige wird genullt "));
     Referenzpunkt_b = makeButton(rowPanel, QStringLiteral("Referenzpunkt_b"), QStringLiteral("Ref"));
     Referenzpunkt_b->setGeometry(306, 8, 105, 26);
     Referenzpunkt_b->setEnabled(false);
 
     Fehler4 = makeErrorBar(this, QStringLiteral("Fehler4"));
     Fehler4->setGeometry(6, 114, 405, 8);
+
+    connect(Button3, &QPushButton::clicked, this, &TB_Achse_Form::Button3Click);
+    connect(Nulpunktb_loeschen, &QPushButton::clicked, this, &TB_Achse_Form::Nulpunktb_loeschenClick);
+    connect(Setzenb, &QPushButton::clicked, this, &TB_Achse_Form::SetzenbClick);
+    connect(Zaehlerb_Nullen, &QPushButton::clicked, this, &TB_Achse_Form::Zaehlerb_NullenClick);
+    connect(Referenzpunkt_b, &QPushButton::clicked, this, &TB_Achse_Form::Referenzpunkt_bClick);
+
+    // The window sees every key before its controls (Enter moves on like Tab), and the
+    // entry acts when it gets and loses the focus.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+
+    FormCreate();
+}
+
+void TB_Achse_Form::FormCreate()
+{
+    scaleToScreen();
+    // Always on top from the start; the flag is set before the window is first shown,
+    // so nothing is moved or activated.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+void TB_Achse_Form::scaleToScreen()
+{
+    // Designed for 1024 x 768; other screens scale it by their height.
+    double factor = 1.0;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize size = screen->geometry().size();
+        if (size != QSize(1024, 768) && size.height() > 0)
+            factor = size.height() / 768.0;
+    }
+    if (factor != 1.0) {
+        for (QWidget* w : findChildren<QWidget*>()) {
+            if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            const QRect g = w->geometry();
+            w->setGeometry(scaled(g.x(), factor), scaled(g.y(), factor), scaled(g.width(), factor),
+                           scaled(g.height(), factor));
+            setFontSize(w, std::max(1, scaled(w->font().pointSize(), factor)));
+        }
+    }
+    setFixedSize(scaled(kDesignWidth, factor), scaled(kDesignHeight, factor));
+}
+
+// ---- presentation ------------------------------------------------------------------
+
+void TB_Achse_Form::showValue(const QString& text)
+{
+    setErrorBarRed(Fehler4, false);
+    setFontSize(AnzeigeB, Grad->font().pointSize());
+    AnzeigeB->setText(text);
+}
+
+void TB_Achse_Form::showError(int code)
+{
+    if (const auto size = rotaryErrorFontSize(code))
+        setFontSize(AnzeigeB, *size);
+    AnzeigeB->setText(rotaryErrorText(code));
+    setErrorBarRed(Fehler4, true);
+}
+
+void TB_Achse_Form::setReferenceCaption(const QString& caption)
+{
+    if (Referenzpunkt_b->text() != caption)
+        Referenzpunkt_b->setText(caption);
+}
+
+void TB_Achse_Form::setReferenceEnabled(bool enabled)
+{
+    Referenzpunkt_b->setEnabled(enabled);
+}
+
+// ---- handlers ----------------------------------------------------------------------
+
+void TB_Achse_Form::Button3Click()
+{
+    Nulpunktb_loeschen->setFocus();
+}
+
+void TB_Achse_Form::Nulpunktb_loeschenClick()
+{
+    Nulpunktb_loeschen->setFocus();
+    if (core_)
+        clearRotary(*core_);
+}
+
+void TB_Achse_Form::SetzenbClick()
+{
+    if (!core_)
+        return;
+    const QString message = presetRotary(*core_, Setzen_B->currentText());
+    // Unlike the rows of the main window, a rejected text is not kept.
+    Setzen_B->clearEditText();
+    if (message.isEmpty())
+        return;
+    dialogs_->error(message);
+    Setzen_B->setFocus();
+}
+
+void TB_Achse_Form::Zaehlerb_NullenClick()
+{
+    if (core_)
+        zeroRotary(*core_);
+}
+
+void TB_Achse_Form::Referenzpunkt_bClick()
+{
+    Nulpunktb_loeschen->setFocus();
+    if (core_ && requestRotaryReference(*core_))
+        host_->referenceRun(axisNumberOf(AxisId::B));
+}
+
+void TB_Achse_Form::Setzen_BEnter()
+{
+    if (host_)
+        host_->setStatusText(QStringLiteral(" Wert der in die Anzeige geschrieben werden soll eingeben "));
+}
+
+void TB_Achse_Form::Setzen_BExit()
+{
+    Setzen_B->addItem(Setzen_B->currentText());
+}
+
+bool TB_Achse_Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    } else if (watched == Setzen_B || watched == Setzen_B->lineEdit()) {
+        if (event->type() == QEvent::FocusIn)
+            Setzen_BEnter();
+        else if (isFocusExit(event))
+            Setzen_BExit();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace sorvana

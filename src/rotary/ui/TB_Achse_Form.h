@@ -11,11 +11,34 @@ class QPushButton;
 
 namespace sorvana {
 
+class Dialogs;
+class RotaryWindowHost;
+struct ReadoutCore;
+
 class TB_Achse_Form : public QWidget {
     Q_OBJECT
 public:
+    TB_Achse_Form(ReadoutCore& core, Dialogs& dialogs, RotaryWindowHost& host, QWidget* parent = nullptr);
+    // Without the axis record the buttons do nothing; kept until every creator passes it.
     explicit TB_Achse_Form(QWidget* parent = nullptr);
 
+    // Presentation, called by the readout cycle.
+    void showValue(const QString& text);   // the angle; the error bar back to normal
+    void showError(int code);              // a device error in place of the angle
+    void setReferenceCaption(const QString& caption);
+    void setReferenceEnabled(bool enabled);
+
+    // Handlers.
+    void FormCreate();
+    void Button3Click();
+    void Nulpunktb_loeschenClick();
+    void SetzenbClick();
+    void Zaehlerb_NullenClick();
+    void Referenzpunkt_bClick();
+    void Setzen_BEnter();
+    void Setzen_BExit();
+
+    // Still written directly by the main window; use the methods above instead.
     QLabel* Label18;
     QLabel* AnzeigeB;
     QLabel* Grad;
@@ -26,6 +49,17 @@ public:
     QPushButton* Setzenb;
     QPushButton* Zaehlerb_Nullen;
     QPushButton* Referenzpunkt_b;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void scaleToScreen();
+
+    ReadoutCore* core_ = nullptr;
+    Dialogs* dialogs_ = nullptr;
+    RotaryWindowHost* host_ = nullptr;
 };
 
 }  // namespace sorvana

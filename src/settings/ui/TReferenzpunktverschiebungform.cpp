@@ -2,8 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/WindowStacking.h"
-#include "readout/ui/TAnzeige_1.h"
-#include "readout/ui/WidgetLook.h"
+#include "ui/WidgetLook.h"
 #include "settings/FieldChecks.h"
 #include "settings/SettingsValues.h"
 
@@ -168,12 +167,10 @@ void TReferenzpunktverschiebungform::SpeichernClick()
 {
     hide();
     keepFieldTextsAsSaved();
-    if (main_ == nullptr)
+    if (host_ == nullptr)
         return;
-    main_->raise();
-    main_->update();
-    main_->Speichern1Click();
-    main_->StartClick();
+    host_->bringMainWindowToFront();
+    host_->saveAndReloadSettings();
 }
 
 void TReferenzpunktverschiebungform::abbrechenClick()
@@ -188,8 +185,46 @@ void TReferenzpunktverschiebungform::abbrechenClick()
     for (AxisId a : kAllAxes)
         checkDecimals(a);
     hide();
-    if (main_ != nullptr)
-        main_->raise();
+    if (host_ != nullptr)
+        host_->bringMainWindowToFront();
+}
+
+QString TReferenzpunktverschiebungform::fieldText(SettingField kind, AxisId axis) const
+{
+    return field(kind, axis)->text();
+}
+
+void TReferenzpunktverschiebungform::setFieldText(SettingField kind, AxisId axis, const QString& text)
+{
+    field(kind, axis)->setText(text);
+}
+
+bool TReferenzpunktverschiebungform::thirdAxisRotary() const
+{
+    return dritte_Achse_als_Drehachse->isChecked();
+}
+
+void TReferenzpunktverschiebungform::setThirdAxisRotary(bool on)
+{
+    dritte_Achse_als_Drehachse->setChecked(on);
+}
+
+void TReferenzpunktverschiebungform::setAxisNames(const std::array<QString, 3>& names)
+{
+    // The rows of X, Y and Z in the three groups (the decimals labels of Y and Z are
+    // named as the form was first drawn).
+    static const char* const rowLabels[3][3] = {{"x_ref", "x_Nachkommastelle", "Label5"},
+                                                {"y_ref", "z_Nachkommastelle", "Label3"},
+                                                {"z_ref", "Label8", "Label4"}};
+    for (int a = 0; a < 3; ++a)
+        for (const char* label : rowLabels[a])
+            if (auto* l = findChild<QLabel*>(QString::fromLatin1(label)))
+                l->setText(names[a]);
+}
+
+void TReferenzpunktverschiebungform::showForm()
+{
+    showInFront(this);
 }
 
 void TReferenzpunktverschiebungform::FormDeactivate()

@@ -4,7 +4,8 @@
 // text between the settings load and the save; each field checks its text when the focus
 // leaves it and stores the number it parses.
 
-#include "readout/ReadoutCore.h"
+#include "core/ReadoutCore.h"
+#include "settings/AxisSettingsForm.h"
 
 #include <QWidget>
 
@@ -19,29 +20,38 @@ namespace sorvana {
 
 class Dialogs;
 class WindowStacking;
-class TAnzeige_1;
 struct FieldCheck;
 
-enum class SettingField { ReferenceShift = 0, PeriodLength = 1, Decimals = 2 };
+// What the window's buttons ask of the rest of the program.
+class AxisSettingsHost {
+public:
+    virtual ~AxisSettingsHost() = default;
+    // "Speichern": write the settings file, then load and apply it again.
+    virtual void saveAndReloadSettings() = 0;
+    virtual void bringMainWindowToFront() = 0;
+};
 
-class TReferenzpunktverschiebungform : public QWidget {
+class TReferenzpunktverschiebungform : public QWidget, public AxisSettingsForm {
     Q_OBJECT
 public:
     TReferenzpunktverschiebungform(ReadoutCore& core, Dialogs& dialogs, WindowStacking& stacking,
                                    QWidget* parent = nullptr);
 
-    void setMainWindow(TAnzeige_1* main) { main_ = main; }
+    void setHost(AxisSettingsHost* host) { host_ = host; }
 
-    QLineEdit* field(SettingField kind, AxisId axis) const { return fields_[int(kind)][channelOf(axis)]; }
-    // The period lengths with their labels, for a device that scales its values itself.
-    void disablePeriodLengths();
-    // The texts "Abbrechen" puts back: set at creation, by the settings load and by the save.
-    void keepFieldTextsAsSaved();
+    // AxisSettingsForm
+    QString fieldText(SettingField kind, AxisId axis) const override;
+    void setFieldText(SettingField kind, AxisId axis, const QString& text) override;
+    void checkPeriodLength(AxisId axis) override;
+    void checkDecimals(AxisId axis) override;
+    void keepFieldTextsAsSaved() override;
+    bool thirdAxisRotary() const override;
+    void setThirdAxisRotary(bool on) override;
+    void disablePeriodLengths() override;
+    void setAxisNames(const std::array<QString, 3>& names) override;
+    void showForm() override;
 
-    // Field checks: each reads its field, shows its messages and stores its number.
     void checkReferenceShift(AxisId axis);
-    void checkPeriodLength(AxisId axis);
-    void checkDecimals(AxisId axis);
 
     void SpeichernClick();
     void abbrechenClick();
@@ -63,7 +73,9 @@ private:
     ReadoutCore& core_;
     Dialogs& dialogs_;
     WindowStacking& stacking_;
-    TAnzeige_1* main_ = nullptr;
+    QLineEdit* field(SettingField kind, AxisId axis) const { return fields_[int(kind)][channelOf(axis)]; }
+
+    AxisSettingsHost* host_ = nullptr;
     std::array<std::array<QLineEdit*, 4>, 3> fields_{};
     std::array<std::array<QLabel*, 4>, 3> rowLabels_{};
     std::array<std::array<QString, 4>, 3> savedTexts_{};

@@ -1,0 +1,306 @@
+#include "app/ProgramWindows.h"
+
+#include "boltcircle/ui/TTeilkreis.h"
+#include "core/SensorLibrary.h"
+#include "info/ui/TInfo.h"
+#include "readout/AxisOperations.h"
+#include "rotary/ui/TB_Achse_Form.h"
+#include "tools/ui/TTooldaten.h"
+#include "ui/WidgetLook.h"
+#include "zeropoints/ui/TNullpunktdaten.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace sorvana {
+
+ProgramWindows::ProgramWindows(ReadoutCore& core, TAnzeige_1::Services services) : core_(core)
+{
+    main = std::make_unique<TAnzeige_1>(core, services);
+    // The hosts are private bases: the windows see only their own interface.
+    ZeroPointWindowHost& zeroPointHost = *this;
+    ToolWindowHost& toolHost = *this;
+    BoltCircleHost& circleHost = *this;
+    RotaryWindowHost& rotaryHost = *this;
+    InfoHost& infoHost = *this;
+    zeroPoints = std::make_unique<TNullpunktdaten>(ZeroPointWindowServices{
+        zeroPointTable, zeroPointHost, services.dialogs, services.stacking, services.measure, services.programFolder});
+    axisSettings = std::make_unique<TReferenzpunktverschiebungform>(core, services.dialogs, services.stacking);
+    tools = std::make_unique<TTooldaten>(
+        toolTable, ToolWindowServices{toolHost, services.dialogs, services.stacking, services.measure, services.programFolder});
+    boltCircle = std::make_unique<TTeilkreis>(services.dialogs, services.stacking, circleHost);
+    info = std::make_unique<TInfo>(infoHost, services.stacking, urls_, services.programFolder);
+    bAxis = std::make_unique<TB_Achse_Form>(core, services.dialogs, rotaryHost);
+    portDialog = std::make_unique<TSerielle_Schnittstelle_oeffnen>(core, services.stacking, main.get());
+
+    main->setPeers(this);
+    main->setTables(&toolTable, &zeroPointTable);
+    main->setCircleColours(&boltCircle->guide());
+    axisSettings->setHost(this);
+    portDialog->setHost(this);
+}
+
+ProgramWindows::~ProgramWindows()
+{
+    // The main window's timers must not run into windows already gone.
+    main->Timer1->stop();
+    main->Schleife->stop();
+    main->setPeers(nullptr);
+    main->setTables(nullptr, nullptr);
+    main->setCircleColours(nullptr);
+}
+
+void ProgramWindows::showMain()
+{
+    // Maximised; the size is set as well, for desktops without a window manager.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        main->setGeometry(screen->availableGeometry());
+    main->showMaximized();
+}
+
+// ---- MainWindowPeers ----------------------------------------------------------------
+
+void ProgramWindows::showZeroPointWindow()
+{
+    showInFront(zeroPoints.get());
+}
+
+void ProgramWindows::showToolWindow()
+{
+    showInFront(tools.get());
+}
+
+void ProgramWindows::showBoltCircleWindow()
+{
+    showInFront(boltCircle.get());
+}
+
+void ProgramWindows::showInfoWindow()
+{
+    showInFront(info.get());
+}
+
+AxisSettingsForm& ProgramWindows::axisSettingsForm()
+{
+    return *axisSettings;
+}
+
+void ProgramWindows::offerPorts(const QList<int>& portNumbers)
+{
+    portDialog->setPorts(portNumbers);
+}
+
+void ProgramWindows::showPortDialog()
+{
+    showInFront(portDialog.get());
+}
+
+void ProgramWindows::setBAxisWindowVisible(bool visible)
+{
+    bAxis->setVisible(visible);
+}
+
+void ProgramWindows::showRotaryAxis(const AxisPicture& picture)
+{
+    if (picture.errorCode != 0)
+        bAxis->showError(picture.errorCode);
+    else
+        bAxis->showValue(picture.text);
+}
+
+void ProgramWindows::setRotaryReferenceCaption(const QString& caption)
+{
+    bAxis->setReferenceCaption(caption);
+}
+
+void ProgramWindows::setRotaryReferenceEnabled(bool enabled)
+{
+    bAxis->setReferenceEnabled(enabled);
+}
+
+QSize ProgramWindows::bAxisWindowFrame() const
+{
+    return bAxis->frameGeometry().size() - bAxis->size();
+}
+
+void ProgramWindows::placeBAxisWindowClient(const QPoint& globalTopLeft)
+{
+    const QPoint frameOffset = bAxis->geometry().topLeft() - bAxis->frameGeometry().topLeft();
+    bAxis->move(globalTopLeft - frameOffset);
+}
+
+void ProgramWindows::setAxisNames(const std::array<QString, 3>& names)
+{
+    axisSettings->setAxisNames(names);
+    boltCircle->setAxisNames(names[0], names[1]);
+    zeroPoints->setAxisNames(names[0], names[1], names[2]);
+}
+
+void ProgramWindows::setCircleToolNumber(const QString& text)
+{
+    boltCircle->setToolNumber(text);
+}
+
+bool ProgramWindows::toolWindowShown() const
+{
+    return tools->isVisible();
+}
+
+void ProgramWindows::focusToolEntry(ToolEntryRef entry)
+{
+    tools->focusEntry(entry);
+}
+
+// ---- AxisSettingsHost ----------------------------------------------------------------
+
+void ProgramWindows::saveAndReloadSettings()
+{
+    main->update();
+    main->Speichern1Click();
+    main->StartClick();
+}
+
+void ProgramWindows::bringMainWindowToFront()
+{
+    main->raise();
+    main->activateWindow();
+}
+
+// ---- PortDialogHost, RotaryWindowHost -------------------------------------------------
+
+void ProgramWindows::setStatusText(const QString& text)
+{
+    main->setStatusText(text);
+}
+
+void ProgramWindows::openChosenPort()
+{
+    main->InstallComClick();
+}
+
+void ProgramWindows::referenceRun(int axisNumber)
+{
+    main->libraryReferenceRun(axisNumber);
+}
+
+// ---- ToolWindowHost ---------------------------------------------------------------------
+
+void ProgramWindows::recompute()
+{
+    main->Tooltabelle();
+}
+
+QString ProgramWindows::selectedToolText() const
+{
+    return main->toolNumberText();
+}
+
+void ProgramWindows::setSelectedToolText(const QString& text)
+{
+    main->setToolNumberText(text);
+}
+
+void ProgramWindows::setToolFileLabel(const QString& text)
+{
+    main->setToolFileLabel(text);
+}
+
+void ProgramWindows::showMainWindow()
+{
+    showInFront(main.get());
+}
+
+void ProgramWindows::pauseReadout()
+{
+    main->pauseReadout();
+}
+
+void ProgramWindows::resumeReadoutIfConnected()
+{
+    main->resumeReadoutIfConnected();
+}
+
+// ---- ZeroPointWindowHost ----------------------------------------------------------------
+
+QString ProgramWindows::selectionText() const
+{
+    return main->zeroPointSelectionText();
+}
+
+void ProgramWindows::setSelectionText(const QString& text)
+{
+    main->setZeroPointSelectionText(text);
+}
+
+void ProgramWindows::reevaluateSelection()
+{
+    main->Nullpunkt_NRChange();
+}
+
+double ProgramWindows::capturedPosition(AxisId axis) const
+{
+    return core_.axis(axis).capturedPosition;
+}
+
+void ProgramWindows::setZeroPointFileLabel(const QString& fileName)
+{
+    main->setZeroPointFileLabel(fileName);
+}
+
+// ---- BoltCircleHost -------------------------------------------------------------------
+
+void ProgramWindows::resumeReadout()
+{
+    main->resumeReadout();
+}
+
+void ProgramWindows::zeroAtCircleCentre(AxisId axis)
+{
+    if (axis == AxisId::X)
+        main->Teilapparat_NullenxClick();
+    else if (axis == AxisId::Y)
+        main->Teilapparat_NullenyClick();
+}
+
+void ProgramWindows::clearCircleCentre()
+{
+    core_.axis(AxisId::X).centreShift = 0;
+    core_.axis(AxisId::Y).centreShift = 0;
+}
+
+bool ProgramWindows::switchRadiusCompensationOff()
+{
+    return main->switchRadiusCompensationOff();
+}
+
+void ProgramWindows::showReadingsRed()
+{
+    boltCircle->guide().showReadingsRed();
+}
+
+void ProgramWindows::setToolNumberText(const QString& text)
+{
+    main->setToolNumberText(text);
+}
+
+// ---- InfoHost ----------------------------------------------------------------------------
+
+double ProgramWindows::deviceVersion() const
+{
+    return core_.sample.version;
+}
+
+QString ProgramWindows::deviceDescription() const
+{
+    return core_.state.deviceDescription;
+}
+
+QString ProgramWindows::connectionStatusText() const
+{
+    return main->statusText(0);
+}
+
+}  // namespace sorvana

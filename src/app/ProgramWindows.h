@@ -1,0 +1,119 @@
+#pragma once
+// The program's eight windows, created once in their fixed order and kept for the run,
+// and the wiring between them: no window knows another; each asks through a small
+// interface that this object answers. It also owns the two tables the windows share.
+
+#include "boltcircle/BoltCircleHost.h"
+#include "device/ui/TSerielle_Schnittstelle_oeffnen.h"
+#include "info/InfoHost.h"
+#include "platform/widgets/DesktopUrlOpener.h"
+#include "readout/ui/MainWindowPeers.h"
+#include "readout/ui/TAnzeige_1.h"
+#include "rotary/RotaryWindowHost.h"
+#include "settings/ui/TReferenzpunktverschiebungform.h"
+#include "tools/ToolTable.h"
+#include "tools/ui/ToolWindowHost.h"
+#include "zeropoints/ZeroPointTable.h"
+#include "zeropoints/ZeroPointWindowHost.h"
+
+#include <memory>
+
+namespace sorvana {
+
+class TNullpunktdaten;
+class TTooldaten;
+class TTeilkreis;
+class TInfo;
+class TB_Achse_Form;
+
+class ProgramWindows : private MainWindowPeers,
+                       private AxisSettingsHost,
+                       private PortDialogHost,
+                       private ToolWindowHost,
+                       private ZeroPointWindowHost,
+                       private BoltCircleHost,
+                       private RotaryWindowHost,
+                       private InfoHost {
+public:
+    ProgramWindows(ReadoutCore& core, TAnzeige_1::Services services);
+    ~ProgramWindows() override;
+
+    // Main window maximised; the B-axis window follows the setting (shown by the start sequence).
+    void showMain();
+
+    // The tables live for the whole run; the main window and the table windows share them.
+    ToolTable toolTable;
+    ZeroPointTable zeroPointTable;
+
+    std::unique_ptr<TAnzeige_1> main;
+    std::unique_ptr<TNullpunktdaten> zeroPoints;
+    std::unique_ptr<TReferenzpunktverschiebungform> axisSettings;
+    std::unique_ptr<TTooldaten> tools;
+    std::unique_ptr<TTeilkreis> boltCircle;
+    std::unique_ptr<TInfo> info;
+    std::unique_ptr<TB_Achse_Form> bAxis;
+    std::unique_ptr<TSerielle_Schnittstelle_oeffnen> portDialog;
+
+private:
+    // MainWindowPeers
+    void showZeroPointWindow() override;
+    void showToolWindow() override;
+    void showBoltCircleWindow() override;
+    void showInfoWindow() override;
+    AxisSettingsForm& axisSettingsForm() override;
+    void offerPorts(const QList<int>& portNumbers) override;
+    void showPortDialog() override;
+    void setBAxisWindowVisible(bool visible) override;
+    void showRotaryAxis(const AxisPicture& picture) override;
+    void setRotaryReferenceCaption(const QString& caption) override;
+    void setRotaryReferenceEnabled(bool enabled) override;
+    QSize bAxisWindowFrame() const override;
+    void placeBAxisWindowClient(const QPoint& globalTopLeft) override;
+    void setAxisNames(const std::array<QString, 3>& names) override;
+    void setCircleToolNumber(const QString& text) override;
+    bool toolWindowShown() const override;
+    void focusToolEntry(ToolEntryRef entry) override;
+
+    // AxisSettingsHost
+    void saveAndReloadSettings() override;
+    void bringMainWindowToFront() override;
+
+    // PortDialogHost, RotaryWindowHost
+    void setStatusText(const QString& text) override;
+    void openChosenPort() override;
+    void referenceRun(int axisNumber) override;
+
+    // ToolWindowHost
+    void recompute() override;
+    QString selectedToolText() const override;
+    void setSelectedToolText(const QString& text) override;
+    void setToolFileLabel(const QString& text) override;
+    void showMainWindow() override;
+    void pauseReadout() override;
+    void resumeReadoutIfConnected() override;
+
+    // ZeroPointWindowHost (showing the main window and the readout as above)
+    QString selectionText() const override;
+    void setSelectionText(const QString& text) override;
+    void reevaluateSelection() override;
+    double capturedPosition(AxisId axis) const override;
+    void setZeroPointFileLabel(const QString& fileName) override;
+
+    // BoltCircleHost
+    void resumeReadout() override;
+    void zeroAtCircleCentre(AxisId axis) override;
+    void clearCircleCentre() override;
+    bool switchRadiusCompensationOff() override;
+    void showReadingsRed() override;
+    void setToolNumberText(const QString& text) override;
+
+    // InfoHost (bringing the main window to the front as for the settings window)
+    double deviceVersion() const override;
+    QString deviceDescription() const override;
+    QString connectionStatusText() const override;
+
+    ReadoutCore& core_;
+    DesktopUrlOpener urls_;  // the maker's site opens in the default browser
+};
+
+}  // namespace sorvana

@@ -1,0 +1,31 @@
+#pragma once
+// What the bolt-hole circle window needs from the rest of the program. The main window
+// provides it; the window never reaches into the main window's controls.
+
+#include "core/ReadoutCore.h"
+
+#include <QString>
+
+namespace sorvana {
+
+class BoltCircleHost {
+public:
+    virtual ~BoltCircleHost() = default;
+    // The readout timer, held while the operator confirms the circle centre.
+    virtual void pauseReadout() = 0;
+    virtual void resumeReadout() = 0;
+    // Circle-centre zeroing of X or Y: the position relative to the centre becomes 0 here.
+    virtual void zeroAtCircleCentre(AxisId axis) = 0;
+    // The circle ends: the centre shift of X and Y goes back to 0.
+    virtual void clearCircleCentre() = 0;
+    // Both radius compensations to "Aus". True when one of them was on.
+    virtual bool switchRadiusCompensationOff() = 0;
+    // The X and Y readings (digits and axis letters) back to red.
+    virtual void showReadingsRed() = 0;
+    // The tool number typed here, for the main window's tool number.
+    virtual void setToolNumberText(const QString& text) = 0;
+    virtual void showToolWindow() = 0;
+    virtual void showMainWindow() = 0;
+};
+
+}  // namespace sorvana

@@ -1,0 +1,160 @@
+#pragma once
+// The readout core's records: one instance of each for the whole run, owned by the
+// application and handed by reference to every window. No globals.
+
+#include "core/CompensationMode.h"
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace sorvana {
+
+enum class AxisId { X = 0, Y = 1, Z = 2, B = 3 };
+
+inline constexpr std::array<AxisId, 4> kAllAxes{AxisId::X, AxisId::Y, AxisId::Z, AxisId::B};
+inline constexpr std::array<AxisId, 3> kLinearAxes{AxisId::X, AxisId::Y, AxisId::Z};
+
+// Index of the axis in the device's channel lists (X 0, Y 1, Z 2, B 3).
+constexpr int channelOf(AxisId axis) { return static_cast<int>(axis); }
+// Number of the axis in reference commands and captions (X 1, Y 2, Z 3, B 4).
+constexpr int axisNumberOf(AxisId axis) { return static_cast<int>(axis) + 1; }
+// Letter used in settings keys and messages; never renamed.
+QString axisLetter(AxisId axis);
+
+// Reference codes of an axis.
+inline constexpr double kReferenceNone = 0.0;
+inline constexpr double kReferenceApproach = 2.0;
+inline constexpr double kReferenceFound = 16.0;
+
+struct AxisSettings {
+    QString name;                  // one upper-case letter; B is always "B"
+    bool reversed = false;         // "Zählrichtungsumkehr" checked
+    QString referenceShift = "0";  // text as entered, parsed where applied
+    double periodLength = 1.0;     // device counts to display units
+    double decimals = 3.0;         // whole number, rounded where used
+};
+
+struct AxisReadout {
+    double deviceValue = 0;   // counts after the 24-bit sign correction
+    double scaledValue = 0;   // deviceValue x periodLength
+    double position = 0;      // working value; after the display step, the shown value
+    double setOffset = 0;     // preset / zero offset
+    bool referenceRequested = false;
+    bool referenceFoundShown = false;
+    bool approachShown = false;
+    bool errorShown = false;  // X, Y, Z: the error layout is shown
+    double appliedReferenceShift = 0;
+    // Values derived by the display step.
+    double capturedPosition = 0;        // X, Y, Z: position before compensation and zero point
+    double centreShift = 0;             // X, Y: bolt-hole circle centre
+    double centreRelativePosition = 0;  // X, Y: shown value + centreShift
+    QString displayText;                // X, Y, Z: text last drawn
+};
+
+// Newest values of the device link. The element arrays are written by the sensor
+// library in one call; the serial reader thread writes only serialCount and the
+// reference state of the axis whose serial reference run is under way.
+struct DeviceSample {
+    alignas(8) std::array<double, 12> channelValue{};
+    alignas(8) std::array<double, 12> channelReferenceState{};
+    alignas(8) std::array<double, 12> channelErrorCode{};
+    double status = 0;
+    double version = 0;
+    double productId = 0;
+    std::array<std::atomic<std::int32_t>, 3> serialCount{};
+};
+
+struct ReadoutState {
+    bool serialConnected = false;
+    bool libraryActive = false;
+    bool deviceIdentified = false;
+    std::int32_t cycleCount = 0;
+    QString modelLabel;
+    QString deviceDescription;
+    QString comSetting;
+    bool closing = false;
+};
+
+struct DeviceModel {
+    int productId;
+    const char* label;
+    bool hasReferenceMarks;
+    bool deliversScaledValues;
+};
+
+// The USB units the program knows. Exactly one has no reference marks; exactly one
+// other delivers values already scaled to display units.
+inline constexpr std::array<DeviceModel, 5> kDeviceModels{{
+    {0x2A01, "Tarvenik DX-1", true, false},
+    {0x2A02, "Tarvenik DX-2", true, false},
+    {0x2A11, "Tarvenik Linea", false, false},
+    {0x2A20, "Tarvenik Scala", true, true},
+    {0x2A31, "Tarvenik Duo", true, false},
+}};
+
+// The row whose identifier equals productId, or nullptr.
+const DeviceModel* findDeviceModel(double productId);
+// An identifier in no row counts as a model with reference marks that does not scale.
+bool modelHasReferenceMarks(double productId);
+bool modelDeliversScaledValues(double productId);
+
+// Radius and length compensation of the selected tool; 0 for tool 0.
+struct ToolCompensation {
+    double radiusCompensation = 0;  // (diameter + diameterFine) / 2
+    double lengthCompensation = 0;  // length + lengthFine
+    bool operator==(const ToolCompensation&) const = default;
+};
+
+// Colour of a reading: red as designed, green while the bolt-hole circle finds the
+// machine within its tolerance, grey while the positions are no longer measured.
+enum class ReadingColour { Red, Green, Grey };
+
+// The coordinate of the selected zero point, taken off X, Y or Z at every refresh.
+class ZeroPointSource {
+public:
+    virtual ~ZeroPointSource() = default;
+    virtual double zeroPointShift(AxisId axis) = 0;
+};
+
+// The bolt-hole circle's colours of the X and Y readings.
+class CircleColours {
+public:
+    virtual ~CircleColours() = default;
+    // Runs at the start of every cycle with the positions relative to the circle centre
+    // that the previous cycle showed.
+    virtual void update(double xCentreRelative, double yCentreRelative) = 0;
+    virtual bool green(AxisId axis) const = 0;
+};
+
+struct ReadoutCore {
+    std::array<AxisSettings, 4> settings{};
+    std::array<AxisReadout, 4> axes{};
+    DeviceSample sample;
+    ReadoutState state;
+    std::int32_t ComClick = 0;    // COM port number, 0 = none
+    bool thirdAxisRotary = false; // Z input shown as the rotary axis B
+    // What the display steps of X, Y and Z apply besides the set offset: the item of each
+    // axis's compensation group and the selected tool's values.
+    std::array<CompensationMode, 3> compensationMode{CompensationMode::Off, CompensationMode::Off,
+                                                     CompensationMode::Off};
+    ToolCompensation toolCompensation;
+
+    ReadoutCore();
+
+    AxisSettings& settingsOf(AxisId a) { return settings[channelOf(a)]; }
+    const AxisSettings& settingsOf(AxisId a) const { return settings[channelOf(a)]; }
+    AxisReadout& axis(AxisId a) { return axes[channelOf(a)]; }
+    const AxisReadout& axis(AxisId a) const { return axes[channelOf(a)]; }
+
+    // Reference state and error code of an axis are the sample's channel elements.
+    // The reference state may be stored by the serial reader: read and write it as
+    // one atomic 64-bit access.
+    double referenceState(AxisId a) const;
+    void setReferenceState(AxisId a, double code);
+    double errorCode(AxisId a) const { return sample.channelErrorCode[channelOf(a)]; }
+};
+
+}  // namespace sorvana

@@ -1,0 +1,468 @@
+// The bolt-hole circle window driven as the operator drives it: clicks and keys on its
+// controls, answers from scripted message boxes, and what the window shows.
+
+#include "boltcircle/BoltCircleHost.h"
+#include "boltcircle/ui/TTeilkreis.h"
+#include "platform/WindowStacking.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace sorvana {
+namespace {
+
+class RecordingHost : public BoltCircleHost {
+public:
+    void pauseReadout() override { calls << QStringLiteral("pause"); }
+    void resumeReadout() override { calls << QStringLiteral("resume"); }
+    void zeroAtCircleCentre(AxisId axis) override
+    {
+        calls << (axis == AxisId::X ? QStringLiteral("centre X") : QStringLiteral("centre Y"));
+    }
+    void clearCircleCentre() override { calls << QStringLiteral("clear centre"); }
+    bool switchRadiusCompensationOff() override
+    {
+        calls << QStringLiteral("compensation off");
+        const bool was = compensationOn;
+        compensationOn = false;
+        return was;
+    }
+    void showReadingsRed() override { calls << QStringLiteral("red"); }
+    void setToolNumberText(const QString& text) override { toolNumbers << text; }
+    void showToolWindow() override { calls << QStringLiteral("tool window"); }
+    void showMainWindow() override { calls << QStringLiteral("main window"); }
+
+    bool compensationOn = false;
+    QStringList calls;
+    QStringList toolNumbers;
+};
+
+class RecordingStacking : public WindowStacking {
+public:
+    void setTopmost(const QString& title, bool topmost) override
+    {
+        calls << (title + (topmost ? QStringLiteral(" on") : QStringLiteral(" off")));
+    }
+    QStringList calls;
+};
+
+struct CircleWindow : ::testing::Test {
+    test::ScriptedDialogs dialogs;
+    RecordingStacking stacking;
+    RecordingHost host;
+    TTeilkreis window{dialogs, stacking, host};
+    QWidget other;  // stands for the main window
+
+    void SetUp() override
+    {
+        other.setWindowTitle(QStringLiteral("Sorvana Fräsen"));
+        other.resize(200, 100);
+        other.show();
+        activate(&window);
+    }
+    static void activate(QWidget* w)
+    {
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+
+    template <typename T = QWidget>
+    T* control(const char* name)
+    {
+        T* c = window.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QLineEdit* edit(const char* name) { return control<QLineEdit>(name); }
+    QString text(const char* label) { return control<QLabel>(label)->text(); }
+    void click(const char* button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
+    // Types into an edit as the operator does and leaves it with Tab.
+    void typeAndLeave(const char* name, const QString& typed)
+    {
+        QLineEdit* e = edit(name);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, typed);
+        QTest::keyClick(e, Qt::Key_Tab);
+    }
+    void confirmCentre()
+    {
+        dialogs.answer({true});
+        click("Button1");
+    }
+    QImage picture() { return control<QLabel>("Image1")->pixmap().toImage(); }
+};
+
+TEST_F(CircleWindow, OpensWithItsDefaults)
+{
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Teilkreis"));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(edit("Locher")->text(), QStringLiteral("12"));
+    EXPECT_EQ(edit("Durchmesser")->text(), QStringLiteral("100"));
+    EXPECT_EQ(edit("Winkel")->text(), QString());
+    EXPECT_FALSE(edit("Winkel")->isEnabled());
+    EXPECT_EQ(edit("Winkelver")->text(), QStringLiteral("0"));
+    EXPECT_EQ(edit("Tolaranz")->text(), QStringLiteral("0,02"));
+    EXPECT_EQ(edit("Werkzeug_Nr1")->text(), QStringLiteral("0"));
+    EXPECT_EQ(edit("Locher")->toolTip(), QStringLiteral("Wert muß größer 0 sein !!!"));
+    EXPECT_EQ(edit("Durchmesser")->toolTip(), QStringLiteral("Wert muß größer 0 sein !!!"));
+    EXPECT_EQ(control<QPushButton>("Button1")->text(), QStringLiteral("&Kreismittelpunkt bitte Anfahren"));
+    EXPECT_FALSE(control("Start10")->isVisible());
+    EXPECT_FALSE(control("Weiter")->isVisible());
+    EXPECT_TRUE(control("Einstellungen")->isVisible());
+    for (const char* l : {"Label6", "Label9", "Label8", "Label7", "Label11"})
+        EXPECT_FALSE(control(l)->isVisible()) << l;
+    EXPECT_EQ(text("X_Anzeige"), QStringLiteral("0")) << "activation shows 0";
+    EXPECT_EQ(text("Y_Anzeige"), QStringLiteral("0"));
+    EXPECT_EQ(text("bear_Loch"), QStringLiteral("1"));
+
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const double f = screen == QSize(1024, 768) ? 1.0 : screen.height() / 768.0;
+    EXPECT_EQ(window.size(), QSize(int(std::lround(354 * f)), int(std::lround(500 * f))));
+    EXPECT_EQ(control("Image1")->size(), QSize(int(std::lround(209 * f)), int(std::lround(209 * f))));
+    const QRect area = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(window.frameGeometry().top(), area.top() + 10);
+    EXPECT_EQ(window.frameGeometry().right(), area.right() - 10);
+}
+
+TEST_F(CircleWindow, CentreConfirmedOnYesOnly)
+{
+    dialogs.answer({false});
+    click("Button1");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, test::ShownBox::Confirm);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Steht die Fräsmaschine im Kreismittelpunkt?"));
+    EXPECT_EQ(control<QPushButton>("Button1")->text(), QStringLiteral("Kreismittelpunkt bitte anfahren"));
+    EXPECT_FALSE(control("Start10")->isVisible());
+    EXPECT_EQ(host.calls.filter(QStringLiteral("centre")), QStringList());
+
+    host.calls.clear();
+    confirmCentre();
+    EXPECT_EQ(host.calls, (QStringList{"pause", "centre Y", "centre X", "resume"}));
+    EXPECT_EQ(control<QPushButton>("Button1")->text(), QStringLiteral("Kreismittelpunkt angefahren"));
+    EXPECT_FALSE(control("Button1")->isEnabled()) << "once per circle";
+    EXPECT_TRUE(control("Start10")->isVisible());
+    EXPECT_EQ(text("X_Anzeige"), QStringLiteral("0"));
+}
+
+TEST_F(CircleWindow, GuidesHoleByHoleToTheEnd)
+{
+    confirmCentre();
+    click("Start10");
+    EXPECT_EQ(text("X_Anzeige"), QStringLiteral("0"));
+    EXPECT_EQ(text("Y_Anzeige"), QStringLiteral("50"));
+    EXPECT_EQ(text("bear_Loch"), QStringLiteral("1"));
+    EXPECT_EQ(text("Label6"), QStringLiteral("12"));
+    EXPECT_EQ(text("Label9"), QStringLiteral("100"));
+    EXPECT_EQ(text("Label8"), QStringLiteral("30°"));
+    EXPECT_EQ(edit("Winkel")->text(), QStringLiteral("30°"));
+    EXPECT_EQ(text("Label7"), QStringLiteral("0°"));
+    EXPECT_EQ(text("Label11"), QStringLiteral("0,02"));
+    for (const char* e : {"Locher", "Durchmesser", "Winkel", "Winkelver", "Tolaranz"})
+        EXPECT_FALSE(control(e)->isVisible()) << e;
+    EXPECT_FALSE(control("Start10")->isVisible());
+    EXPECT_TRUE(control("Weiter")->hasFocus());
+
+    struct Hole {
+        const char* x;
+        const char* y;
+    };
+    const Hole holes[] = {{"25", "43,3"}, {"43,3", "25"}, {"50", "0"}, {"43,3", "-25"}};
+    for (int i = 0; i < 4; ++i) {
+        click("Weiter");
+        EXPECT_EQ(text("bear_Loch"), QString::number(i + 2));
+        EXPECT_EQ(text("X_Anzeige"), QString::fromUtf8(holes[i].x)) << "hole " << i + 2;
+        EXPECT_EQ(text("Y_Anzeige"), QString::fromUtf8(holes[i].y)) << "hole " << i + 2;
+    }
+    for (int h = 6; h <= 12; ++h)
+        QTest::keyClick(control("Weiter"), Qt::Key_Space);
+    EXPECT_EQ(text("bear_Loch"), QStringLiteral("12"));
+    EXPECT_EQ(text("X_Anzeige"), QStringLiteral("-25"));
+    EXPECT_TRUE(dialogs.shown.size() == 1u) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+
+    click("Weiter");
+    EXPECT_EQ(text("X_Anzeige"), QStringLiteral("Ende"));
+    EXPECT_EQ(text("Y_Anzeige"), QStringLiteral("Ende"));
+    EXPECT_EQ(text("bear_Loch"), QStringLiteral("12"));
+    EXPECT_TRUE(control("Start10")->isVisible());
+    EXPECT_FALSE(control("Weiter")->isVisible());
+
+    click("Start10");
+    EXPECT_EQ(text("Y_Anzeige"), QStringLiteral("50")) << "\"Start\" runs the circle again";
+    EXPECT_EQ(text("bear_Loch"), QStringLiteral("1"));
+}
+
+TEST_F(CircleWindow, AendernBringsTheInputsBackForAnotherCircle)
+{
+    confirmCentre();
+    click("Start10");
+    click("Weiter");
+    click("Einstellungen");
+    for (const char* e : {"Locher", "Durchmesser", "Winkel", "Winkelver", "Tolaranz"})
+        EXPECT_TRUE(control(e)->isVisible()) << e;
+    for (const char* l : {"Label6", "Label9", "Label8", "Label7", "Label11"})
+        EXPECT_FALSE(control(l)->isVisible()) << l;
+    EXPECT_FALSE(control("Weiter")->isVisible());
+    EXPECT_TRUE(control("Start10")->isVisible());
+    EXPECT_TRUE(edit("Locher")->hasFocus());
+
+    typeAndLeave("Locher", QStringLiteral("4"));
+    typeAndLeave("Durchmesser", QStringLiteral("60"));
+    click("Start10");
+    EXPECT_EQ(text("Label6"), QStringLiteral("4"));
+    EXPECT_EQ(text("Label8"), QStringLiteral("90°"));
+    EXPECT_EQ(text("Y_Anzeige"), QStringLiteral("30"));
+    click("Weiter");
+    EXPECT_EQ(text("X_Anzeige"), QStringLiteral("30"));
+    EXPECT_EQ(text("Y_Anzeige"), QStringLiteral("0"));
+    EXPECT_TRUE(dialogs.shown.size() == 1u) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(CircleWindow, AngleOffsetMovesTheFirstHole)
+{
+    confirmCentre();
+    typeAndLeave("Winkelver", QStringLiteral("0,5"));
+    click("Start10");
+    EXPECT_EQ(text("X_Anzeige"), QStringLiteral("0,4"));
+    EXPECT_EQ(text("Y_Anzeige"), QStringLiteral("50"));
+    EXPECT_EQ(text("Label7"), QStringLiteral("0,5°"));
+}
+
+TEST_F(CircleWindow, ReadingsGreenWithinTheTolerance)
+{
+    confirmCentre();
+    click("Start10");
+    click("Weiter");  // hole 2: X 25, Y 43,3
+    BoltCircleGuide& guide = window.guide();
+    ASSERT_TRUE(guide.coloursWanted());
+    struct Case {
+        double y;
+        ReadingColour colour;
+    };
+    for (const Case& c : {Case{43.29, ReadingColour::Green}, Case{43.31, ReadingColour::Green},
+                          Case{43.27, ReadingColour::Red}, Case{43.33, ReadingColour::Red}}) {
+        const ReadingColours colours = guide.colours(25, c.y);
+        EXPECT_EQ(colours.y, c.colour) << c.y;
+        EXPECT_EQ(colours.x, ReadingColour::Green);
+    }
+}
+
+TEST_F(CircleWindow, DiameterMustBeAtLeastOne)
+{
+    struct Case {
+        const char* typed;
+        const char* message;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"0,5", "Bitte geben Sie den Durchmesser größer 0 an !", "0,5"},
+        {"-100", "Bitte geben Sie den Durchmesser größer 0 an !", "-100"},
+        {"abc", "Bitte geben Sie den Durchmesser an !", "100"},
+        {"9999999999", "Bitte geben sie eine Zahl von 1 bis 2147483647 ein !", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.shown.clear();
+        dialogs.answer({true});
+        typeAndLeave("Durchmesser", QString::fromUtf8(c.typed));
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(edit("Durchmesser")->text(), QString::fromUtf8(c.after));
+        EXPECT_TRUE(edit("Durchmesser")->hasFocus()) << "focus back on yes";
+    }
+    EXPECT_TRUE(control("Start10")->isVisible()) << "on yes \"Start\" is shown";
+}
+
+TEST_F(CircleWindow, DivisionChecksOnLeaving)
+{
+    dialogs.answer({true});
+    typeAndLeave("Locher", QStringLiteral("abc"));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Bitte geben Sie die Teilung an !")});
+    EXPECT_EQ(edit("Locher")->text(), QStringLiteral("4"));
+    EXPECT_TRUE(edit("Locher")->hasFocus());
+
+    dialogs.shown.clear();
+    dialogs.answer({true});
+    typeAndLeave("Locher", QStringLiteral("0"));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Bitte einen gültigen Wert eingeben größer 0 !")});
+    EXPECT_TRUE(edit("Locher")->hasFocus());
+
+    dialogs.shown.clear();
+    dialogs.answer({true});
+    typeAndLeave("Locher", QStringLiteral("4"));
+    EXPECT_TRUE(dialogs.shown.empty());
+    dialogs.answer({true});
+    typeAndLeave("Winkelver", QStringLiteral("x"));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Bitte geben Sie die Winkelverschiebung an !")});
+    EXPECT_EQ(edit("Winkelver")->text(), QStringLiteral("0"));
+    EXPECT_TRUE(edit("Winkelver")->hasFocus());
+}
+
+TEST_F(CircleWindow, StartComputesNothingFromRejectedInputs)
+{
+    confirmCentre();
+    dialogs.shown.clear();
+    dialogs.answer({false});
+    typeAndLeave("Locher", QStringLiteral("0"));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+
+    dialogs.answer({false});
+    click("Start10");
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("Bitte einen gültigen Wert eingeben größer 0 !"));
+    EXPECT_TRUE(edit("Locher")->isVisible());
+    EXPECT_TRUE(edit("Locher")->hasFocus()) << "the failing input takes the focus";
+    EXPECT_FALSE(control("Weiter")->isVisible());
+    EXPECT_TRUE(control("Start10")->isVisible());
+    EXPECT_EQ(text("X_Anzeige"), QStringLiteral("0"));
+    const QImage image = picture();
+    const double s = QGuiApplication::primaryScreen()->geometry().width() / 1024.0;
+    const int topHole = image.height() / 2 - int(std::lround(std::round(image.width() / 6.0) * s));
+    EXPECT_EQ(image.pixelColor(image.width() / 2, topHole), QColor(Qt::red)) << "no holes drawn";
+}
+
+TEST_F(CircleWindow, ToleranceThatIsNoNumberComesBack)
+{
+    confirmCentre();
+    dialogs.answer({true});
+    typeAndLeave("Tolaranz", QStringLiteral("x"));
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Bitte geben Sie die Tolaranz an !"));
+    EXPECT_EQ(edit("Tolaranz")->text(), QStringLiteral("0,02"));
+    EXPECT_TRUE(edit("Tolaranz")->hasFocus());
+}
+
+TEST_F(CircleWindow, RadiusCompensationSwitchedOffAndToldOnce)
+{
+    // Opened again with the compensation "+" on X.
+    window.hide();
+    activate(&other);
+    host.compensationOn = true;
+    host.calls.clear();
+    activate(&window);
+    EXPECT_EQ(host.calls, QStringList{QStringLiteral("compensation off")});
+    EXPECT_TRUE(window.guide().active());
+
+    stacking.calls.clear();
+    activate(&other);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Radiuskorrektur wurde geändert !!!")});
+    EXPECT_FALSE(window.guide().active());
+    EXPECT_TRUE(host.calls.contains(QStringLiteral("red")));
+    EXPECT_EQ(stacking.calls, (QStringList{"B-Achse on", "DXF erstellen on"}));
+
+    activate(&window);
+    activate(&other);
+    EXPECT_EQ(dialogs.shown.size(), 1u) << "the message comes once";
+}
+
+TEST_F(CircleWindow, EndeLeavesTheCircle)
+{
+    confirmCentre();
+    click("Start10");
+    host.calls.clear();
+    click("Ende");
+    EXPECT_EQ(host.calls.mid(0, 3), (QStringList{"clear centre", "red", "main window"}));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(control("Button1")->isEnabled());
+    EXPECT_EQ(control<QPushButton>("Button1")->text(), QStringLiteral("Kreismittelpunkt angefahren"));
+    EXPECT_FALSE(window.guide().active());
+    EXPECT_EQ(window.guide().colours(0, 50).y, ReadingColour::Red);
+}
+
+TEST_F(CircleWindow, EnterMovesTheFocusLikeTab)
+{
+    edit("Locher")->setFocus();
+    QTest::keyClick(edit("Locher"), Qt::Key_Return);
+    EXPECT_TRUE(edit("Durchmesser")->hasFocus());
+    QTest::keyClick(edit("Durchmesser"), Qt::Key_Enter);
+    EXPECT_TRUE(edit("Winkelver")->hasFocus()) << "the angle between holes takes no focus";
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(CircleWindow, ToolNumberGoesBothWays)
+{
+    host.toolNumbers.clear();
+    typeAndLeave("Werkzeug_Nr1", QStringLiteral("5"));
+    EXPECT_EQ(host.toolNumbers.last(), QStringLiteral("5"));
+
+    dialogs.answer({true});
+    edit("Werkzeug_Nr1")->setFocus();
+    edit("Werkzeug_Nr1")->selectAll();
+    QTest::keyClicks(edit("Werkzeug_Nr1"), QStringLiteral("11"));
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Bitte Werkzeug Nr. von 0 - 10 eingeben !"));
+    EXPECT_EQ(edit("Werkzeug_Nr1")->text(), QStringLiteral("0"));
+    EXPECT_EQ(host.toolNumbers.last(), QStringLiteral("0"));
+
+    host.toolNumbers.clear();
+    window.setToolNumber(QStringLiteral("7"));
+    EXPECT_EQ(edit("Werkzeug_Nr1")->text(), QStringLiteral("7"));
+    EXPECT_TRUE(host.toolNumbers.isEmpty()) << "what comes from the main window is not sent back";
+
+    const auto before = dialogs.shown.size();
+    dialogs.answer({true});
+    edit("Werkzeug_Nr1")->clear();
+    EXPECT_EQ(host.toolNumbers.last(), QStringLiteral("0")) << "empty passes 0";
+    QTest::keyClick(edit("Werkzeug_Nr1"), Qt::Key_Tab);
+    EXPECT_EQ(dialogs.shown.size(), before + 1);
+    EXPECT_TRUE(edit("Werkzeug_Nr1")->hasFocus()) << "an empty number gets the focus back";
+
+    QTest::mouseDClick(edit("Werkzeug_Nr1"), Qt::LeftButton);
+    EXPECT_TRUE(host.calls.contains(QStringLiteral("tool window")));
+}
+
+// Pixel colours of the picture where the holes should be: on a circle around the
+// centre, the first hole at the top, the others clockwise.
+class CirclePicture : public CircleWindow, public ::testing::WithParamInterface<int> {
+protected:
+    QPoint holeCentre(const QImage& image, int hole, int holes) const
+    {
+        const double s = QGuiApplication::primaryScreen()->geometry().width() / 1024.0;
+        const double radius = std::round(image.width() / 6.0) * s;
+        const double a = (hole - 1) * 2 * std::numbers::pi / holes;
+        const double c = image.width() / 2.0;
+        return QPoint(int(std::lround(c + radius * std::sin(a))), int(std::lround(c - radius * std::cos(a))));
+    }
+};
+
+TEST_P(CirclePicture, HolesBlackCurrentBlueGroundRed)
+{
+    const int n = GetParam();
+    typeAndLeave("Locher", QString::number(n));
+    QImage image = picture();
+    for (int h = 1; h <= n; ++h)
+        EXPECT_EQ(image.pixelColor(holeCentre(image, h, n)), QColor(Qt::black)) << "hole " << h;
+    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::red)) << "centre";
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::red)) << "corner";
+
+    confirmCentre();
+    click("Start10");
+    click("Weiter");
+    image = picture();
+    EXPECT_EQ(image.pixelColor(holeCentre(image, 1, n)), QColor(Qt::blue)) << "hole 1 keeps its mark";
+    EXPECT_EQ(image.pixelColor(holeCentre(image, 2, n)), QColor(Qt::blue)) << "hole 2 is current";
+    for (int h = 3; h <= n; ++h)
+        EXPECT_EQ(image.pixelColor(holeCentre(image, h, n)), QColor(Qt::black)) << "hole " << h;
+    // Between two holes of four lies red ground.
+    if (n == 4) {
+        const QPoint between = (holeCentre(image, 1, n) + holeCentre(image, 2, n)) / 2;
+        EXPECT_EQ(image.pixelColor(between), QColor(Qt::red));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Holes, CirclePicture, ::testing::Values(4, 12));
+
+}  // namespace
+}  // namespace sorvana
