@@ -23,35 +23,6 @@ namespace sorvana {
 
 namespace {
 
-// Stand-ins while the window is created without the program's services.
-class NoDialogs : public Dialogs {
-public:
-    void error(const QString&) override {}
-    bool question(const QString&, const QString&) override { return false; }
-    bool confirm(const QString&) override { return false; }
-    std::optional<QString> saveFileName(const FileDialogSpec&) override { return std::nullopt; }
-    std::optional<QString> openFileName(const FileDialogSpec&) override { return std::nullopt; }
-};
-class NoStacking : public WindowStacking {
-public:
-    void setTopmost(const QString&, bool) override {}
-};
-class NoHost : public BoltCircleHost {
-public:
-    void pauseReadout() override {}
-    void resumeReadout() override {}
-    void zeroAtCircleCentre(AxisId) override {}
-    void clearCircleCentre() override {}
-    bool switchRadiusCompensationOff() override { return false; }
-    void showReadingsRed() override {}
-    void setToolNumberText(const QString&) override {}
-    void showToolWindow() override {}
-    void showMainWindow() override {}
-};
-NoDialogs noDialogs;
-NoStacking noStacking;
-NoHost noHost;
-
 constexpr int kClientWidth = 354;
 constexpr int kClientHeight = 500;
 constexpr int kPictureSize = 209;
@@ -83,7 +54,6 @@ TTeilkreis::TTeilkreis(Dialogs& dialogs, WindowStacking& stacking, BoltCircleHos
     build();
 }
 
-TTeilkreis::TTeilkreis(QWidget* parent) : TTeilkreis(noDialogs, noStacking, noHost, parent) {}
 
 void TTeilkreis::build()
 {

@@ -25,9 +25,6 @@ class TTeilkreis : public QWidget {
     Q_OBJECT
 public:
     TTeilkreis(Dialogs& dialogs, WindowStacking& stacking, BoltCircleHost& host, QWidget* parent = nullptr);
-    // Without services: nothing reaches the rest of the program. Kept until every
-    // creator passes them.
-    explicit TTeilkreis(QWidget* parent = nullptr);
 
     // State the readout cycle asks for the colours of X and Y.
     BoltCircleGuide& guide() { return guide_; }

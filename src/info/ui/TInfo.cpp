@@ -20,38 +20,6 @@
 
 namespace sorvana {
 
-namespace {
-
-struct DetachedHost final : InfoHost {
-    double deviceVersion() const override { return 0; }
-    QString deviceDescription() const override { return {}; }
-    QString connectionStatusText() const override { return {}; }
-    void bringMainWindowToFront() override {}
-};
-
-struct NoStacking final : WindowStacking {
-    void setTopmost(const QString&, bool) override {}
-};
-
-struct Detached {
-    DetachedHost host;
-    NoStacking stacking;
-    DesktopUrlOpener urls;
-};
-
-Detached& detached()
-{
-    static Detached d;
-    return d;
-}
-
-}  // namespace
-
-TInfo::TInfo(QWidget* parent)
-    : TInfo(detached().host, detached().stacking, detached().urls, QCoreApplication::applicationDirPath(), parent)
-{
-}
-
 TInfo::TInfo(InfoHost& host, WindowStacking& stacking, UrlOpener& urls, const QString& programFolder,
              QWidget* parent)
     : QWidget(parent, Qt::Window), host_(host), stacking_(stacking), urls_(urls), programFolder_(programFolder)

@@ -22,9 +22,6 @@ public:
     // `programFolder`: where the sensor library file is looked for.
     TInfo(InfoHost& host, WindowStacking& stacking, UrlOpener& urls, const QString& programFolder,
           QWidget* parent = nullptr);
-    // Until the main window is its host: no device, the status text empty, the program
-    // file's folder, no window stacking.
-    explicit TInfo(QWidget* parent = nullptr);
 
     const QString& programFolder() const { return programFolder_; }
     const VersionTexts& versionTexts() const { return texts_; }

@@ -34,12 +34,7 @@ int scaled(int v, double factor) { return int(std::lround(v * factor)); }
 }  // namespace
 
 TB_Achse_Form::TB_Achse_Form(ReadoutCore& core, Dialogs& dialogs, RotaryWindowHost& host, QWidget* parent)
-    : QWidget(parent, kWindowFlags), core_(&core), dialogs_(&dialogs), host_(&host)
-{
-    build();
-}
-
-TB_Achse_Form::TB_Achse_Form(QWidget* parent) : QWidget(parent, kWindowFlags)
+    : QWidget(parent, kWindowFlags), core_(core), dialogs_(dialogs), host_(host)
 {
     build();
 }
@@ -170,40 +165,35 @@ void TB_Achse_Form::Button3Click()
 void TB_Achse_Form::Nulpunktb_loeschenClick()
 {
     Nulpunktb_loeschen->setFocus();
-    if (core_)
-        clearRotary(*core_);
+    clearRotary(core_);
 }
 
 void TB_Achse_Form::SetzenbClick()
 {
-    if (!core_)
-        return;
-    const QString message = presetRotary(*core_, Setzen_B->currentText());
+    const QString message = presetRotary(core_, Setzen_B->currentText());
     // Unlike the rows of the main window, a rejected text is not kept.
     Setzen_B->clearEditText();
     if (message.isEmpty())
         return;
-    dialogs_->error(message);
+    dialogs_.error(message);
     Setzen_B->setFocus();
 }
 
 void TB_Achse_Form::Zaehlerb_NullenClick()
 {
-    if (core_)
-        zeroRotary(*core_);
+    zeroRotary(core_);
 }
 
 void TB_Achse_Form::Referenzpunkt_bClick()
 {
     Nulpunktb_loeschen->setFocus();
-    if (core_ && requestRotaryReference(*core_))
-        host_->referenceRun(axisNumberOf(AxisId::B));
+    if (requestRotaryReference(core_))
+        host_.referenceRun(axisNumberOf(AxisId::B));
 }
 
 void TB_Achse_Form::Setzen_BEnter()
 {
-    if (host_)
-        host_->setStatusText(QStringLiteral(" Wert der in die Anzeige geschrieben werden soll eingeben "));
+    host_.setStatusText(QStringLiteral(" Wert der in die Anzeige geschrieben werden soll eingeben "));
 }
 
 void TB_Achse_Form::Setzen_BExit()

@@ -19,8 +19,6 @@ class TB_Achse_Form : public QWidget {
     Q_OBJECT
 public:
     TB_Achse_Form(ReadoutCore& core, Dialogs& dialogs, RotaryWindowHost& host, QWidget* parent = nullptr);
-    // Without the axis record the buttons do nothing; kept until every creator passes it.
-    explicit TB_Achse_Form(QWidget* parent = nullptr);
 
     // Presentation, called by the readout cycle.
     void showValue(const QString& text);   // the angle; the error bar back to normal
@@ -57,9 +55,9 @@ private:
     void build();
     void scaleToScreen();
 
-    ReadoutCore* core_ = nullptr;
-    Dialogs* dialogs_ = nullptr;
-    RotaryWindowHost* host_ = nullptr;
+    ReadoutCore& core_;
+    Dialogs& dialogs_;
+    RotaryWindowHost& host_;
 };
 
 }  // namespace sorvana

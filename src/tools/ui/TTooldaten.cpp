@@ -80,49 +80,7 @@ void setPanelColour(QFrame* panel, QColor colour)
     panel->setPalette(p);
 }
 
-// Stands in for the program until the window is given the shared table and services.
-class NoHost : public ToolWindowHost {
-public:
-    void recompute() override {}
-    QString selectedToolText() const override { return QStringLiteral("0"); }
-    void setSelectedToolText(const QString&) override {}
-    void setToolFileLabel(const QString&) override {}
-    void showMainWindow() override {}
-    void pauseReadout() override {}
-    void resumeReadoutIfConnected() override {}
-};
-
-class NoDialogs : public Dialogs {
-public:
-    void error(const QString&) override {}
-    bool question(const QString&, const QString&) override { return false; }
-    bool confirm(const QString&) override { return false; }
-    std::optional<QString> saveFileName(const FileDialogSpec&) override { return std::nullopt; }
-    std::optional<QString> openFileName(const FileDialogSpec&) override { return std::nullopt; }
-};
-
-class NoStacking : public WindowStacking {
-public:
-    void setTopmost(const QString&, bool) override {}
-};
-
 }  // namespace
-
-struct TTooldaten::Standalone {
-    ToolTable table;
-    NoHost host;
-    NoDialogs dialogs;
-    NoStacking stacking;
-    ScratchTextMeasure measure;
-};
-
-TTooldaten::TTooldaten() : TTooldaten(std::make_unique<Standalone>()) {}
-
-TTooldaten::TTooldaten(std::unique_ptr<Standalone> own)
-    : TTooldaten(own->table, ToolWindowServices{own->host, own->dialogs, own->stacking, own->measure, QString()})
-{
-    own_ = std::move(own);
-}
 
 TTooldaten::~TTooldaten()
 {

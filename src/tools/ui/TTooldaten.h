@@ -24,9 +24,6 @@ class TTooldaten : public QWidget {
     Q_OBJECT
 public:
     TTooldaten(ToolTable& table, const ToolWindowServices& services, QWidget* parent = nullptr);
-    // A window with a table of its own and no program around it (no recompute, dialogs
-    // cancelled), until the program hands it the shared table and services.
-    TTooldaten();
     ~TTooldaten() override;
 
     ToolTable& table() { return table_; }
@@ -51,9 +48,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Standalone;
-    TTooldaten(std::unique_ptr<Standalone> own);
-
     void FormCreate();
     void T1LChange(ToolEntryRef ref);
     void T1dExit();
@@ -68,7 +62,6 @@ private:
     // Which entry an object is, if it is one.
     bool entryOf(const QObject* object, ToolEntryRef& ref) const;
 
-    std::unique_ptr<Standalone> own_;
     ToolTable& table_;
     ToolWindowHost& host_;
     Dialogs& dialogs_;

@@ -127,45 +127,7 @@ QString toPlain(const QString& crlf)
     return t;
 }
 
-// Stand-in for the program until it hands the window its host.
-class DetachedHost : public ZeroPointWindowHost {
-public:
-    QString selectionText() const override { return selection_; }
-    void setSelectionText(const QString& text) override { selection_ = text; }
-    void reevaluateSelection() override {}
-    double capturedPosition(AxisId) const override { return 0; }
-    void setZeroPointFileLabel(const QString&) override {}
-    void showMainWindow() override {}
-    void pauseReadout() override {}
-    void resumeReadoutIfConnected() override {}
-
-private:
-    QString selection_ = QStringLiteral("0");
-};
-
 }  // namespace
-
-struct TNullpunktdaten::StandIns {
-    ZeroPointTable table;
-    DetachedHost host;
-    QtDialogs dialogs;
-    OwnWindowStacking stacking;
-    ScratchTextMeasure scratch;
-    RememberingTextMeasure measure{scratch};
-    ZeroPointWindowServices services()
-    {
-        return {table, host, dialogs, stacking, measure, QCoreApplication::applicationDirPath()};
-    }
-};
-
-TNullpunktdaten::TNullpunktdaten(QWidget* parent) : TNullpunktdaten(std::make_unique<StandIns>(), parent) {}
-
-TNullpunktdaten::TNullpunktdaten(std::unique_ptr<StandIns> standIns, QWidget* parent)
-    : TNullpunktdaten(standIns->services(), parent)
-{
-    standIns_ = std::move(standIns);
-    standIns_->dialogs.setParent(this);
-}
 
 TNullpunktdaten::TNullpunktdaten(const ZeroPointWindowServices& services, QWidget* parent)
     : QWidget(parent, Qt::Window),

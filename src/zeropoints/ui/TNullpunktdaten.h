@@ -38,9 +38,6 @@ class TNullpunktdaten : public QWidget {
     Q_OBJECT
 public:
     TNullpunktdaten(const ZeroPointWindowServices& services, QWidget* parent = nullptr);
-    // A window on stand-ins (its own table, no host, toolkit dialogs) until the program
-    // hands it its services.
-    explicit TNullpunktdaten(QWidget* parent = nullptr);
     ~TNullpunktdaten() override;
 
     // Column captions and take-over captions from the axis names: "X", "X übernehmen".
@@ -67,8 +64,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    struct StandIns;
-    TNullpunktdaten(std::unique_ptr<StandIns> standIns, QWidget* parent);
 
     void build();
     void FormCreate();
@@ -86,7 +81,6 @@ private:
 
     QLineEdit*& field(int row, AxisId axis) { return fields_[channelOf(axis)][row - 1]; }
 
-    std::unique_ptr<StandIns> standIns_;
     ZeroPointTable& table_;
     ZeroPointWindowHost& host_;
     Dialogs& dialogs_;

@@ -1,0 +1,279 @@
+#include "journal/DatumJournal.h"
+
+#include "core/NumberText.h"
+#include "platform/AtomicFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace sorvana {
+
+namespace {
+
+// Far more than the file ever holds once compacted; anything larger is no journal.
+constexpr qint64 kLargestReadable = 16 * DatumJournal::kCompactionSize;
+
+QString cannotWrite(const QString& path)
+{
+    return QStringLiteral("In \"%1\" kann nicht geschrieben werden. Die Nullpunkte dieser Sitzung werden nicht aufbewahrt.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+bool sameFolder(const QString& a, const QString& b)
+{
+#ifdef Q_OS_WIN
+    constexpr Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    if (QDir::cleanPath(a).compare(QDir::cleanPath(b), cs) == 0)
+        return true;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    const QString cb = QFileInfo(b).canonicalFilePath();
+    return !ca.isEmpty() && ca.compare(cb, cs) == 0;
+}
+
+// The reference shift the readout adds while the reference applies: the setting's text,
+// or the last value it could read when the text is no number.
+double effectiveShift(const ReadoutCore& core, AxisId axis)
+{
+    if (const auto shift = parseNumber(core.settingsOf(axis).referenceShift))
+        return *shift;
+    return core.axis(axis).appliedReferenceShift;
+}
+
+bool referenceFound(const ReadoutCore& core, AxisId axis)
+{
+    return core.referenceState(axis) == kReferenceFound;
+}
+
+}  // namespace
+
+Datum DatumJournal::datumOf(const ReadoutCore& core, AxisId axis)
+{
+    const AxisReadout& r = core.axis(axis);
+    return {r.setOffset, r.centreShift};
+}
+
+std::optional<QString> DatumJournal::open(const QString& programFolder, const QDateTime& now)
+{
+    file_.close();
+    folder_ = QDir(programFolder).absolutePath();
+    path_ = QDir(folder_).filePath(kJournalFileName);
+    const QString shown = QDir::toNativeSeparators(path_);
+    std::optional<QString> said;
+
+    if (QFileInfo::exists(path_)) {
+        bool tooLarge = false;
+        const auto bytes = readWholeFile(path_, kLargestReadable, &tooLarge);
+        ParsedJournal parsed;
+        if (bytes)
+            parsed = parseJournal(*bytes);
+        const bool empty = bytes && bytes->isEmpty();
+        const bool readable = parsed.header == ParsedJournal::Header::Valid;
+        const bool ours = readable && sameFolder(parsed.programFolder, folder_);
+        if (readable && ours) {
+            for (const DatumRecord& r : parsed.records)
+                latest_[channelOf(r.axis)] = r;
+            lastRun_ = latest_;
+        }
+        if (!empty && (!ours || parsed.tail == ParsedJournal::Tail::Damaged)) {
+            const QString aside = setFileAside(path_, now);
+            if (aside.isEmpty()) {
+                writeFailed_ = true;
+                return QStringLiteral("Die Datei \"%1\" ist kein brauchbares Nullpunktjournal und kann nicht umbenannt werden. "
+                                      "Die Nullpunkte dieser Sitzung werden nicht aufbewahrt.")
+                    .arg(shown);
+            }
+            const QString asideShown = QDir::toNativeSeparators(aside);
+            if (!readable)
+                said = QStringLiteral("Die Datei \"%1\" ist kein lesbares Nullpunktjournal. Sie wurde in \"%2\" umbenannt; "
+                                      "ein neues Journal wird begonnen.")
+                           .arg(shown, asideShown);
+            else if (!ours)
+                said = QStringLiteral("Die Datei \"%1\" ist das Nullpunktjournal des Programmordners \"%3\". Sie wurde in \"%2\" "
+                                      "umbenannt; ein neues Journal wird begonnen.")
+                           .arg(shown, asideShown, QDir::toNativeSeparators(parsed.programFolder));
+            else
+                said = QStringLiteral("Die Datei \"%1\" ist beschädigt; nur die Einträge vor der beschädigten Stelle werden "
+                                      "verwendet. Die beschädigte Datei wurde in \"%2\" umbenannt.")
+                           .arg(shown, asideShown);
+        } else if (ours && parsed.tail == ParsedJournal::Tail::Clean) {
+            // Whole: go on appending to it.
+            if (file_.open(path_))
+                return said;
+            writeFailed_ = true;
+            return cannotWrite(path_);
+        }
+    }
+    // A new file, or the good part of a cut-off one, written as a whole.
+    if (!startFresh()) {
+        writeFailed_ = true;
+        return said ? *said + QLatin1Char('\n') + cannotWrite(path_) : cannotWrite(path_);
+    }
+    return said;
+}
+
+bool DatumJournal::startFresh()
+{
+    file_.close();
+    QByteArray bytes = encodeJournalHeader(folder_);
+    for (const auto& r : latest_) {
+        if (r)
+            bytes += encodeDatumRecord(*r);
+    }
+    const bool replaced = replaceFile(path_, bytes);
+    // Appending goes on in the file that is there now, the new one or the old one.
+    return file_.open(path_) && replaced;
+}
+
+void DatumJournal::write(const DatumRecord& record)
+{
+    if (path_.isEmpty() || writeFailed_)
+        return;
+    if (!file_.append(encodeDatumRecord(record))) {
+        writeFailed_ = true;
+        file_.close();
+        message_ = cannotWrite(path_);
+        return;
+    }
+    if (file_.size() > kCompactionSize)
+        compact();
+}
+
+void DatumJournal::compact()
+{
+    // When the replacement fails the old file stays whole and is appended to further.
+    if (!startFresh() && !file_.isOpen()) {
+        writeFailed_ = true;
+        message_ = cannotWrite(path_);
+    }
+}
+
+std::optional<QString> DatumJournal::takeMessage()
+{
+    return std::exchange(message_, std::nullopt);
+}
+
+DatumRecord DatumJournal::describe(const ReadoutCore& core, AxisId axis, DatumKind kind, const Datum& before,
+                                   DatumAction action, bool referenced) const
+{
+    DatumRecord r;
+    r.axis = axis;
+    r.kind = kind;
+    r.action = action;
+    r.before = before;
+    r.after = datumOf(core, axis);
+    r.referenced = referenced;
+    r.referenceShift = effectiveShift(core, axis);
+    r.referenceShiftText = core.settingsOf(axis).referenceShift;
+    r.periodLength = core.settingsOf(axis).periodLength;
+    r.reversed = core.settingsOf(axis).reversed;
+    r.thirdAxisRotary = core.thirdAxisRotary;
+    return r;
+}
+
+void DatumJournal::noteChange(const ReadoutCore& core, AxisId axis, DatumKind kind, const Datum& before)
+{
+    if (datumOf(core, axis) == before)
+        return;
+    const int a = channelOf(axis);
+    const bool referencedNow = referenceFound(core, axis);
+    const DatumRecord r = describe(core, axis, kind, before, DatumAction::Done, referencedNow);
+    undo_.push_back({r, referenced_[a]});
+    while (undo_.size() > static_cast<std::size_t>(kUndoSteps))
+        undo_.pop_front();
+    redo_.clear();
+    referenced_[a] = referencedNow;
+    latest_[a] = r;
+    write(r);
+}
+
+void DatumJournal::apply(ReadoutCore& core, const Entry& entry, bool forward)
+{
+    const DatumRecord& e = entry.record;
+    const Datum& target = forward ? e.after : e.before;
+    const Datum current = datumOf(core, e.axis);
+    // Only what the operation changed goes back: the bolt-hole circle may have cleared
+    // the centre shift since a zeroing of this axis.
+    AxisReadout& r = core.axis(e.axis);
+    if (e.before.setOffset != e.after.setOffset)
+        r.setOffset = target.setOffset;
+    if (e.before.centreShift != e.after.centreShift)
+        r.centreShift = target.centreShift;
+    const int a = channelOf(e.axis);
+    // The value goes back with what it was relative to, as far as the reference still holds.
+    referenced_[a] = (forward ? e.referenced : entry.beforeReferenced) && referenceFound(core, e.axis);
+    const DatumRecord written =
+        describe(core, e.axis, e.kind, current, forward ? DatumAction::Redone : DatumAction::Undone, referenced_[a]);
+    latest_[a] = written;
+    write(written);
+}
+
+std::optional<QString> DatumJournal::undo(ReadoutCore& core)
+{
+    if (undo_.empty())
+        return std::nullopt;
+    const Entry entry = undo_.back();
+    undo_.pop_back();
+    apply(core, entry, false);
+    redo_.push_back(entry);
+    return QStringLiteral("%1: %2 rückgängig gemacht").arg(axisLetter(entry.record.axis), datumKindText(entry.record.kind));
+}
+
+std::optional<QString> DatumJournal::redo(ReadoutCore& core)
+{
+    if (redo_.empty())
+        return std::nullopt;
+    const Entry entry = redo_.back();
+    redo_.pop_back();
+    apply(core, entry, true);
+    undo_.push_back(entry);
+    return QStringLiteral("%1: %2 wiederhergestellt").arg(axisLetter(entry.record.axis), datumKindText(entry.record.kind));
+}
+
+std::optional<double> DatumJournal::restorableOffset(AxisId axis, const ReadoutCore& core) const
+{
+    const auto& last = lastRun_[channelOf(axis)];
+    if (!last || !last->referenced || !referenceFound(core, axis))
+        return std::nullopt;
+    // Counts that mean something else now: another scale, direction or input.
+    const AxisSettings& s = core.settingsOf(axis);
+    if (s.periodLength != last->periodLength || s.reversed != last->reversed
+        || core.thirdAxisRotary != last->thirdAxisRotary)
+        return std::nullopt;
+    // The same machine position shows the same value: a reference shift changed since
+    // then moves the set offset the other way.
+    const double shift = effectiveShift(core, axis);
+    const double offset =
+        shift == last->referenceShift ? last->after.setOffset : last->after.setOffset + last->referenceShift - shift;
+    if (!std::isfinite(offset))
+        return std::nullopt;
+    return offset;
+}
+
+std::optional<QString> DatumJournal::restoreQuestion(AxisId axis, const ReadoutCore& core)
+{
+    const int a = channelOf(axis);
+    if (asked_[a] || !referenceFound(core, axis))
+        return std::nullopt;
+    asked_[a] = true;
+    const auto offset = restorableOffset(axis, core);
+    if (!offset || *offset == core.axis(axis).setOffset)
+        return std::nullopt;
+    return QStringLiteral("Nullpunkt von %1 aus der letzten Sitzung übernehmen?").arg(axisLetter(axis));
+}
+
+std::optional<double> DatumJournal::applyRestore(AxisId axis, ReadoutCore& core)
+{
+    const auto offset = restorableOffset(axis, core);
+    if (!offset)
+        return std::nullopt;
+    asked_[channelOf(axis)] = true;
+    record(core, axis, DatumKind::Uebernahme, [&] { core.axis(axis).setOffset = *offset; });
+    return offset;
+}
+
+}  // namespace sorvana

@@ -1,0 +1,117 @@
+#pragma once
+// The datum journal: every change the operator makes to an axis's set offset or centre
+// shift, for undo and redo, and kept in a file in the program folder so that a datum set
+// relative to a found reference mark can be taken over after a restart and a new
+// reference run.
+//
+// Wiring: run each operation through record(), e.g.
+//   journal.record(core, AxisId::X, DatumKind::Nullen, [&] { zeroAxis(core, AxisId::X); });
+//   const QString msg = journal.record(core, axis, DatumKind::Setzen,
+//                                      [&] { return presetAxis(core, axis, text); });
+// An operation that changes nothing records nothing.
+
+#include "journal/JournalFormat.h"
+#include "platform/AppendFile.h"
+
+#include "core/ReadoutCore.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <deque>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace sorvana {
+
+class DatumJournal {
+public:
+    static constexpr int kUndoSteps = 100;
+    // The file is rewritten with only the current state once it grows past this.
+    static constexpr qint64 kCompactionSize = 1024 * 1024;
+
+    DatumJournal() = default;
+    DatumJournal(const DatumJournal&) = delete;
+    DatumJournal& operator=(const DatumJournal&) = delete;
+
+    // Opens the journal file of `programFolder` at program start and takes from it what
+    // the last run left. A file that cannot be read, is damaged in the middle or belongs
+    // to another program folder is set aside under a new name and a fresh one begun; the
+    // text for the operator is returned (also when the file cannot be written at all).
+    // Without open() the journal keeps undo and redo in memory only.
+    std::optional<QString> open(const QString& programFolder, const QDateTime& now = QDateTime::currentDateTime());
+    QString filePath() const { return path_; }
+
+    // Runs `operation` on `axis` and records the change of its datum as `kind`.
+    template <class Operation>
+    auto record(ReadoutCore& core, AxisId axis, DatumKind kind, Operation&& operation)
+        -> std::invoke_result_t<Operation>
+    {
+        const Datum before = datumOf(core, axis);
+        if constexpr (std::is_void_v<std::invoke_result_t<Operation>>) {
+            std::forward<Operation>(operation)();
+            noteChange(core, axis, kind, before);
+        } else {
+            auto result = std::forward<Operation>(operation)();
+            noteChange(core, axis, kind, before);
+            return result;
+        }
+    }
+    // The same for an operation already done: `before` is the datum it started from.
+    void noteChange(const ReadoutCore& core, AxisId axis, DatumKind kind, const Datum& before);
+
+    // Undo or redo the last change on any axis. The text for the status bar, e.g.
+    // "X: Nullen rückgängig gemacht" / "X: Nullen wiederhergestellt"; nothing when there
+    // is nothing to undo or redo.
+    std::optional<QString> undo(ReadoutCore& core);
+    std::optional<QString> redo(ReadoutCore& core);
+    bool canUndo() const { return !undo_.empty(); }
+    bool canRedo() const { return !redo_.empty(); }
+
+    // Asked when the axis's reference has been found ("Ref… OK"): the question for the
+    // operator, "Nullpunkt von X aus der letzten Sitzung übernehmen?", once per axis and
+    // run, and only when the last run left a datum set relative to the reference mark
+    // that would change what the axis shows.
+    std::optional<QString> restoreQuestion(AxisId axis, const ReadoutCore& core);
+    // On "Ja": gives the axis that datum back (recorded for undo) and returns the set
+    // offset it now has; nothing when there is nothing to take over.
+    std::optional<double> applyRestore(AxisId axis, ReadoutCore& core);
+
+    // A failure to write the file found since the last call, said once per run.
+    std::optional<QString> takeMessage();
+
+    static Datum datumOf(const ReadoutCore& core, AxisId axis);
+
+private:
+    struct Entry {
+        DatumRecord record;     // before and after as the operation left them
+        bool beforeReferenced;  // the datum before it was set relative to the reference mark
+    };
+
+    void apply(ReadoutCore& core, const Entry& entry, bool forward);
+    void write(const DatumRecord& record);
+    void compact();
+    bool startFresh();
+    std::optional<double> restorableOffset(AxisId axis, const ReadoutCore& core) const;
+    DatumRecord describe(const ReadoutCore& core, AxisId axis, DatumKind kind, const Datum& before,
+                         DatumAction action, bool referenced) const;
+
+    std::deque<Entry> undo_;
+    std::deque<Entry> redo_;
+    // Whether each axis's current datum was set relative to its reference mark.
+    std::array<bool, 4> referenced_{true, true, true, true};
+    // The last record of each axis: what the next run takes over. As loaded, and as now.
+    std::array<std::optional<DatumRecord>, 4> lastRun_{};
+    std::array<std::optional<DatumRecord>, 4> latest_{};
+    std::array<bool, 4> asked_{};
+
+    QString folder_;
+    QString path_;
+    AppendFile file_;
+    bool writeFailed_ = false;
+    std::optional<QString> message_;
+};
+
+}  // namespace sorvana
