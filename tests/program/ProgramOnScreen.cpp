@@ -1,0 +1,336 @@
+#include "ProgramOnScreen.h"
+
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace sorvana::program {
+
+namespace {
+
+// Runs of indices where `has(i)` holds; runs at most `joinGap` apart count as one.
+QList<std::pair<int, int>> runs(int count, const std::function<bool(int)>& has, int joinGap)
+{
+    QList<std::pair<int, int>> result;
+    for (int i = 0; i < count; ++i) {
+        if (!has(i))
+            continue;
+        if (!result.isEmpty() && i - result.last().second <= joinGap)
+            result.last().second = i;
+        else
+            result.append({i, i});
+    }
+    return result;
+}
+
+bool isDark(QRgb pixel)
+{
+    return qGray(pixel) < 110;
+}
+
+}  // namespace
+
+void ProgramOnScreen::SetUp()
+{
+    xserver.emplace(kScreenWidth, kScreenHeight);
+    ASSERT_TRUE(xserver->started()) << "Xvfb did not start (is the package xvfb installed? scripts/bootstrap)";
+    screen.emplace(xserver->display());
+    box = std::make_unique<test::BoxSim>();
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("ports")));
+    ASSERT_TRUE(QFile::link(box->devicePath(), QDir(folder.path()).filePath(QStringLiteral("ports/com1"))));
+    writeSettings(1);
+    // No USB support: the program reads the box on COM 1 only.
+    sourceEnvironment_ = {QStringLiteral("SORVANA_USB_SUPPORT=") + QDir(folder.path()).filePath(QStringLiteral("no-usb"))};
+}
+
+void ProgramOnScreen::useUsbUnit()
+{
+    writeSettings(0);
+    const QString library = QDir(folder.path()).filePath(QStringLiteral("libkelvrin.so"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SORVANA_BIN_DIR "/sensorlib/libkelvrin.so"), library))
+        << "the simulated sensor library is not built (target kelvrin_sim)";
+    // The program folder stands for the system's USB support.
+    sourceEnvironment_ = {QStringLiteral("SORVANA_USB_SUPPORT=") + folder.path(), QStringLiteral("KELVRIN_SIM_MOTION=demo")};
+}
+
+void ProgramOnScreen::TearDown()
+{
+    if (HasFailure() && program) {
+        const QImage last = screen->grab();
+        const QString path = QDir::temp().filePath(
+            QStringLiteral("sorvana-program-test-%1.png")
+                .arg(QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name())));
+        if (!last.isNull() && last.save(path))
+            std::printf("screen at the end of the failed test: %s\n", qPrintable(path));
+        std::printf("program output:\n%s\n", programOutput().c_str());
+    }
+    program.reset();
+    box.reset();
+    screen.reset();
+    xserver.reset();
+}
+
+// The settings file as the Windows program writes it (Windows-1252, CRLF): the port, three
+// axes in µm with three decimals, no B-axis window.
+void ProgramOnScreen::writeSettings(int comPort) const
+{
+    QStringList lines{QStringLiteral("[Schnittstelle]"), QStringLiteral("COM=%1").arg(comPort),       QStringLiteral("[B-Achse]"),
+                      QStringLiteral("B-Achse=false"),   QStringLiteral("[Anzeige]"),   QStringLiteral("Anzeige=3"),
+                      QStringLiteral("[Achsenname]"),    QStringLiteral("1.=X"),        QStringLiteral("2.=Y"),
+                      QStringLiteral("3.=Z")};
+    const QString sections[3][2] = {{QStringLiteral("Referenzpunktverschiebung"), QStringLiteral("0")},
+                                    {QStringLiteral("Periodenlänge"), QStringLiteral("0,001")},
+                                    {QStringLiteral("Nachkommastelle"), QStringLiteral("3")}};
+    for (const auto& [key, value] : sections) {
+        lines << QLatin1Char('[') + key + QLatin1Char(']');
+        for (const char* axis : {"X", "Y", "Z", "B"})
+            lines << QStringLiteral("%1 %2=%3").arg(key, QLatin1String(axis), value);
+    }
+    lines << QStringLiteral("[Achse]") << QStringLiteral("Dritte Achse auf Drehachse=false");
+    QFile file(settingsFilePath(folder.path()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(file.fileName());
+    file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+}
+
+void ProgramOnScreen::startProgram()
+{
+    program = std::make_unique<ChildProcess>(
+        QStringLiteral(SORVANA_BIN_DIR "/sorvana-fraesen"), QStringList{QStringLiteral("--program-folder"), folder.path()},
+        QStringList{QStringLiteral("DISPLAY=") + xserver->display(), QStringLiteral("QT_QPA_PLATFORM=xcb"),
+                    QStringLiteral("LC_ALL=de_DE.UTF-8"), QStringLiteral("LANG=de_DE.UTF-8"),
+                    QStringLiteral("LANGUAGE="), QStringLiteral("SORVANA_PORTS_DIR=")}
+            + sourceEnvironment_);
+
+    const bool shown = pollUntil(
+        [&] {
+            for (WindowId window : screen->windowsOf(program->pid())) {
+                if (screen->title(window).startsWith(QStringLiteral("Fräsen für "))) {
+                    mainWindow = window;
+                    return true;
+                }
+            }
+            return !program->running();
+        },
+        15000, 100);
+    ASSERT_TRUE(shown && mainWindow != 0) << "the main window \"Fräsen für …\" did not appear\n" << programOutput();
+    mainRect_ = screen->geometry(mainWindow);
+
+    // Red digits in three value boxes once the box is identified and frames arrive.
+    QImage image;
+    const bool digits = pollUntil(
+        [&] {
+            image = screen->grab();
+            return findValueBoxes(image);
+        },
+        15000, 200);
+    ASSERT_TRUE(digits) << "no red X, Y, Z digits within 15 s of the start\n" << programOutput();
+    findMenuBar(image);
+    ASSERT_GE(menuItems_.size(), 4) << "the menu bar \"Ende Einstellungen Werkzeuge Info\" was not found";
+}
+
+// The axis letters and the digits are the red texts of the main window, one band each for
+// X, Y and Z. The letter is the first red shape at the left of a band; the value box spans
+// from behind it to the right end of the band's red pixels, where the digits are
+// right-aligned.
+bool ProgramOnScreen::findValueBoxes(const QImage& image)
+{
+    if (image.isNull())
+        return false;
+    const QRect area = mainRect_.intersected(image.rect());
+    const auto rows = runs(
+        area.height(), [&](int y) { return countPixels(image, QRect(area.left(), area.top() + y, area.width(), 1), isRed) > 0; },
+        12);
+    QList<std::pair<int, int>> bands;
+    for (const auto& r : rows) {
+        if (r.second - r.first >= 20)  // digits, not a stray pixel
+            bands << r;
+    }
+    if (bands.size() != 3)
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        const QRect band(area.left(), area.top() + bands[i].first, area.width(), bands[i].second - bands[i].first + 1);
+        const auto columns = runs(
+            band.width(), [&](int x) { return countPixels(image, QRect(band.left() + x, band.top(), 1, band.height()), isRed) > 0; },
+            band.height() / 4);
+        if (columns.size() < 2)
+            return false;  // the letter alone: no digits yet
+        const int left = band.left() + columns.first().second + band.height() / 3;
+        const int right = band.left() + columns.last().second + 4;
+        valueBoxes_[static_cast<size_t>(i)] = QRect(QPoint(left, band.top() - 4), QPoint(right, band.bottom() + 4));
+    }
+    return true;
+}
+
+// The menu bar is the first line of dark text in the main window; its items are the
+// groups of text columns with wide gaps between them.
+void ProgramOnScreen::findMenuBar(const QImage& image)
+{
+    const QRect top = QRect(mainRect_.left(), mainRect_.top(), mainRect_.width(), 40).intersected(image.rect());
+    const auto rows = runs(
+        top.height(), [&](int y) { return countPixels(image, QRect(top.left(), top.top() + y, top.width(), 1), isDark) > 0; }, 2);
+    if (rows.isEmpty())
+        return;
+    const QRect line(top.left(), top.top() + rows.first().first, top.width(), rows.first().second - rows.first().first + 1);
+    const auto words = runs(
+        line.width(), [&](int x) { return countPixels(image, QRect(line.left() + x, line.top(), 1, line.height()), isDark) > 0; },
+        8);
+    menuItems_.clear();
+    for (const auto& w : words)
+        menuItems_ << QPoint(line.left() + (w.first + w.second) / 2, line.center().y());
+}
+
+QPoint ProgramOnScreen::menuBarItem(int index) const
+{
+    return menuItems_.value(index);
+}
+
+QPoint ProgramOnScreen::centreOf(WindowId window) const
+{
+    return screen->geometry(window).center();
+}
+
+void ProgramOnScreen::chooseFromMenu(int menuBarIndex, const QList<int>& lines)
+{
+    QList<WindowId> known = screen->windowsOf(program->pid());
+    screen->click(menuBarItem(menuBarIndex));
+    for (int line : lines) {
+        // The menu just opened is the program's newest visible window.
+        WindowId menu = 0;
+        const bool opened = pollUntil(
+            [&] {
+                for (WindowId window : screen->windowsOf(program->pid())) {
+                    if (!known.contains(window))
+                        menu = window;
+                }
+                return menu != 0;
+            },
+            5000, 50);
+        ASSERT_TRUE(opened) << "no menu opened";
+        known << menu;
+        const QRect place = screen->geometry(menu);
+        QList<std::pair<int, int>> textLines;
+        pollUntil(  // drawn a moment after it is mapped
+            [&] {
+                const QImage image = screen->grab();
+                textLines = runs(
+                    place.height(),
+                    [&](int y) { return countPixels(image, QRect(place.left(), place.top() + y, place.width(), 1), isDark) > 0; },
+                    2);
+                return textLines.size() > line;
+            },
+            3000, 50);
+        ASSERT_GT(textLines.size(), line) << "the menu has no line " << line;
+        screen->click(QPoint(place.left() + place.width() / 3,
+                             place.top() + (textLines[line].first + textLines[line].second) / 2));
+    }
+}
+
+std::optional<WindowId> ProgramOnScreen::waitForWindow(const QString& title, int timeoutMs) const
+{
+    std::optional<WindowId> found;
+    pollUntil(
+        [&] {
+            found = screen->windowTitled(program->pid(), title);
+            return found.has_value();
+        },
+        timeoutMs, 50);
+    return found;
+}
+
+WindowId ProgramOnScreen::askToEnd()
+{
+    screen->click(menuBarItem(0));
+    const std::optional<WindowId> question = waitForWindow(kQuestionTitle);
+    if (!question) {
+        ADD_FAILURE() << "\"Ende\" opened no question box titled \"" << qPrintable(kQuestionTitle) << "\"";
+        return 0;
+    }
+    return *question;
+}
+
+void ProgramOnScreen::answerJaAndExpectEnd(WindowId question)
+{
+    ASSERT_TRUE(program->running()) << "the program ended before the question was answered";
+    const QPoint over = centreOf(question);
+    screen->moveTo(over);
+    const qint64 answered = nowMs();
+    screen->key(QStringLiteral("alt+j"), over);
+    const std::optional<int> status = program->waitForEnd(5000);
+    if (!status) {
+        const bool boxStillOpen = screen->windowTitled(program->pid(), kQuestionTitle).has_value();
+        FAIL() << (boxStillOpen ? "the question box is still open after Alt+J: it has no button \"&Ja\""
+                                : "the question box closed after \"Ja\", but the program is still running 5 s later "
+                                  "(it must end after the shutdown)");
+    }
+    EXPECT_EQ(*status, 0) << "exit status of the program after \"Ja\"\n" << programOutput();
+    const qint64 took = program->endedAtMs() - answered;
+    RecordProperty("ms_from_ja_to_end", static_cast<int>(took));
+    std::printf("the program ended %lld ms after \"Ja\"\n", static_cast<long long>(took));
+    EXPECT_LE(took, 1000) << "the program ended " << took << " ms after \"Ja\"; it must end within 1 s";
+}
+
+std::array<int, 3> ProgramOnScreen::redDigitPixels(const QImage& image) const
+{
+    return {countPixels(image, valueBoxes_[0], isRed), countPixels(image, valueBoxes_[1], isRed),
+            countPixels(image, valueBoxes_[2], isRed)};
+}
+
+std::array<int, 3> ProgramOnScreen::greyDigitPixels(const QImage& image) const
+{
+    return {countPixels(image, valueBoxes_[0], isGrey), countPixels(image, valueBoxes_[1], isGrey),
+            countPixels(image, valueBoxes_[2], isGrey)};
+}
+
+bool ProgramOnScreen::xDigitsDiffer(const QImage& a, const QImage& b) const
+{
+    return !a.isNull() && !b.isNull() && a.copy(valueBoxes_[0]) != b.copy(valueBoxes_[0]);
+}
+
+bool ProgramOnScreen::waitForXToMove(int timeoutMs) const
+{
+    const QImage first = screen->grab();
+    return pollUntil([&] { return xDigitsDiffer(first, screen->grab()); }, timeoutMs, 100);
+}
+
+QString ProgramOnScreen::statusText(const QImage& image) const
+{
+    const QRect panel(mainRect_.left(), mainRect_.bottom() - 60, mainRect_.width() * 7 / 10, 60);
+    return readText(image, panel, 2).simplified();
+}
+
+void ProgramOnScreen::expectStatusText(const QString& expected) const
+{
+    QString read;
+    const bool shown = pollUntil(
+        [&] {
+            read = statusText(screen->grab());
+            return read == expected;
+        },
+        3000, 200);
+    EXPECT_TRUE(shown) << "the status bar reads \"" << qPrintable(read) << "\", not \"" << qPrintable(expected) << "\"";
+}
+
+QStringList ProgramOnScreen::buttonWords(WindowId messageBox) const
+{
+    const QRect place = screen->geometry(messageBox);
+    const QRect buttons(place.left(), place.bottom() - place.height() * 2 / 5, place.width(), place.height() * 2 / 5);
+    QStringList words;
+    for (QString word : readText(screen->grab(), buttons, 4).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        word.remove(QRegularExpression(QStringLiteral("[^\\p{L}]")));  // icons read as stray marks
+        if (!word.isEmpty())
+            words << word;
+    }
+    return words;
+}
+
+std::string ProgramOnScreen::programOutput() const
+{
+    return program ? program->output().toStdString() : std::string();
+}
+
+}  // namespace sorvana::program

@@ -1,0 +1,93 @@
+#pragma once
+// The fixture of the whole-program tests: the real program binary on a virtual X server of
+// its own, in the German locale, with a temporary program folder whose settings file names
+// COM 1 and whose ports folder links COM 1 to the box simulator's pseudo-terminal.
+
+#include "Processes.h"
+#include "Screen.h"
+
+#include "support/BoxSimProcess.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace sorvana::program {
+
+inline const QString kQuestionTitle = QStringLiteral("     Abfrage ??");
+
+class ProgramOnScreen : public testing::Test {
+protected:
+    static constexpr int kScreenWidth = 1280;
+    static constexpr int kScreenHeight = 1024;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Makes the program read the simulated USB unit (the sensor library in the program
+    // folder, its motion moving X, Y, Z) instead of the box; call before startProgram().
+    void useUsbUnit();
+    // Starts the program and waits until its main window shows red X, Y, Z digits; finds
+    // the menu bar items and the value boxes. Fails the test (fatally) otherwise.
+    void startProgram();
+
+    // The value boxes of X, Y and Z on the screen (where their digits are drawn).
+    const std::array<QRect, 3>& valueBoxes() const { return valueBoxes_; }
+    // Centre of the n-th item of the main window's menu bar ("Ende" is 0).
+    QPoint menuBarItem(int index) const;
+    QPoint centreOf(WindowId window) const;
+
+    // Opens a menu from the menu bar and clicks through `path`, each step the n-th line of
+    // text in the menu that the step before opened (for "Einstellungen → Achse →
+    // Einstellungen": menu bar item 1, then lines 1 and 6).
+    void chooseFromMenu(int menuBarIndex, const QList<int>& lines);
+    // Waits for a visible window of the program titled `title`.
+    std::optional<WindowId> waitForWindow(const QString& title, int timeoutMs = 5000) const;
+    // Chooses "Ende" in the menu bar and waits for the exit question; fails fatally without it.
+    WindowId askToEnd();
+    // Answers the exit question with Alt+J ("&Ja") and checks that the process ends with
+    // status 0 within one second of the key.
+    void answerJaAndExpectEnd(WindowId question);
+
+    // Digit pixels of each value box in `image`.
+    std::array<int, 3> redDigitPixels(const QImage& image) const;
+    std::array<int, 3> greyDigitPixels(const QImage& image) const;
+    // True when X's value box looks different between two screenshots.
+    bool xDigitsDiffer(const QImage& a, const QImage& b) const;
+    // Waits until the X digits change (the readout follows the moving box).
+    bool waitForXToMove(int timeoutMs = 5000) const;
+
+    // The connection message in the status bar (its first panel, left of date and time), read
+    // from the screen, blanks simplified.
+    QString statusText(const QImage& image) const;
+    // The words on the buttons of a message box (its lowest part), read from the screen.
+    QStringList buttonWords(WindowId messageBox) const;
+    // Waits a little for the status bar to show `expected`.
+    void expectStatusText(const QString& expected) const;
+
+    std::string programOutput() const;
+
+    std::optional<VirtualScreen> xserver;
+    std::optional<Screen> screen;
+    std::unique_ptr<test::BoxSim> box;
+    QTemporaryDir folder;
+    std::unique_ptr<ChildProcess> program;
+    WindowId mainWindow = 0;
+
+private:
+    void writeSettings(int comPort) const;
+    void findMenuBar(const QImage& image);
+    bool findValueBoxes(const QImage& image);
+
+    QStringList sourceEnvironment_;
+    QRect mainRect_;
+    QList<QPoint> menuItems_;
+    std::array<QRect, 3> valueBoxes_;
+};
+
+}  // namespace sorvana::program

@@ -1,0 +1,194 @@
+#include "Screen.h"
+
+#include "Processes.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QProcessEnvironment>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace sorvana::program {
+
+QString Screen::run(const QString& program, const QStringList& args, bool* ok) const
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    process.setProcessEnvironment(environment);
+    process.start(program, args);
+    const bool finished = process.waitForFinished(20000);
+    if (ok != nullptr)
+        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+QString Screen::xdotool(const QStringList& args, bool* ok) const
+{
+    return run(QStringLiteral("xdotool"), args, ok).trimmed();
+}
+
+QImage Screen::grab() const
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("import"),
+                  {QStringLiteral("-silent"), QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("ppm:-")});
+    if (!process.waitForFinished(20000))
+        return {};
+    QImage image;
+    image.loadFromData(process.readAllStandardOutput(), "PPM");
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QList<WindowId> Screen::windowsOf(pid_t pid) const
+{
+    QList<WindowId> windows;
+    const QString listed = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                    QString::number(pid)});
+    for (const QString& line : listed.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const WindowId id = line.trimmed().toULongLong(&ok);
+        if (ok)
+            windows << id;
+    }
+    return windows;
+}
+
+QString Screen::title(WindowId window) const
+{
+    // The title exactly, blanks included: only the line end of xdotool is dropped.
+    QString name = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(window)});
+    if (name.endsWith(QLatin1Char('\n')))
+        name.chop(1);
+    return name;
+}
+
+QRect Screen::geometry(WindowId window) const
+{
+    const QString shell = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window)});
+    int values[4] = {0, 0, 0, 0};
+    const char* const keys[4] = {"X=", "Y=", "WIDTH=", "HEIGHT="};
+    for (const QString& line : shell.split(QLatin1Char('\n'))) {
+        for (int i = 0; i < 4; ++i) {
+            if (line.startsWith(QLatin1String(keys[i])))
+                values[i] = line.mid(static_cast<qsizetype>(qstrlen(keys[i]))).toInt();
+        }
+    }
+    return QRect(values[0], values[1], values[2], values[3]);
+}
+
+std::optional<WindowId> Screen::windowTitled(pid_t pid, const QString& wanted) const
+{
+    for (WindowId window : windowsOf(pid)) {
+        if (title(window) == wanted)
+            return window;
+    }
+    return std::nullopt;
+}
+
+void Screen::raise(WindowId window) const
+{
+    xdotool({QStringLiteral("windowraise"), QString::number(window)});
+}
+
+void Screen::moveTo(QPoint at) const
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+}
+
+void Screen::click(QPoint at) const
+{
+    moveTo(at);
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+void Screen::rightClick(QPoint at) const
+{
+    moveTo(at);
+    xdotool({QStringLiteral("click"), QStringLiteral("3")});
+}
+
+void Screen::key(const QString& keys, QPoint over) const
+{
+    moveTo(over);
+    xdotool({QStringLiteral("key"), keys});
+}
+
+bool Screen::closeByFrame(WindowId window) const
+{
+    bool ok = false;
+    run(QStringLiteral(SORVANA_BIN_DIR "/sorvana-wmclose"), {QString::number(window)}, &ok);
+    return ok;
+}
+
+QString readText(const QImage& image, const QRect& area, int scale, int darkBelow)
+{
+    QImage part = image.copy(area).convertToFormat(QImage::Format_Grayscale8);
+    part = part.scaled(part.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (int y = 0; y < part.height(); ++y) {
+        uchar* line = part.scanLine(y);
+        for (int x = 0; x < part.width(); ++x)
+            line[x] = line[x] < darkBelow ? 0 : 255;
+    }
+    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("sorvana-ocr-XXXXXX.png")));
+    if (!file.open() || !part.save(&file, "PNG"))
+        return {};
+    file.close();
+    QProcess tesseract;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));  // one core is plenty for a line
+    tesseract.setProcessEnvironment(environment);
+    tesseract.start(QStringLiteral("tesseract"), {file.fileName(), QStringLiteral("stdout"), QStringLiteral("-l"),
+                                                  QStringLiteral("deu"), QStringLiteral("--psm"), QStringLiteral("6")});
+    if (!tesseract.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(tesseract.readAllStandardOutput());
+}
+
+bool pollUntil(const std::function<bool()>& done, int timeoutMs, int intervalMs)
+{
+    const qint64 until = nowMs() + timeoutMs;
+    for (;;) {
+        if (done())
+            return true;
+        if (nowMs() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
+    }
+}
+
+bool isRed(QRgb pixel)
+{
+    return qRed(pixel) >= 150 && qGreen(pixel) <= 90 && qBlue(pixel) <= 90;
+}
+
+bool isGrey(QRgb pixel)
+{
+    const int high = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    const int low = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    return high - low <= 24 && low >= 60 && high <= 200;
+}
+
+int countPixels(const QImage& image, const QRect& area, bool (*test)(QRgb))
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (test(line[x]))
+                ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace sorvana::program

@@ -1,0 +1,69 @@
+#pragma once
+// What the tests see and do on a virtual X server: screenshots, the windows of a process
+// with their titles and places, and the operator's mouse and keys (xdotool). Without a
+// window manager keys go to the window under the pointer, so every key is sent with the
+// pointer over the window meant.
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <sys/types.h>
+
+namespace sorvana::program {
+
+using WindowId = quint64;
+
+class Screen {
+public:
+    explicit Screen(QString display) : display_(std::move(display)) {}
+
+    // The whole screen as the operator sees it.
+    QImage grab() const;
+    // The visible top-level windows of process `pid`, with their titles.
+    QList<WindowId> windowsOf(pid_t pid) const;
+    QString title(WindowId window) const;
+    QRect geometry(WindowId window) const;
+    // The visible window of `pid` titled exactly `title`.
+    std::optional<WindowId> windowTitled(pid_t pid, const QString& title) const;
+
+    // Brings `window` to the front (the window manager's job on a desktop).
+    void raise(WindowId window) const;
+    void moveTo(QPoint at) const;
+    // A mouse click as a hand does it: press, a short hold, release (a menu opens on the
+    // press and chooses on the release).
+    void click(QPoint at) const;
+    // A click with the right button (context menus).
+    void rightClick(QPoint at) const;
+    // Keys such as "alt+j" or "Return", sent with the pointer over `over`.
+    void key(const QString& keys, QPoint over) const;
+    // Sends WM_DELETE_WINDOW to `window`, as a click on the close button of its frame does.
+    bool closeByFrame(WindowId window) const;
+
+private:
+    QString run(const QString& program, const QStringList& args, bool* ok = nullptr) const;
+    QString xdotool(const QStringList& args, bool* ok = nullptr) const;
+
+    QString display_;
+};
+
+// The text in `area` of a screenshot, read by OCR (tesseract, German): enlarged `scale`
+// times and made black on white first, pixels darker than `darkBelow` (0–255) black.
+// Empty when tesseract is missing.
+QString readText(const QImage& image, const QRect& area, int scale, int darkBelow = 140);
+
+// Polls `done` until it holds or `timeoutMs` passed (always tried at least once).
+bool pollUntil(const std::function<bool()>& done, int timeoutMs, int intervalMs = 20);
+
+// ---- colours of the digits ----------------------------------------------------------------
+
+bool isRed(QRgb pixel);
+// Grey: neither coloured nor the light background nor black.
+bool isGrey(QRgb pixel);
+int countPixels(const QImage& image, const QRect& area, bool (*test)(QRgb));
+
+}  // namespace sorvana::program
