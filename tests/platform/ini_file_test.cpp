@@ -1,6 +1,7 @@
 // The INI adapter on real files: Windows INI rules for names, values and duplicates,
 // writes in place that leave the rest of the file alone, and the files' encodings.
 #include "platform/Cp1252.h"
+#include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "support/TemporaryIniFile.h"
 
@@ -304,6 +305,19 @@ TEST(Cp1252, UnknownCharactersBecomeQuestionMarks)
     EXPECT_EQ(encodeCp1252(QStringLiteral("Ω\u0100")), QByteArray("??"));
     EXPECT_EQ(encodeCp1252(QString::fromUtf8("x\xF0\x9F\x94\xA7y")), QByteArray("x?y")) << "one mark per surrogate pair";
     EXPECT_EQ(encodeCp1252(QString(QChar(0xD800))), QByteArray("?")) << "lone surrogate";
+}
+
+}  // namespace
+}  // namespace sorvana
+
+namespace sorvana {
+namespace {
+
+TEST(MessageTexts, CarriageReturnsBreakLines)
+{
+    EXPECT_EQ(withLineBreaks(QStringLiteral("Tooldaten wurden geändert !\r\rSoll")),
+              QStringLiteral("Tooldaten wurden geändert !\n\nSoll"));
+    EXPECT_EQ(withLineBreaks(QStringLiteral("a\r\nb")), QStringLiteral("a\nb")) << "CR LF is one break";
 }
 
 }  // namespace

@@ -237,6 +237,9 @@ TEST_P(ExitFlow, AsksInOrder)
     EXPECT_EQ(core.state.closing, c.closing);
     EXPECT_EQ(windows.zeroPoints->isVisible(), c.zeroPointWindowShown);
     EXPECT_EQ(windows.tools->isVisible(), c.toolWindowShown);
+    if (c.zeroPointWindowShown || c.toolWindowShown) {
+        EXPECT_TRUE(stacking.calls.contains(QStringLiteral("B-Achse off"))) << "the B window steps back first";
+    }
     if (c.zeroPointWindowShown) {
         EXPECT_FALSE(windows.zeroPointTable.zeroPointDataChanged);
     }
