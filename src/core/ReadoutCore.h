@@ -3,6 +3,7 @@
 // application and handed by reference to every window. No globals.
 
 #include "core/CompensationMode.h"
+#include "core/LengthUnit.h"
 
 #include <QString>
 
@@ -141,6 +142,8 @@ struct ReadoutCore {
     std::array<CompensationMode, 3> compensationMode{CompensationMode::Off, CompensationMode::Off,
                                                      CompensationMode::Off};
     ToolCompensation toolCompensation;
+    // X, Y and Z shown (and preset) in millimetres or inches; B always in degrees.
+    LengthUnit lengthUnit = LengthUnit::Millimetre;
 
     ReadoutCore();
 

@@ -45,7 +45,7 @@ const QString& linearDisplayStep(ReadoutCore& core, AxisId axis, const DisplayAd
     if (axis != AxisId::Z)
         r.centreRelativePosition = r.position + r.setOffset + r.centreShift;
     r.position += r.setOffset;
-    r.displayText = formatFixed(r.position, core.settingsOf(axis).decimals);
+    r.displayText = formatLength(r.position, core.lengthUnit, core.settingsOf(axis).decimals);
     return r.displayText;
 }
 

@@ -19,7 +19,8 @@ QString presetAxis(ReadoutCore& core, AxisId axis, const QString& typed)
     if (*number <= -kPresetLimit)
         return QStringLiteral("Zahl zu klein bitte neu eingeben !");
     AxisReadout& r = core.axis(axis);
-    r.setOffset = *number - (r.position - r.setOffset);
+    // The operator types in the unit shown; the offset is held in millimetres.
+    r.setOffset = toMillimetres(*number, core.lengthUnit) - (r.position - r.setOffset);
     return {};
 }
 

@@ -5,7 +5,10 @@
 #include "support/WindowsFixture.h"
 #include "ui/ValueBox.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -83,6 +86,25 @@ TEST_F(SelectorsFixture, ExitAsksAboutToolDataOnlyAfterAnEdit)
     w.EndeClick();
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Tooldaten wurden geändert !\r\rSoll die Änderung gespeichert werden ? "));
+}
+
+}  // namespace
+}  // namespace sorvana
+
+namespace sorvana {
+namespace {
+
+TEST_F(SelectorsFixture, InchesShowOneDecimalMoreAndTakePresetsInInches)
+{
+    core.sample.channelValue[0] = 25400;  // X at 25,4 mm
+    w.action("Zoll1")->trigger();
+    EXPECT_EQ(shown("PaintBox1"), QStringLiteral("1,0000"));
+    auto* entry = w.findChild<QComboBox*>(QStringLiteral("Setzen_X"));
+    entry->setEditText(QStringLiteral("-2,5"));
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Setzen")), Qt::LeftButton);
+    EXPECT_EQ(shown("PaintBox1"), QStringLiteral("-2,5000"));
+    w.action("Zoll1")->trigger();
+    EXPECT_EQ(shown("PaintBox1"), QStringLiteral("-63,500")) << "the same place in millimetres";
 }
 
 }  // namespace

@@ -612,6 +612,9 @@ void TAnzeige_1::buildMenu()
     }
     item(axes, "Referenzpunktverschiebung", QStringLiteral("Einstellungen"), 1800);
     item(settings, "Speichern1", QStringLiteral("Speichern"), 1900);
+    // X, Y and Z in inches; remembered by "Speichern".
+    QAction* inches = checkItem(settings, "Zoll1", QStringLiteral("Zoll"), false);
+    connect(inches, &QAction::toggled, this, &TAnzeige_1::setInches);
 
     QMenu* work = submenu(MainMenu1, "Bearbeiten", QStringLiteral("Werkzeuge"));
     item(work, "Tooldaten1", QStringLiteral("Tooldaten"), 400);

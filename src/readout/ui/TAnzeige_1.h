@@ -96,6 +96,8 @@ public:
     // Menu "Bearbeiten": undo and redo of the last datum change on any axis.
     void RueckgaengigClick();
     void WiederholenClick();
+    // "Zoll": X, Y and Z shown and preset in inches (the check mark follows).
+    void setInches(bool on);
     // "Halbieren": the axis shows half of what it showed.
     void halveClick(AxisId axis);
     // The bolt-hole circle's colours of the X and Y readings.

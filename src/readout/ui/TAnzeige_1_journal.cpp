@@ -77,6 +77,13 @@ void TAnzeige_1::referenceFound(AxisId axis)
     showJournalMessage();
 }
 
+void TAnzeige_1::setInches(bool on)
+{
+    core_.lengthUnit = on ? LengthUnit::Inch : LengthUnit::Millimetre;
+    if (QAction* item = action("Zoll1"); item->isChecked() != on)
+        item->setChecked(on);
+}
+
 void TAnzeige_1::showJournalMessage()
 {
     // A journal that could not be written says so once; the readout goes on.
