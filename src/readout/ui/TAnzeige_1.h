@@ -244,7 +244,6 @@ private:
     DesignLayout designLayout_;
     GeometryTable geometry_;            // the controls' places as the layout left them
     QHash<QString, QWidget*> controls_; // the controls the layout places, by name
-    QString loadedAxisCountText_ = QStringLiteral("3");
     ReadoutCycle cycle_;
     MainWindowPeers* peers_ = nullptr;
     ToolTable* toolTable_ = nullptr;
@@ -259,7 +258,6 @@ private:
     int layoutRuns_ = 0;
     bool settingsMessageShown_ = false;
     bool missingSettingsCheckPending_ = false;
-    bool bWindowOn_ = true;
 
 public:
     QWidget* client = nullptr;
