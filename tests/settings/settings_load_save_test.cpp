@@ -97,7 +97,7 @@ TEST_P(SettingsLoadKeys, Decides)
     c.check(d, core);
 }
 
-// The six fields other than those a case names hold "Error" in a file without them.
+// Keys a case does not write read as "Error", as in a file that lacks them.
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsLoadKeys, ::testing::Values(
     KeyCase{"AxisCountOne", "", "1",
             [](const SettingsLoadDecision& d, const ReadoutCore&) { EXPECT_EQ(d.axisCount, 1); }},
