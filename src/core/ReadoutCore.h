@@ -36,6 +36,10 @@ struct AxisSettings {
     QString referenceShift = "0";  // text as entered, parsed where applied
     double periodLength = 1.0;     // device counts to display units
     double decimals = 3.0;         // whole number, rounded where used
+    // The period length and decimals as typed; the settings file keeps these texts, a
+    // bad one included.
+    QString periodLengthText = "1";
+    QString decimalsText = "3";
 };
 
 struct AxisReadout {
@@ -137,6 +141,8 @@ struct ReadoutCore {
     ReadoutState state;
     std::int32_t ComClick = 0;    // COM port number, 0 = none
     bool thirdAxisRotary = false; // Z input shown as the rotary axis B
+    int axisCount = 3;            // axes shown: 1 X, 2 X Y, 3 X Y Z
+    bool bAxisWindowOn = true;    // menu item "B-Achse" checked
     // What the display steps of X, Y and Z apply besides the set offset: the item of each
     // axis's compensation group and the selected tool's values.
     std::array<CompensationMode, 3> compensationMode{CompensationMode::Off, CompensationMode::Off,

@@ -286,3 +286,39 @@ TEST_F(SettingsWindowFixture, DeviceThatScalesItselfDisablesThePeriodLengths)
 
 }  // namespace
 }  // namespace sorvana
+
+namespace sorvana {
+namespace {
+
+// The save writes the model, which the menu commands and the typed texts keep current.
+TEST_F(SettingsWindowFixture, SaveWritesWhatTheOperatorLastChose)
+{
+    w.StartClick();
+    w.action("X1")->trigger();
+    w.action("B_Achse")->trigger();
+    EXPECT_EQ(core.axisCount, 1);
+    EXPECT_FALSE(core.bAxisWindowOn);
+    settings.show();
+    QLineEdit* decimals = field(SettingField::Decimals, AxisId::X);
+    decimals->setFocus();
+    QTest::keyClicks(decimals, QStringLiteral("x"));
+    EXPECT_EQ(core.settingsOf(AxisId::X).decimalsText, QStringLiteral("3x"));
+    w.action("Speichern1")->trigger();
+    QFile f(iniPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray written = f.readAll();
+    EXPECT_TRUE(written.contains("\r\nAnzeige=1\r\n")) << written.toStdString();
+    EXPECT_TRUE(written.contains("\r\nB-Achse=false\r\n"));
+    EXPECT_TRUE(written.contains("\r\nNachkommastelle X=3x\r\n")) << "saved as typed";
+    w.action("B_Achse")->trigger();
+    w.action("XY1")->trigger();
+    w.action("Speichern1")->trigger();
+    QFile rewritten(iniPath());  // the save replaces the file
+    ASSERT_TRUE(rewritten.open(QIODevice::ReadOnly));
+    const QByteArray again = rewritten.readAll();
+    EXPECT_TRUE(again.contains("\r\nAnzeige=2\r\n"));
+    EXPECT_TRUE(again.contains("\r\nB-Achse=true\r\n"));
+}
+
+}  // namespace
+}  // namespace sorvana

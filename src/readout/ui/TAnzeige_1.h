@@ -265,7 +265,6 @@ private:
     DesignLayout designLayout_;
     GeometryTable geometry_;            // the controls' places as the layout left them
     QHash<QString, QWidget*> controls_; // the controls the layout places, by name
-    QString loadedAxisCountText_ = QStringLiteral("3");
     ReadoutCycle cycle_;
     MainWindowPeers* peers_ = nullptr;
     DatumJournal* journal_ = nullptr;
@@ -281,7 +280,6 @@ private:
     int layoutRuns_ = 0;
     bool settingsMessageShown_ = false;
     bool missingSettingsCheckPending_ = false;
-    bool bWindowOn_ = true;
 
 public:
     QWidget* client = nullptr;

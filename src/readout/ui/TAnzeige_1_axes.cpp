@@ -99,6 +99,7 @@ void TAnzeige_1::Teilapparat_NullenyClick()
 
 void TAnzeige_1::setAxisCount(int count)
 {
+    core_.axisCount = count;
     action("X1")->setChecked(count == 1);
     action("XY1")->setChecked(count == 2);
     action("XYZ1")->setChecked(count == 3);
@@ -116,12 +117,12 @@ void TAnzeige_1::setAxisCount(int count)
 
 void TAnzeige_1::B_AchseClick()
 {
-    // The menu has already flipped its check mark when it calls this; the window's own
+    // The menu has already flipped its check mark when it calls this; the model's
     // record of the state decides.
-    bWindowOn_ = !bWindowOn_;
-    action("B_Achse")->setChecked(bWindowOn_);
+    core_.bAxisWindowOn = !core_.bAxisWindowOn;
+    action("B_Achse")->setChecked(core_.bAxisWindowOn);
     if (peers_ != nullptr)
-        peers_->setBAxisWindowVisible(bWindowOn_);
+        peers_->setBAxisWindowVisible(core_.bAxisWindowOn);
 }
 
 void TAnzeige_1::setCountDirection(AxisId axis, bool reversed)

@@ -69,17 +69,23 @@ TReferenzpunktverschiebungform::TReferenzpunktverschiebungform(ReadoutCore& core
             label->setGeometry(place.left - 40, row, 30, 26);
             auto* edit = new QLineEdit(kDesignTexts[g], this);
             edit->setObjectName(QString::fromLatin1(kFieldNames[g].edits[channelOf(a)]));
-            edit->setMaxLength(9);
+            edit->setMaxLength(kSettingFieldMaxLength);
             edit->setGeometry(place.left, row, 160, 26);
             edit->installEventFilter(this);
             fields_[g][channelOf(a)] = edit;
             rowLabels_[g][channelOf(a)] = label;
         }
     }
-    // The readout applies a reference shift from its text in the next cycle.
-    for (AxisId a : kAllAxes)
+    // The model holds the texts as they stand: the readout applies a reference shift
+    // from its text in the next cycle, and the settings file keeps all twelve as typed.
+    for (AxisId a : kAllAxes) {
         connect(field(SettingField::ReferenceShift, a), &QLineEdit::textChanged, this,
                 [this, a](const QString& t) { core_.settingsOf(a).referenceShift = t; });
+        connect(field(SettingField::PeriodLength, a), &QLineEdit::textChanged, this,
+                [this, a](const QString& t) { core_.settingsOf(a).periodLengthText = t; });
+        connect(field(SettingField::Decimals, a), &QLineEdit::textChanged, this,
+                [this, a](const QString& t) { core_.settingsOf(a).decimalsText = t; });
+    }
 
     dritte_Achse_als_Drehachse = new QCheckBox(QStringLiteral("3. Achse als Drehachse"), this);
     dritte_Achse_als_Drehachse->setObjectName(QStringLiteral("dritte_Achse_als_Drehachse"));
