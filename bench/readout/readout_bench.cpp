@@ -2,6 +2,7 @@
 // display steps of X, Y, Z and B that turn positions into the shown texts (the drawing
 // itself belongs to the toolkit and is left out).
 
+#include "core/DeviceSource.h"
 #include "readout/ReadoutCycle.h"
 
 #include <QLocale>
@@ -22,14 +23,27 @@ public:
     void refreshValueBox(AxisId) override {}
     void referenceFound(AxisId) override {}
     void showAxis(AxisId, const AxisPicture& picture) override { benchmark::DoNotOptimize(picture.text.size()); }
-    SerialHealth serialHealth() const override { return {++frames, false}; }
     QString statusText() const override { return {}; }
     QString readComSetting() override { return QStringLiteral("0"); }
     void openSerialPort() override {}
     void searchPortsAndAsk() override {}
+};
+
+// The serial box's side of the device session: its counts into channels 0..2, a new
+// frame for every cycle.
+class SerialCountsSource : public DeviceSource {
+public:
+    explicit SerialCountsSource(ReadoutCore& core) : core_(core) {}
+    void readSample() override
+    {
+        for (int i = 0; i < 3; ++i)
+            core_.sample.channelValue[i] = static_cast<double>(core_.sample.serialCount[i].load(std::memory_order_relaxed));
+    }
+    SerialHealth serialHealth() const override { return {++frames_, false}; }
 
 private:
-    mutable std::uint64_t frames = 0;
+    ReadoutCore& core_;
+    mutable std::uint64_t frames_ = 0;
 };
 
 void BM_ReadoutCycle(benchmark::State& state)
@@ -38,6 +52,8 @@ void BM_ReadoutCycle(benchmark::State& state)
     ReadoutCore core;
     DisplayingHost host;
     ReadoutCycle cycle(core, host);
+    SerialCountsSource source(core);
+    cycle.setDeviceSource(&source);
     core.state.serialConnected = true;
     for (AxisId a : kAllAxes) {
         core.settingsOf(a).periodLength = 0.001;

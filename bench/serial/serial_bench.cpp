@@ -148,12 +148,28 @@ public:
     void refreshValueBox(AxisId) override {}
     void referenceFound(AxisId) override {}
     void showAxis(AxisId, const AxisPicture&) override {}
-    SerialHealth serialHealth() const override { return {}; }
     QString statusText() const override { return status; }
     QString readComSetting() override { return QStringLiteral("1"); }
     void openSerialPort() override {}
     void searchPortsAndAsk() override {}
     QString status;
+};
+
+// The serial link as the device session hands it to the cycle: the counts into channels
+// 0..2 and the link's health.
+class LinkSource : public DeviceSource {
+public:
+    LinkSource(ReadoutCore& core, SerialLink& link) : core_(core), link_(link) {}
+    void readSample() override
+    {
+        for (int i = 0; i < 3; ++i)
+            core_.sample.channelValue[i] = static_cast<double>(core_.sample.serialCount[i].load(std::memory_order_relaxed));
+    }
+    SerialHealth serialHealth() const override { return {link_.framesAccepted(), link_.deviceGone()}; }
+
+private:
+    ReadoutCore& core_;
+    SerialLink& link_;
 };
 
 // The box's part in the identification: answer each request, in the window thread's waits.
@@ -195,6 +211,8 @@ void BM_FrameToWindowThread(benchmark::State& state)
         }
         core.state.cycleCount = 1;  // past the first cycle's device search
         ReadoutCycle cycle(core, host);
+        LinkSource source(core, link);
+        cycle.setDeviceSource(&source);
         QTimer wakeUp;  // ends a wait for events if a frame were lost
         wakeUp.start(200);
 

@@ -17,9 +17,10 @@
 
 namespace sorvana {
 
-ProgramWindows::ProgramWindows(ReadoutCore& core, TAnzeige_1::Services services) : core_(core)
+ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& services) : core_(core)
 {
-    main = std::make_unique<TAnzeige_1>(core, services);
+    main = std::make_unique<TAnzeige_1>(
+        core, TAnzeige_1::Services{services.dialogs, services.measure, services.stacking, services.programFolder});
     // The hosts are private bases: the windows see only their own interface.
     ZeroPointWindowHost& zeroPointHost = *this;
     ToolWindowHost& toolHost = *this;
@@ -35,6 +36,15 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, TAnzeige_1::Services services)
     info = std::make_unique<TInfo>(infoHost, services.stacking, urls_, services.programFolder);
     bAxis = std::make_unique<TB_Achse_Form>(core, services.dialogs, rotaryHost);
     portDialog = std::make_unique<TSerielle_Schnittstelle_oeffnen>(core, services.stacking, main.get());
+
+    // The session reports the serial link's outcome in the main window, whose clicks and
+    // readout cycle go through it; the start sequence and the exit start and close it.
+    device = std::make_unique<DeviceSession>(
+        core, *main, services.dialogs,
+        DeviceSessionSetup{services.programFolder, services.librarySearch, services.pause});
+    main->setDeviceSession(device.get());
+    QObject::connect(main.get(), &TAnzeige_1::deviceStartDue, main.get(), [this] { device->start(); });
+    QObject::connect(main.get(), &TAnzeige_1::deviceShutdownDue, main.get(), [this] { device->close(); });
 
     main->setPeers(this);
     main->setTables(&toolTable, &zeroPointTable);
@@ -53,6 +63,9 @@ ProgramWindows::~ProgramWindows()
     main->setTables(nullptr, nullptr);
     main->setJournal(nullptr);
     main->setCircleColours(nullptr);
+    // The serial reader ends and the library is released while the windows still exist.
+    main->setDeviceSession(nullptr);
+    device.reset();
 }
 
 void ProgramWindows::showMain()
@@ -185,7 +198,9 @@ void ProgramWindows::openChosenPort()
 
 void ProgramWindows::referenceRun(int axisNumber)
 {
-    main->libraryReferenceRun(axisNumber);
+    for (AxisId a : kAllAxes)
+        if (axisNumberOf(a) == axisNumber)
+            device->sendReferenceCommand(a);
 }
 
 QString ProgramWindows::changeDatum(DatumKind kind, const std::function<QString()>& operation)

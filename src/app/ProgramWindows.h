@@ -1,9 +1,12 @@
 #pragma once
 // The program's eight windows, created once in their fixed order and kept for the run,
 // and the wiring between them: no window knows another; each asks through a small
-// interface that this object answers. It also owns the two tables the windows share.
+// interface that this object answers. It also owns the two tables the windows share and
+// the device session, which it starts after the settings are loaded and closes before
+// the windows go.
 
 #include "boltcircle/BoltCircleHost.h"
+#include "device/DeviceSession.h"
 #include "device/ui/TSerielle_Schnittstelle_oeffnen.h"
 #include "info/InfoHost.h"
 #include "platform/widgets/DesktopUrlOpener.h"
@@ -26,6 +29,19 @@ class TTeilkreis;
 class TInfo;
 class TB_Achse_Form;
 
+// What the program is built on: the platform's dialogs, text measuring and window
+// stacking, the program folder, and what the device session needs besides.
+struct ProgramServices {
+    Dialogs& dialogs;
+    TextMeasure& measure;
+    WindowStacking& stacking;
+    QString programFolder;
+    // Where the sensor library is looked for besides the program folder.
+    SensorLibrarySearch librarySearch{};
+    // Waits of the serial protocol; null sleeps for real.
+    Pause* pause = nullptr;
+};
+
 class ProgramWindows : private MainWindowPeers,
                        private AxisSettingsHost,
                        private PortDialogHost,
@@ -35,7 +51,7 @@ class ProgramWindows : private MainWindowPeers,
                        private RotaryWindowHost,
                        private InfoHost {
 public:
-    ProgramWindows(ReadoutCore& core, TAnzeige_1::Services services);
+    ProgramWindows(ReadoutCore& core, const ProgramServices& services);
     ~ProgramWindows() override;
 
     // Main window maximised; the B-axis window follows the setting (shown by the start sequence).
@@ -55,6 +71,8 @@ public:
     std::unique_ptr<TInfo> info;
     std::unique_ptr<TB_Achse_Form> bAxis;
     std::unique_ptr<TSerielle_Schnittstelle_oeffnen> portDialog;
+    // The serial box and the USB unit; made after the windows, closed before they go.
+    std::unique_ptr<DeviceSession> device;
 
 private:
     // MainWindowPeers

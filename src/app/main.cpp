@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     sorvana::RememberingTextMeasure measure(scratch);  // the layout asks the same sizes again and again
     sorvana::X11WindowStacking stacking;
     const QString folder = sorvana::programFolder(QCoreApplication::arguments(), QCoreApplication::applicationDirPath());
-    sorvana::TAnzeige_1::Services services{dialogs, measure, stacking, folder};
+    sorvana::ProgramServices services{dialogs, measure, stacking, folder};
     // A machine whose USB support is not where the system usually keeps it (a container,
     // the demo) names a file or folder that stands for it.
     if (const QString marker = qEnvironmentVariable("SORVANA_USB_SUPPORT"); !marker.isEmpty())

@@ -1,5 +1,5 @@
 #pragma once
-// What the readout cycle needs from the windows and the device link. The main window
+// What the readout cycle needs from the windows. The main window
 // implements it; the cycle's tests use a recording double.
 
 #include "core/ReadoutCore.h"
@@ -7,8 +7,6 @@
 #include <optional>
 
 #include <QString>
-
-#include <cstdint>
 
 namespace sorvana {
 
@@ -48,13 +46,7 @@ public:
     // Paints what one axis shows after the cycle (X, Y, Z in the main window, B in its window).
     virtual void showAxis(AxisId axis, const AxisPicture& picture) = 0;
 
-    // The serial box's health: accepted frames so far, and whether it hung up.
-    struct SerialHealth {
-        std::uint64_t framesAccepted = 0;
-        bool gone = false;
-    };
-    virtual SerialHealth serialHealth() const = 0;
-    // X, Y and Z digits show positions that are no longer measured (grey) or live (red).
+    // Status-bar panel 0 as it stands (kept while the serial box is silent).
     virtual QString statusText() const = 0;
 
     // First cycle, serial path: key "COM" of "Schnittstelle" ("Error" when missing),

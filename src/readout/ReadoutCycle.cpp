@@ -1,6 +1,5 @@
 #include "readout/ReadoutCycle.h"
 
-#include "core/SensorLibrary.h"
 #include "core/NumberText.h"
 #include "readout/AxisDisplay.h"
 #include "settings/SettingsValues.h"
@@ -92,20 +91,15 @@ void ReadoutCycle::run()
 
 void ReadoutCycle::takeDeviceValues()
 {
-    DeviceSample& s = core_.sample;
-    if (core_.state.serialConnected) {
-        for (int i = 0; i < 3; ++i)
-            s.channelValue[i] = static_cast<double>(s.serialCount[i].load(std::memory_order_relaxed));
-    } else if (core_.state.libraryActive && library_ != nullptr) {
-        library_->sensorwert(s);
-    }
+    if (device_ != nullptr)
+        device_->readSample();
 }
 
 void ReadoutCycle::watchSerialLink()
 {
     if (!core_.state.serialConnected)
         return;
-    const CycleHost::SerialHealth health = host_.serialHealth();
+    const DeviceSource::SerialHealth health = device_ != nullptr ? device_->serialHealth() : DeviceSource::SerialHealth{};
     const std::int64_t now = clock_ ? clock_() : steadyMilliseconds();
     switch (linkWatch_.update(now, health.framesAccepted, health.gone)) {
     case LinkWatch::Change::WentStale:

@@ -3,6 +3,7 @@
 // device, turns counts into positions and hands every axis to its presentation.
 // The timer handling (stop on entry, start at the end) belongs to the window.
 
+#include "core/DeviceSource.h"
 #include "readout/CycleHost.h"
 #include "readout/LinkWatch.h"
 #include "core/ReadoutCore.h"
@@ -14,14 +15,12 @@
 
 namespace sorvana {
 
-class SensorLibrary;
-
 class ReadoutCycle {
 public:
     ReadoutCycle(ReadoutCore& core, CycleHost& host) : core_(core), host_(host) {}
 
-    // The sensor library, once it is loaded (may stay null).
-    void setSensorLibrary(SensorLibrary* library) { library_ = library; }
+    // The device session that fills the device sample (may stay null: nothing is read).
+    void setDeviceSource(DeviceSource* device) { device_ = device; }
     // The selected zero point and the bolt-hole circle's colours, once they exist.
     void setZeroPointSource(ZeroPointSource* source) { zeroPoints_ = source; }
     void setCircleColours(CircleColours* colours) { circleColours_ = colours; }
@@ -49,7 +48,7 @@ private:
 
     ReadoutCore& core_;
     CycleHost& host_;
-    SensorLibrary* library_ = nullptr;
+    DeviceSource* device_ = nullptr;
     ZeroPointSource* zeroPoints_ = nullptr;
     CircleColours* circleColours_ = nullptr;
     std::function<std::int64_t()> clock_;

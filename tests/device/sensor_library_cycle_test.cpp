@@ -1,5 +1,6 @@
 // The readout cycle with the simulated library as its source: loaded and installed by the
-// start step, read by "sensorwert" in every cycle.
+// device session's start, read by "sensorwert" through the session in every cycle.
+#include "device/DeviceSession.h"
 #include "device/KelvrinLibrary.h"
 #include "readout/ReadoutCycle.h"
 #include "support/ScriptedDialogs.h"
@@ -39,7 +40,6 @@ public:
     }
     void openSerialPort() override {}
     void searchPortsAndAsk() override {}
-    SerialHealth serialHealth() const override { return {}; }
     QString statusText() const override { return statusTexts.isEmpty() ? QString() : statusTexts.last(); }
 
     QStringList statusTexts;
@@ -48,11 +48,19 @@ public:
     bool serialPathTried = false;
 };
 
+class SilentLinkHost : public SerialLinkHost {
+public:
+    void setStatusText(const QString&) override {}
+    void setReferenceButtonsEnabled(bool) override {}
+    void enableReadoutTimer() override {}
+    void enableClearPortCommand() override {}
+};
+
 class SensorLibraryCycle : public testing::Test {
 protected:
     void TearDown() override
     {
-        library.reset();
+        session.reset();
         test::clearSensorSimulatorSettings();
     }
 
@@ -63,9 +71,11 @@ protected:
         test::clearSensorSimulatorSettings();
         for (const auto& [name, value] : settings)
             qputenv(name, value);
-        library = startSensorLibrary(folder.path(), core, dialogs, {{}, folder.path()});
-        ASSERT_NE(library, nullptr);
-        cycle.setSensorLibrary(library.get());
+        session = std::make_unique<DeviceSession>(core, linkHost, dialogs,
+                                                  DeviceSessionSetup{folder.path(), {{}, folder.path()}, nullptr});
+        session->start();
+        ASSERT_TRUE(core.state.libraryActive);
+        cycle.setDeviceSource(session.get());
     }
 
     QTemporaryDir folder;
@@ -73,7 +83,8 @@ protected:
     test::ScriptedDialogs dialogs;
     RecordingHost host;
     ReadoutCycle cycle{core, host};
-    std::unique_ptr<SensorLibrary> library;
+    SilentLinkHost linkHost;
+    std::unique_ptr<DeviceSession> session;
 };
 
 TEST_F(SensorLibraryCycle, FirstCycleIdentifiesTheDevice)
@@ -111,7 +122,7 @@ TEST_F(SensorLibraryCycle, ReferenceRunAndCountsReachTheAxes)
     x.referenceShift = QStringLiteral("10");
 
     cycle.run();
-    library->referenceRun(axisNumberOf(AxisId::X));
+    session->sendReferenceCommand(AxisId::X);
     cycle.run();
     cycle.run();
 

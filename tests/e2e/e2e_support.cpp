@@ -108,7 +108,7 @@ void ProgramTest::TearDown()
 
 void ProgramTest::startProgram()
 {
-    TAnzeige_1::Services services{dialogs, measure, stacking, folder.path(), librarySearch, pause};
+    ProgramServices services{dialogs, measure, stacking, folder.path(), librarySearch, pause};
     windows = std::make_unique<ProgramWindows>(core, services);
     w().USB_Install();
 }

@@ -66,7 +66,7 @@ TEST_P(PortSearchAnswerTest, FirstCycleListsThePortsThatOpenAndAsks)
     EXPECT_EQ(windows->portDialog->isVisible(), yes);
     EXPECT_FALSE(windows->portDialog->ok->isEnabled());
     EXPECT_EQ(core.ComClick, 0);
-    EXPECT_FALSE(w().serialPortOpen());
+    EXPECT_FALSE(windows->device->serialPortOpen());
 
     runCycles(3);
     EXPECT_EQ(dialogs.shown.size(), 1u) << "the search and the question come once per run";
@@ -169,7 +169,7 @@ TEST_P(ClearPortTest, LoeschenForgetsThePortOnlyWhenConfirmed)
     EXPECT_EQ(dialogs.shown[0].text, kClearQuestion);
     EXPECT_EQ(w().statusText(0), QString::fromUtf8(c.status));
     EXPECT_EQ(core.ComClick, c.comClick);
-    EXPECT_EQ(w().serialPortOpen(), c.portOpen);
+    EXPECT_EQ(windows->device->serialPortOpen(), c.portOpen);
     EXPECT_EQ(iniValue(settingsPath(), QStringLiteral("Schnittstelle"), QStringLiteral("COM")),
               QString::fromLatin1(c.fileCom));
     // Either way the readout runs on with the last values received.

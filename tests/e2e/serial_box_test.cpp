@@ -166,8 +166,8 @@ TEST_F(SerialBoxTest, ReferenceRunOfYEndsWithTheMarkAndAddsTheShift)
 TEST_F(SerialBoxTest, ExitWhileFramesFlowEndsPromptlyWithTheReaderClosed)
 {
     connectBox({QStringLiteral("--rate"), QStringLiteral("100")});  // the box's scripted motion
-    const std::uint64_t before = w().serialLink().framesAccepted();
-    ASSERT_TRUE(waitUntil([&] { return w().serialLink().framesAccepted() >= before + 10; }));
+    const std::uint64_t before = windows->device->serialHealth().framesAccepted;
+    ASSERT_TRUE(waitUntil([&] { return windows->device->serialHealth().framesAccepted >= before + 10; }));
     ASSERT_TRUE(readerThreadRunning());
     dialogs.answer({true});
 
@@ -178,7 +178,7 @@ TEST_F(SerialBoxTest, ExitWhileFramesFlowEndsPromptlyWithTheReaderClosed)
 
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Soll das Programm verlassen werden ? ")});
     EXPECT_TRUE(core.state.closing);
-    EXPECT_FALSE(w().serialPortOpen());
+    EXPECT_FALSE(windows->device->serialPortOpen());
     EXPECT_FALSE(w().Schleife->isActive());
     EXPECT_TRUE(waitUntil([] { return !readerThreadRunning(); }, 2000)) << "the reader thread ended";
 }

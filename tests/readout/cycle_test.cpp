@@ -1,7 +1,10 @@
-// The readout cycle on its own, with a host that records what the windows would show.
+// The readout cycle on its own, with a host that records what the windows would show,
+// reading through the device session (its serial box's health scripted where it matters).
 
 #include "core/SensorLibrary.h"
+#include "device/DeviceSession.h"
 #include "readout/ReadoutCycle.h"
+#include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +35,8 @@ public:
     }
     void openSerialPort() override { ++portOpenings; }
     void searchPortsAndAsk() override { ++portSearches; }
-    SerialHealth serialHealth() const override { return health; }
     QString statusText() const override { return status; }
 
-    SerialHealth health;
     std::map<AxisId, AxisPicture> pictures;
 
     QString status;
@@ -76,10 +77,34 @@ public:
 constexpr int kModelWithoutMarks = 0x2A11;
 constexpr int kScalingModel = 0x2A20;
 
+// No port is opened in these tests: the serial link's reports go nowhere.
+class SilentLinkHost : public SerialLinkHost {
+public:
+    void setStatusText(const QString&) override {}
+    void setReferenceButtonsEnabled(bool) override {}
+    void enableReadoutTimer() override {}
+    void enableClearPortCommand() override {}
+};
+
+// The session fills the sample; the serial box's health is what the test says.
+struct SessionWithScriptedHealth : DeviceSource {
+    explicit SessionWithScriptedHealth(DeviceSession& s) : session(s) {}
+    void readSample() override { session.readSample(); }
+    SerialHealth serialHealth() const override { return health; }
+    DeviceSession& session;
+    SerialHealth health;
+};
+
 struct CycleFixture : ::testing::Test {
     ReadoutCore core;
     RecordingHost host;
+    SilentLinkHost linkHost;
+    test::ScriptedDialogs dialogs;
+    DeviceSession session{core, linkHost, dialogs, {}};
+    SessionWithScriptedHealth device{session};
     ReadoutCycle cycle{core, host};
+
+    CycleFixture() { cycle.setDeviceSource(&device); }
 
     void runSerial(int x, int y, int z)
     {
@@ -233,7 +258,7 @@ struct UsbCycleFixture : CycleFixture {
     void SetUp() override
     {
         core.state.libraryActive = true;
-        cycle.setSensorLibrary(&library);
+        session.useLibrary(&library);
     }
 };
 
@@ -359,7 +384,7 @@ struct SerialSilenceFixture : CycleFixture {
     void frameAt(std::int64_t t, int x)
     {
         now = t;
-        ++host.health.framesAccepted;
+        ++device.health.framesAccepted;
         runSerial(x, 0, 0);
     }
     void quietCycleAt(std::int64_t t)
@@ -388,7 +413,7 @@ TEST_F(SerialSilenceFixture, OneSecondWithoutFramesGreysTheDigitsAndTheNextFrame
 TEST_F(SerialSilenceFixture, AHangUpGreysAtOnceAndStaysGreyWhileTheLineIsGone)
 {
     frameAt(5000, 1000);
-    host.health.gone = true;
+    device.health.gone = true;
     quietCycleAt(5010);
     EXPECT_TRUE(digitsGrey());
     // A frame counted before the hang-up was noticed does not bring the box back.

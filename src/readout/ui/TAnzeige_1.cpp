@@ -1,6 +1,5 @@
 #include "readout/ui/TAnzeige_1.h"
 
-#include "core/SensorLibrary.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/WindowStacking.h"
@@ -52,8 +51,6 @@ TAnzeige_1::TAnzeige_1(ReadoutCore& core, Services services, QWidget* parent)
 {
     valueFontSize_.fill(kDesignValueFontSize);
     FormCreate();
-    serialLink_ = std::make_unique<SerialLink>(core_, *this, PortMap::forProgram(services_.programFolder),
-                                               services_.pause ? *services_.pause : sleepingPause_, this);
 }
 
 TAnzeige_1::~TAnzeige_1() = default;
@@ -203,10 +200,16 @@ void TAnzeige_1::setStatusText(const QString& text)
     statusPanels[0]->repaint();
 }
 
+void TAnzeige_1::setDeviceSession(DeviceSession* device)
+{
+    device_ = device;
+    cycle_.setDeviceSource(device);
+}
+
 void TAnzeige_1::setSensorLibrary(SensorLibrary* library)
 {
-    library_ = library;
-    cycle_.setSensorLibrary(library);
+    if (device_ != nullptr)
+        device_->useLibrary(library);
 }
 
 // ---- start sequence, cycle, exit -------------------------------------------------
@@ -223,10 +226,7 @@ void TAnzeige_1::USB_Install()
     if (journal_ != nullptr)
         if (const auto message = journal_->open(services_.programFolder))
             services_.dialogs.error(*message);
-    if (!serialPortOpen()) {
-        loadedLibrary_ = startSensorLibrary(services_.programFolder, core_, services_.dialogs, services_.librarySearch);
-        setSensorLibrary(loadedLibrary_.get());
-    }
+    emit deviceStartDue();
     Schleife->start();
 }
 
@@ -294,10 +294,7 @@ void TAnzeige_1::showTableWindow(void (MainWindowPeers::*showWindow)())
 
 void TAnzeige_1::shutDown()
 {
-    if (core_.state.libraryActive && library_ != nullptr)
-        library_->close();
-    if (serialLink_->hasReader())
-        serialLink_->CloseSerialLink();
+    emit deviceShutdownDue();
     core_.state.closing = true;
     // Ends the message loop at once: a quit would first ask every window to close, and
     // the main window refuses closes that do not come from here.
@@ -465,11 +462,6 @@ void TAnzeige_1::setReferenceCaption(AxisId axis, const QString& caption)
         button->setText(caption);
 }
 
-CycleHost::SerialHealth TAnzeige_1::serialHealth() const
-{
-    return {serialLink_->framesAccepted(), serialLink_->deviceGone()};
-}
-
 QString TAnzeige_1::statusText() const
 {
     return statusText(0);
@@ -499,11 +491,6 @@ QString TAnzeige_1::readComSetting()
     return sorvana::readComSetting(settingsFile_);
 }
 
-void TAnzeige_1::sendSerialReferenceCommand(int axisNumber)
-{
-    serialLink_->sendReferenceCommand(axisNumber);
-}
-
 void TAnzeige_1::setReferenceButtonsEnabled(bool enabled)
 {
     for (AxisBlock& b : blocks_)
@@ -529,7 +516,8 @@ void TAnzeige_1::enableClearPortCommand()
 
 void TAnzeige_1::InstallComClick()
 {
-    serialLink_->InstallComClick();
+    if (device_ != nullptr)
+        device_->openSerialPort();
 }
 
 // ---- menu --------------------------------------------------------------------------

@@ -1,11 +1,10 @@
 #pragma once
 // The main window: large digits of X, Y and Z with their button rows, the tool and
 // zero-point selectors, the menu and the status bar. It runs the start sequence, the
-// 10 ms readout cycle and the exit command.
+// 10 ms readout cycle and the exit command; the device session it is given does the
+// device work, and the application starts and stops that session.
 
-#include "device/KelvrinLibrary.h"
-#include "device/SerialLink.h"
-#include "platform/Pause.h"
+#include "device/DeviceSession.h"
 #include "platform/IniFile.h"
 #include "readout/CycleHost.h"
 #include "readout/LayoutRule.h"
@@ -71,10 +70,6 @@ public:
         TextMeasure& measure;
         WindowStacking& stacking;
         QString programFolder;
-        // Where the sensor library is looked for besides the program folder.
-        SensorLibrarySearch librarySearch{};
-        // Waits of the serial protocol; null sleeps for real.
-        Pause* pause = nullptr;
     };
 
     TAnzeige_1(ReadoutCore& core, Services services, QWidget* parent = nullptr);
@@ -122,6 +117,9 @@ public:
     void pauseReadout();
     void resumeReadout();
     void resumeReadoutIfConnected();
+    // The device session the clicks and the cycle go through (owned by the application).
+    void setDeviceSession(DeviceSession* device);
+    // A library loaded elsewhere as the session's USB source.
     void setSensorLibrary(SensorLibrary* library);
 
     // Start sequence (Timer1), readout cycle (Schleife) and exit command.
@@ -139,8 +137,6 @@ public:
     void zeroClick(AxisId axis);           // "Nullen"
     void clearClick(AxisId axis);          // "CE"
     void referenceClick(AxisId axis);      // "Ref"
-    // The sensor library's run to the reference mark of an axis (1 X .. 4 B), when it is active.
-    void libraryReferenceRun(int axisNumber);
     void axisButtonClick(AxisId axis);     // "&X": focus to "CE"
     void presetEntryExit(AxisId axis);     // the preset entry loses the focus
     void SetzenClick() { presetClick(AxisId::X); }
@@ -210,7 +206,6 @@ public:
     void refreshValueBox(AxisId axis) override;
     void referenceFound(AxisId axis) override;
     void showAxis(AxisId axis, const AxisPicture& picture) override;
-    SerialHealth serialHealth() const override;
     QString statusText() const override;
     QString readComSetting() override;
     void openSerialPort() override { InstallComClick(); }
@@ -224,8 +219,12 @@ public:
     // Serial port: open and identify the box on port ComClick; forget the port.
     void InstallComClick();
     void loeschenClick();
-    SerialLink& serialLink() { return *serialLink_; }
-    bool serialPortOpen() const { return serialLink_->hasReader(); }
+
+signals:
+    // The start sequence has applied the settings: the device session starts now.
+    void deviceStartDue();
+    // The operator confirmed the exit: the device session closes before the program ends.
+    void deviceShutdownDue();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;  // FormKeyPress and focus exits
@@ -243,7 +242,6 @@ private:
     void connectAxisControls();
     void connectMenu();
     void watchKeysAndFocus();
-    void sendSerialReferenceCommand(int axisNumber);
     void updateClock();
     void reportMissingSettingsFile();
     void shutDown();
@@ -271,10 +269,7 @@ private:
     ToolTable* toolTable_ = nullptr;
     ZeroPointTable* zeroPointTable_ = nullptr;
     ZeroPointShiftMemory zeroPointMemory_;
-    SensorLibrary* library_ = nullptr;
-    std::unique_ptr<SensorLibrary> loadedLibrary_;
-    SleepingPause sleepingPause_;
-    std::unique_ptr<SerialLink> serialLink_;
+    DeviceSession* device_ = nullptr;
     std::array<AxisBlock, 3> blocks_{};
     std::array<int, 3> valueFontSize_{};
     int layoutRuns_ = 0;

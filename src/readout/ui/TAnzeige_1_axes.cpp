@@ -2,7 +2,6 @@
 
 #include "readout/ui/TAnzeige_1.h"
 
-#include "core/SensorLibrary.h"
 #include "platform/Dialogs.h"
 #include "readout/AxisOperations.h"
 #include "readout/ui/MainWindowPeers.h"
@@ -59,19 +58,12 @@ void TAnzeige_1::referenceClick(AxisId axis)
     b.valueBox->clear();
     b.clear->setFocus();
     changeDatum(axis, DatumKind::Ref, [&] { requestReference(core_, axis); });
-    if (core_.state.serialConnected) {
+    if (device_ == nullptr)
+        return;
+    // The caption shows before the serial command's waits block the window.
+    if (device_->referencePath(axis) == DeviceSession::ReferencePath::Serial)
         b.reference->setText(QStringLiteral("Ref anfahren"));
-        core_.setReferenceState(axis, kReferenceNone);
-        sendSerialReferenceCommand(axisNumberOf(axis));
-    } else {
-        libraryReferenceRun(axisNumberOf(axis));
-    }
-}
-
-void TAnzeige_1::libraryReferenceRun(int axisNumber)
-{
-    if (core_.state.libraryActive && library_ != nullptr)
-        library_->referenceRun(axisNumber);
+    device_->sendReferenceCommand(axis);
 }
 
 void TAnzeige_1::axisButtonClick(AxisId axis)

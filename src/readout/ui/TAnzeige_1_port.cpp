@@ -29,10 +29,8 @@ void TAnzeige_1::loeschenClick()
         return;
     setStatusText(QStringLiteral("Velmora von COM%1 getrennt").arg(core_.ComClick));
     core_.ComClick = 0;
-    if (core_.state.libraryActive && library_ != nullptr)
-        library_->close();
-    if (serialLink_->hasReader())
-        serialLink_->CloseSerialLink();
+    if (device_ != nullptr)
+        device_->close();
     if (!writeComPort(settingsFile_, core_.ComClick))
         services_.dialogs.error(cannotWriteMessage(settingsFile_.path()));
 }
