@@ -1,0 +1,317 @@
+// The real program on a virtual X server as the operator works with it: tables opened
+// through the file dialog, the undo of a datum change, the datum kept through a restart.
+// The digits are read from the screen by OCR; the box simulator holds X, Y and Z still.
+//   cmake --build build --target test_program && build/tests/test_program --gtest_filter='ProgramTables*'
+
+#include "ProgramOnScreen.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <chrono>
+#include <thread>
+
+namespace sorvana::program {
+namespace {
+
+bool isDarkGreen(QRgb pixel)
+{
+    return qRed(pixel) <= 60 && qGreen(pixel) >= 90 && qGreen(pixel) <= 170 && qBlue(pixel) <= 60;
+}
+
+bool isWhite(QRgb pixel)
+{
+    return pixel == qRgb(255, 255, 255);
+}
+
+class ProgramTables : public ProgramOnScreen {
+protected:
+    QRect mainArea() const { return screen->geometry(mainWindow); }
+
+    // The digits of an axis (0 X, 1 Y, 2 Z) as read from its value box, blanks removed.
+    QString value(int axis) const
+    {
+        QString text = readText(screen->grab(), valueBoxes()[static_cast<size_t>(axis)], 1);
+        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        return text;
+    }
+
+    // Waits until the axis reads `expected`; the last reading otherwise.
+    ::testing::AssertionResult showsValue(int axis, const QString& expected, int timeoutMs = 5000) const
+    {
+        QString read;
+        if (pollUntil(
+                [&] {
+                    read = value(axis);
+                    return read == expected;
+                },
+                timeoutMs, 200))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "axis " << "XYZ"[axis] << " reads \"" << qPrintable(read) << "\", not \""
+                                             << qPrintable(expected) << "\"";
+    }
+
+    // Clicks the `index`-th word containing `word` in `area`, read by OCR (top to bottom).
+    ::testing::AssertionResult clickWord(const QRect& area, const QString& word, int index = 0) const
+    {
+        QList<QRect> places;
+        pollUntil(
+            [&] {
+                places = findWord(screen->grab(), area, word);
+                return places.size() > index;
+            },
+            3000, 200);
+        if (places.size() <= index)
+            return ::testing::AssertionFailure() << "no word \"" << qPrintable(word) << "\" number " << index << " on the screen";
+        screen->click(places[index].center());
+        return ::testing::AssertionSuccess();
+    }
+
+    // Inside the zero-point number field: right of the dark green "N", the first white pixel.
+    QPoint zeroPointNumberField() const
+    {
+        const QImage image = screen->grab();
+        const QRect area = mainArea().intersected(image.rect());
+        QRect letter;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (isDarkGreen(image.pixel(x, y)))
+                    letter |= QRect(x, y, 1, 1);
+        if (letter.isEmpty())
+            return {};
+        for (int x = letter.right(); x <= area.right(); ++x)
+            if (isWhite(image.pixel(x, letter.center().y())))
+                return QPoint(x + 10, letter.center().y());
+        return {};
+    }
+
+    // The tool number field lies above the zero-point number field: the topmost white run
+    // in its column below the menu bar.
+    QPoint toolNumberField() const
+    {
+        const QPoint n = zeroPointNumberField();
+        if (n.isNull())
+            return {};
+        const QImage image = screen->grab();
+        for (int y = mainArea().top() + 22; y < n.y(); ++y)
+            if (isWhite(image.pixel(n.x(), y)))
+                return QPoint(n.x(), y + 15);
+        return {};
+    }
+
+    // Replaces the text of the entry at `field` with `text` as typed.
+    void typeInto(QPoint field, const QString& text) const
+    {
+        screen->click(field);
+        screen->key(QStringLiteral("ctrl+a"), field);
+        screen->type(text, field);
+    }
+
+    // Opens `fileName` through the program's file dialog ("Öffnen", started in the program
+    // folder), typing the name as the operator does.
+    void openThroughDialog(const QString& fileName)
+    {
+        const std::optional<WindowId> dialog = waitForWindow(QStringLiteral("Öffnen"));
+        ASSERT_TRUE(dialog) << "no file dialog titled \"Öffnen\"";
+        const QPoint over = centreOf(*dialog);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        screen->type(fileName, over);
+        screen->key(QStringLiteral("Return"), over);
+        ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Öffnen")); }, 5000, 100))
+            << "the file dialog is still open after the name and Enter";
+    }
+
+    // A point of a window given in its client coordinates.
+    QPoint at(WindowId window, int x, int y) const { return screen->geometry(window).topLeft() + QPoint(x, y); }
+
+    // Waits for a window of the program that was not there in `known`.
+    std::optional<WindowId> waitForNewWindow(const QList<WindowId>& known, int timeoutMs = 5000) const
+    {
+        std::optional<WindowId> found;
+        pollUntil(
+            [&] {
+                for (WindowId window : screen->windowsOf(program->pid()))
+                    if (!known.contains(window))
+                        found = window;
+                return found.has_value();
+            },
+            timeoutMs, 50);
+        return found;
+    }
+
+    // Green digit pixels of X and Y.
+    std::array<int, 2> greenPixels() const
+    {
+        const QImage image = screen->grab();
+        return {countPixels(image, valueBoxes()[0], isGreen), countPixels(image, valueBoxes()[1], isGreen)};
+    }
+    ::testing::AssertionResult xAndYTurn(bool green) const
+    {
+        std::array<int, 2> g{};
+        std::array<int, 3> r{};
+        if (pollUntil(
+                [&] {
+                    g = greenPixels();
+                    r = redDigitPixels(screen->grab());
+                    return green ? g[0] > 100 && g[1] > 100 && r[0] == 0 && r[1] == 0
+                                 : g[0] == 0 && g[1] == 0 && r[0] > 100 && r[1] > 100;
+                },
+                5000, 200))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "X and Y are not " << (green ? "green" : "red") << ": green pixels " << g[0]
+                                             << "/" << g[1] << ", red " << r[0] << "/" << r[1];
+    }
+
+    static bool isGreen(QRgb pixel) { return qGreen(pixel) >= 200 && qRed(pixel) <= 80 && qBlue(pixel) <= 80; }
+
+    // The text of a window, read by OCR.
+    QString windowText(WindowId window) const
+    {
+        return readText(screen->grab(), screen->geometry(window), 2).simplified();
+    }
+};
+
+// Ten zero points, N3 at X 10, Y −5, Z 2; the box at X 25, Y 8, Z 3.
+TEST_F(ProgramTables, ZeroPointTableOpenedThroughTheDialogShiftsXAndYWhenN3IsSelected)
+{
+    QList<double> values(30, 0.0);
+    values[2] = 10;
+    values[12] = -5;
+    values[22] = 2;
+    writeDoublesFile(QStringLiteral("werkstueck.nul"), values);
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 25 8 3")));
+    startProgram();
+    ASSERT_TRUE(showsValue(0, QStringLiteral("25,000")));
+    ASSERT_TRUE(showsValue(1, QStringLiteral("8,000")));
+
+    chooseFromMenu(3, {1});  // "Werkzeuge" → "Nullpunktdaten"
+    const std::optional<WindowId> table = waitForWindow(QStringLiteral("Nullpunktdaten"));
+    ASSERT_TRUE(table) << "the zero-point window did not open";
+    ASSERT_TRUE(clickWord(screen->geometry(*table), QStringLiteral("ffnen")));
+    openThroughDialog(QStringLiteral("werkstueck.nul"));
+    ASSERT_TRUE(clickWord(screen->geometry(*table), QStringLiteral("Zur")));
+    ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Nullpunktdaten")); }, 5000, 100))
+        << "\"Zurück\" did not close the zero-point window";
+
+    // Nothing shifts before a zero point is selected.
+    EXPECT_TRUE(showsValue(0, QStringLiteral("25,000")));
+    const QPoint field = zeroPointNumberField();
+    ASSERT_FALSE(field.isNull()) << "the zero-point number field was not found";
+    typeInto(field, QStringLiteral("3"));
+    EXPECT_TRUE(showsValue(0, QStringLiteral("15,000")));
+    EXPECT_TRUE(showsValue(1, QStringLiteral("13,000")));
+}
+
+TEST_F(ProgramTables, UndoBringsBackTheDigitsAfterNullenAndRedoZeroesAgain)
+{
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 12.5 -3.25 7.125")));
+    startProgram();
+    ASSERT_TRUE(showsValue(0, QStringLiteral("12,500")));
+
+    ASSERT_TRUE(clickWord(mainArea(), QStringLiteral("Nullen")));  // the first is X's
+    ASSERT_TRUE(showsValue(0, QStringLiteral("0,000")));
+    EXPECT_TRUE(showsValue(1, QStringLiteral("-3,250"))) << "Nullen on X changed Y";
+
+    const QPoint over = valueBoxes()[0].center();
+    screen->key(QStringLiteral("ctrl+z"), over);
+    EXPECT_TRUE(showsValue(0, QStringLiteral("12,500"))) << "Strg+Z after Nullen";
+    expectStatusText(QStringLiteral("X: Nullen rückgängig gemacht"));
+
+    screen->key(QStringLiteral("ctrl+y"), over);
+    EXPECT_TRUE(showsValue(0, QStringLiteral("0,000"))) << "Strg+Y after the undo";
+    expectStatusText(QStringLiteral("X: Nullen wiederhergestellt"));
+}
+
+// The reference mark comes at X 12,5 in both runs (the same machine position); the operator
+// zeroes X there, moves to 20 and ends. After the restart and a reference run "Ja" to the
+// question gives X back its datum: 7,500 at 20 as before.
+TEST_F(ProgramTables, DatumOfXComesBackAfterARestartAndAReferenceRun)
+{
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 12.5 0 0")));
+    startProgram();
+    ASSERT_TRUE(showsValue(0, QStringLiteral("12,500")));
+    ASSERT_TRUE(clickWord(mainArea(), QStringLiteral("Ref")));  // the first is X's
+    ASSERT_TRUE(box->waitForReport(QStringLiteral("mark"))) << "the reference run of X sent no reference command";
+    ASSERT_TRUE(pollUntil([&] { return !value(0).isEmpty(); }, 5000, 200)) << "X shows nothing after its mark";
+    const QString afterMark = value(0);
+    ASSERT_TRUE(clickWord(mainArea(), QStringLiteral("Nullen")));
+    ASSERT_TRUE(showsValue(0, QStringLiteral("0,000")));
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 20 0 0")));
+    ASSERT_TRUE(showsValue(0, QStringLiteral("7,500")));
+    const WindowId question = askToEnd();
+    ASSERT_NE(question, 0u);
+    answerJaAndExpectEnd(question);
+
+    replaceBox();
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 12.5 0 0")));
+    startProgram();
+    ASSERT_TRUE(showsValue(0, QStringLiteral("12,500"))) << "without a reference run nothing is restored";
+    ASSERT_TRUE(clickWord(mainArea(), QStringLiteral("Ref")));
+    const std::optional<WindowId> restore = waitForWindow(kQuestionTitle);
+    ASSERT_TRUE(restore) << "no question after the reference mark of X was found (X read \"" << qPrintable(afterMark)
+                         << "\" after its mark in the first run)";
+    EXPECT_TRUE(windowText(*restore).contains(QStringLiteral("Nullpunkt von X aus der letzten Sitzung"))) << qPrintable(windowText(*restore));
+    screen->key(QStringLiteral("alt+j"), centreOf(*restore));
+    EXPECT_TRUE(showsValue(0, QStringLiteral("0,000")));
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 20 0 0")));
+    EXPECT_TRUE(showsValue(0, QStringLiteral("7,500")));
+}
+
+// Diameter 10 for tool 3: the radius 5 is added to X with "Radiuskorrektur +".
+TEST_F(ProgramTables, ToolTableOpenedThroughTheDialogShiftsXByTheRadiusOfTool3)
+{
+    QList<double> values(40, 0.0);
+    values[4] = 10;  // diameter of tool 3
+    values[6] = 16;  // diameter of tool 4
+    writeDoublesFile(QStringLiteral("werkzeuge.tol"), values);
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 25 0 0")));
+    startProgram();
+    ASSERT_TRUE(showsValue(0, QStringLiteral("25,000")));
+
+    // Nothing changed yet: "Ende" asks only whether to leave.
+    WindowId question = askToEnd();
+    ASSERT_NE(question, 0u);
+    QString text = windowText(question);
+    EXPECT_TRUE(text.contains(QStringLiteral("Soll das Programm verlassen werden"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("Tooldaten"))) << qPrintable(text);
+    screen->key(QStringLiteral("alt+n"), centreOf(question));
+    ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), kQuestionTitle); }, 5000, 100));
+
+    chooseFromMenu(3, {0});  // "Werkzeuge" → "Tooldaten"
+    const std::optional<WindowId> table = waitForWindow(QStringLiteral("Tooldaten"));
+    ASSERT_TRUE(table) << "the tool window did not open";
+    ASSERT_TRUE(clickWord(screen->geometry(*table), QStringLiteral("ffnen")));
+    openThroughDialog(QStringLiteral("werkzeuge.tol"));
+    ASSERT_TRUE(clickWord(screen->geometry(*table), QStringLiteral("Zur")));
+    ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Tooldaten")); }, 5000, 100))
+        << "\"Zurück\" did not close the tool window";
+
+    const QPoint field = toolNumberField();
+    ASSERT_FALSE(field.isNull()) << "the tool number field was not found";
+    typeInto(field, QStringLiteral("3"));
+    EXPECT_TRUE(showsValue(0, QStringLiteral("25,000"))) << "the compensation is off: tool 3 alone shifts nothing";
+    // X's group: its caption "Radiuskorrektur in", then the item "+".
+    ASSERT_TRUE(clickWord(mainArea(), QStringLiteral("Radiuskorrektur"), 1));
+    EXPECT_TRUE(showsValue(0, QStringLiteral("30,000"))) << "radius 5 of tool 3 with \"+\"";
+    typeInto(field, QStringLiteral("4"));
+    EXPECT_TRUE(showsValue(0, QStringLiteral("33,000"))) << "radius 8 of tool 4 with \"+\"";
+
+    // The opened table differs from the empty one the program started with.
+    question = askToEnd();
+    ASSERT_NE(question, 0u);
+    text = windowText(question);
+    EXPECT_TRUE(text.contains(QStringLiteral("Tooldaten wurden geändert !"))) << qPrintable(text);
+    screen->key(QStringLiteral("alt+n"), centreOf(question));
+    std::optional<WindowId> next;
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            next = screen->windowTitled(program->pid(), kQuestionTitle);
+            return next && windowText(*next).contains(QStringLiteral("Soll das Programm verlassen werden"));
+        },
+        5000, 200))
+        << "after \"Nein\" to saving the tools no question whether to leave";
+    answerJaAndExpectEnd(*next);
+}
+
+}  // namespace
+}  // namespace sorvana::program
