@@ -31,7 +31,12 @@ protected:
     // The digits of an axis (0 X, 1 Y, 2 Z) as read from its value box, blanks removed.
     QString value(int axis) const
     {
-        QString text = readText(screen->grab(), valueBoxes()[static_cast<size_t>(axis)], 1);
+        // Red and green digits alike read as black on white.
+        QImage part = screen->grab().copy(valueBoxes()[static_cast<size_t>(axis)]);
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                part.setPixel(x, y, isRed(part.pixel(x, y)) || isGreen(part.pixel(x, y)) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        QString text = readText(part, part.rect(), 1);
         text.remove(QRegularExpression(QStringLiteral("\\s")));
         return text;
     }
@@ -121,8 +126,14 @@ protected:
             << "the file dialog is still open after the name and Enter";
     }
 
-    // A point of a window given in its client coordinates.
-    QPoint at(WindowId window, int x, int y) const { return screen->geometry(window).topLeft() + QPoint(x, y); }
+    // A point of the bolt-circle window given in its design coordinates (354 wide); the
+    // window is scaled with the screen.
+    QPoint at(WindowId window, int x, int y) const
+    {
+        const QRect place = screen->geometry(window);
+        const double scale = place.width() / 354.0;
+        return place.topLeft() + QPoint(qRound(x * scale), qRound(y * scale));
+    }
 
     // Waits for a window of the program that was not there in `known`.
     std::optional<WindowId> waitForNewWindow(const QList<WindowId>& known, int timeoutMs = 5000) const
@@ -145,21 +156,26 @@ protected:
         const QImage image = screen->grab();
         return {countPixels(image, valueBoxes()[0], isGreen), countPixels(image, valueBoxes()[1], isGreen)};
     }
-    ::testing::AssertionResult xAndYTurn(bool green) const
+    // Waits until the digits of X and Y have the colours given (green or red).
+    ::testing::AssertionResult colours(bool xGreen, bool yGreen) const
     {
         std::array<int, 2> g{};
         std::array<int, 3> r{};
+        const bool want[2] = {xGreen, yGreen};
         if (pollUntil(
                 [&] {
                     g = greenPixels();
                     r = redDigitPixels(screen->grab());
-                    return green ? g[0] > 100 && g[1] > 100 && r[0] == 0 && r[1] == 0
-                                 : g[0] == 0 && g[1] == 0 && r[0] > 100 && r[1] > 100;
+                    for (size_t a = 0; a < 2; ++a) {
+                        if (want[a] ? g[a] < 100 || r[a] > 0 : g[a] > 0 || r[a] < 100)
+                            return false;
+                    }
+                    return true;
                 },
                 5000, 200))
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "X and Y are not " << (green ? "green" : "red") << ": green pixels " << g[0]
-                                             << "/" << g[1] << ", red " << r[0] << "/" << r[1];
+        return ::testing::AssertionFailure() << "wanted X " << (xGreen ? "green" : "red") << ", Y " << (yGreen ? "green" : "red")
+                                             << ": green pixels X/Y " << g[0] << "/" << g[1] << ", red " << r[0] << "/" << r[1];
     }
 
     static bool isGreen(QRgb pixel) { return qGreen(pixel) >= 200 && qRed(pixel) <= 80 && qBlue(pixel) <= 80; }
@@ -311,6 +327,44 @@ TEST_F(ProgramTables, ToolTableOpenedThroughTheDialogShiftsXByTheRadiusOfTool3)
         5000, 200))
         << "after \"Nein\" to saving the tools no question whether to leave";
     answerJaAndExpectEnd(*next);
+}
+
+// 6 holes on diameter 80 around X 50, Y 30. The digits keep showing the machine's X and Y;
+// their colour follows the position relative to the confirmed centre: hole 1 at X 0, Y 40,
+// hole 2 at 60° (X 40·sin 60° = 34,64 → 34,6; Y 40·cos 60° = 20), hole 3 at X 34,6, Y −20.
+TEST_F(ProgramTables, BoltCircleTurnsXAndYGreenAtTheHoleAndWeiterMovesOn)
+{
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 50 30 0")));
+    startProgram();
+    ASSERT_TRUE(showsValue(0, QStringLiteral("50,000")));
+    chooseFromMenu(3, {2});  // "Werkzeuge" → "Teilkreis"
+    const std::optional<WindowId> circle = waitForWindow(QStringLiteral("Teilkreis"));
+    ASSERT_TRUE(circle) << "the bolt-circle window did not open";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    typeInto(at(*circle, 245, 64), QStringLiteral("6"));   // "Teilung"
+    typeInto(at(*circle, 245, 94), QStringLiteral("80"));  // "Teilkreis in mm"
+
+    const QList<WindowId> known = screen->windowsOf(program->pid());
+    screen->click(at(*circle, 177, 26));  // "Kreismittelpunkt bitte Anfahren"
+    const std::optional<WindowId> confirm = waitForNewWindow(known);
+    ASSERT_TRUE(confirm) << "no question whether the machine stands at the circle's centre";
+    EXPECT_TRUE(windowText(*confirm).contains(QStringLiteral("Kreismittelpunkt"))) << qPrintable(windowText(*confirm));
+    screen->key(QStringLiteral("alt+j"), centreOf(*confirm));
+    ASSERT_TRUE(pollUntil([&] { return !screen->windowsOf(program->pid()).contains(*confirm); }, 5000, 100));
+
+    screen->click(at(*circle, 289, 336));  // "Start": hole 1
+    EXPECT_TRUE(colours(true, false)) << "hole 1 (X 0, Y 40), the box at the centre";
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 50 70 0")));
+    EXPECT_TRUE(colours(true, true)) << "the box at hole 1";
+
+    screen->click(at(*circle, 289, 376));  // "Weiter": hole 2
+    EXPECT_TRUE(colours(false, false)) << "hole 2, the box still at hole 1";
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 84.6 50 0")));
+    EXPECT_TRUE(colours(true, true)) << "the box at hole 2 (X 34,6, Y 20)";
+    EXPECT_TRUE(showsValue(0, QStringLiteral("84,600"))) << "the digits show the machine's X";
+
+    screen->click(at(*circle, 289, 376));  // "Weiter": hole 3
+    EXPECT_TRUE(colours(true, false)) << "hole 3 (X 34,6, Y -20), the box still at hole 2";
 }
 
 }  // namespace
