@@ -6,6 +6,7 @@
 #include "ProgramOnScreen.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <chrono>
@@ -180,6 +181,19 @@ protected:
 
     static bool isGreen(QRgb pixel) { return qGreen(pixel) >= 200 && qRed(pixel) <= 80 && qBlue(pixel) <= 80; }
 
+    // "Werkzeuge" → "Nullpunktdaten", "Öffnen", the file typed into the dialog, "Zurück".
+    void openZeroPointTable(const QString& fileName)
+    {
+        chooseFromMenu(3, {1});
+        const std::optional<WindowId> table = waitForWindow(QStringLiteral("Nullpunktdaten"));
+        ASSERT_TRUE(table) << "the zero-point window did not open";
+        ASSERT_TRUE(clickWord(screen->geometry(*table), QStringLiteral("ffnen")));
+        openThroughDialog(fileName);
+        ASSERT_TRUE(clickWord(screen->geometry(*table), QStringLiteral("Zur")));
+        ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Nullpunktdaten")); }, 5000, 100))
+            << "\"Zurück\" did not close the zero-point window";
+    }
+
     // The text of a window, read by OCR.
     QString windowText(WindowId window) const
     {
@@ -200,14 +214,7 @@ TEST_F(ProgramTables, ZeroPointTableOpenedThroughTheDialogShiftsXAndYWhenN3IsSel
     ASSERT_TRUE(showsValue(0, QStringLiteral("25,000")));
     ASSERT_TRUE(showsValue(1, QStringLiteral("8,000")));
 
-    chooseFromMenu(3, {1});  // "Werkzeuge" → "Nullpunktdaten"
-    const std::optional<WindowId> table = waitForWindow(QStringLiteral("Nullpunktdaten"));
-    ASSERT_TRUE(table) << "the zero-point window did not open";
-    ASSERT_TRUE(clickWord(screen->geometry(*table), QStringLiteral("ffnen")));
-    openThroughDialog(QStringLiteral("werkstueck.nul"));
-    ASSERT_TRUE(clickWord(screen->geometry(*table), QStringLiteral("Zur")));
-    ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Nullpunktdaten")); }, 5000, 100))
-        << "\"Zurück\" did not close the zero-point window";
+    openZeroPointTable(QStringLiteral("werkstueck.nul"));
 
     // Nothing shifts before a zero point is selected.
     EXPECT_TRUE(showsValue(0, QStringLiteral("25,000")));
@@ -366,6 +373,91 @@ TEST_F(ProgramTables, BoltCircleTurnsXAndYGreenAtTheHoleAndWeiterMovesOn)
     screen->click(at(*circle, 289, 376));  // "Weiter": hole 3
     EXPECT_TRUE(colours(true, false)) << "hole 3 (X 34,6, Y -20), the box still at hole 2";
 }
+
+// ---- the B-axis window at three screen sizes ----------------------------------------------
+
+class BWindowPlace : public ProgramTables, public ::testing::WithParamInterface<QSize> {
+protected:
+    BWindowPlace() { screenSize = GetParam(); }
+};
+
+bool isRedPixel(QRgb pixel)
+{
+    return isRed(pixel);
+}
+
+// The main window is first shown without the B window (no tables opened, so no notes
+// shown): what lies under the place the B window then takes must be the Z
+// length-compensation group and nothing else. Screens: /tmp/sorvana-bwindow-<size>*.png
+TEST_P(BWindowPlace, SitsOverTheZLengthCompensationGroup)
+{
+    const QString size = QStringLiteral("%1x%2").arg(screenSize.width()).arg(screenSize.height());
+    startProgram();
+    const std::array<QRect, 3> boxes = valueBoxes();
+    const QImage without = screen->grab();
+    without.save(QStringLiteral("/tmp/sorvana-bwindow-%1-without.png").arg(size));
+    program.reset();
+
+    bAxisWindow = true;
+    writeSettings(1);
+    replaceBox();
+    startProgram(false);
+    const std::optional<WindowId> b = waitForWindow(QStringLiteral("B-Achse"), 15000);
+    ASSERT_TRUE(b) << "no window titled \"B-Achse\" with the B axis on";
+    QRect place;
+    pollUntil(  // placed by the main window's layout once it has its size
+        [&] {
+            const QRect now = screen->geometry(*b);
+            const bool settled = now == place;
+            place = now;
+            return settled;
+        },
+        5000, 500);
+    screen->grab().save(QStringLiteral("/tmp/sorvana-bwindow-%1.png").arg(size));
+    const std::string where = "B window at " + std::to_string(place.x()) + "," + std::to_string(place.y()) + " size "
+                              + std::to_string(place.width()) + "x" + std::to_string(place.height()) + " on "
+                              + size.toStdString() + "; Z digits " + std::to_string(boxes[2].left()) + ".."
+                              + std::to_string(boxes[2].right()) + " x " + std::to_string(boxes[2].top()) + ".."
+                              + std::to_string(boxes[2].bottom());
+    std::printf("%s\n", where.c_str());
+
+    EXPECT_TRUE(QRect(QPoint(0, 0), screenSize).contains(place)) << where;
+    EXPECT_GT(place.left(), boxes[2].right() - 4) << "the B window covers Z's digits: " << where;
+    EXPECT_GT(place.top(), boxes[1].bottom()) << "the B window reaches up to Y's digits: " << where;
+    EXPECT_LE(place.top(), boxes[2].top() + 8) << "the B window starts below the Z block's top: " << where;
+    EXPECT_EQ(countPixels(without, place, isRedPixel), 0) << "the B window covers red digits: " << where;
+
+    // Under it: the group's caption and its three items, nothing else.
+    const QList<ScreenWord> words = readWords(without, place.intersected(without.rect()), 2);
+    QStringList others;
+    bool caption = false;
+    for (const ScreenWord& w : words) {
+        if (w.text.contains(QStringLiteral("ngenkorrektur"))) {
+            caption = caption || (w.place.top() - place.top() < place.height() / 4);
+        } else if (w.text.size() > 1 && w.text.contains(QRegularExpression(QStringLiteral("[\\p{L}\\d]")))
+                   && !QStringList{QStringLiteral("in"), QStringLiteral("Aus")}.contains(w.text)) {  // single marks: OCR noise
+            others << w.text;
+        }
+    }
+    EXPECT_TRUE(caption) << "the caption \"Längenkorrektur in\" is not at the top under the B window: " << where;
+    EXPECT_TRUE(others.isEmpty()) << "under the B window also: " << qPrintable(others.join(QLatin1Char(' '))) << "; " << where;
+    // Entry fields and notes are white areas; the radio buttons' circles are small.
+    int widestWhite = 0;
+    const QRect inside = place.intersected(without.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        int run = 0;
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            run = without.pixel(x, y) == qRgb(255, 255, 255) ? run + 1 : 0;
+            widestWhite = std::max(widestWhite, run);
+        }
+    }
+    EXPECT_LT(widestWhite, 30) << "the B window covers a white entry field or note: " << where;
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, BWindowPlace, ::testing::Values(QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)),
+                         [](const ::testing::TestParamInfo<QSize>& sizeInfo) {
+                             return std::to_string(sizeInfo.param.width()) + "x" + std::to_string(sizeInfo.param.height());
+                         });
 
 }  // namespace
 }  // namespace sorvana::program
