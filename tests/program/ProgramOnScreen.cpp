@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 
 namespace sorvana::program {
 
@@ -36,16 +37,41 @@ bool isDark(QRgb pixel)
 
 void ProgramOnScreen::SetUp()
 {
-    xserver.emplace(kScreenWidth, kScreenHeight);
+    xserver.emplace(screenSize.width(), screenSize.height());
     ASSERT_TRUE(xserver->started()) << "Xvfb did not start (is the package xvfb installed? scripts/bootstrap)";
     screen.emplace(xserver->display());
     box = std::make_unique<test::BoxSim>();
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("ports")));
-    ASSERT_TRUE(QFile::link(box->devicePath(), QDir(folder.path()).filePath(QStringLiteral("ports/com1"))));
+    comLink_ = QDir(folder.path()).filePath(QStringLiteral("ports/com1"));
+    ASSERT_TRUE(QFile::link(box->devicePath(), comLink_));
     writeSettings(1);
     // No USB support: the program reads the box on COM 1 only.
     sourceEnvironment_ = {QStringLiteral("SORVANA_USB_SUPPORT=") + QDir(folder.path()).filePath(QStringLiteral("no-usb"))};
+}
+
+void ProgramOnScreen::replaceBox()
+{
+    box.reset();
+    box = std::make_unique<test::BoxSim>();
+    QFile::remove(comLink_);
+    ASSERT_TRUE(QFile::link(box->devicePath(), comLink_));
+}
+
+QString ProgramOnScreen::writeDoublesFile(const QString& name, const QList<double>& values) const
+{
+    QByteArray bytes;
+    for (double value : values) {
+        quint64 bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (int i = 0; i < 8; ++i)
+            bytes.append(static_cast<char>((bits >> (8 * i)) & 0xFF));
+    }
+    const QString path = QDir(folder.path()).filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << qPrintable(path);
+    return path;
 }
 
 void ProgramOnScreen::useUsbUnit()
@@ -80,7 +106,7 @@ void ProgramOnScreen::TearDown()
 void ProgramOnScreen::writeSettings(int comPort) const
 {
     QStringList lines{QStringLiteral("[Schnittstelle]"), QStringLiteral("COM=%1").arg(comPort),       QStringLiteral("[B-Achse]"),
-                      QStringLiteral("B-Achse=false"),   QStringLiteral("[Anzeige]"),   QStringLiteral("Anzeige=3"),
+                      bAxisWindow ? QStringLiteral("B-Achse=true") : QStringLiteral("B-Achse=false"),   QStringLiteral("[Anzeige]"),   QStringLiteral("Anzeige=3"),
                       QStringLiteral("[Achsenname]"),    QStringLiteral("1.=X"),        QStringLiteral("2.=Y"),
                       QStringLiteral("3.=Z")};
     const QString sections[3][2] = {{QStringLiteral("Referenzpunktverschiebung"), QStringLiteral("0")},
@@ -97,7 +123,7 @@ void ProgramOnScreen::writeSettings(int comPort) const
     file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
 }
 
-void ProgramOnScreen::startProgram()
+void ProgramOnScreen::startProgram(bool findDigits)
 {
     program = std::make_unique<ChildProcess>(
         QStringLiteral(SORVANA_BIN_DIR "/sorvana-fraesen"), QStringList{QStringLiteral("--program-folder"), folder.path()},
@@ -119,6 +145,8 @@ void ProgramOnScreen::startProgram()
         15000, 100);
     ASSERT_TRUE(shown && mainWindow != 0) << "the main window \"Fräsen für …\" did not appear\n" << programOutput();
     mainRect_ = screen->geometry(mainWindow);
+    if (!findDigits)
+        return;
 
     // Red digits in three value boxes once the box is identified and frames arrive.
     QImage image;

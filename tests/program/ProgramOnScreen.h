@@ -9,6 +9,7 @@
 #include "support/BoxSimProcess.h"
 
 #include <QImage>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,8 +34,13 @@ protected:
     // folder, its motion moving X, Y, Z) instead of the box; call before startProgram().
     void useUsbUnit();
     // Starts the program and waits until its main window shows red X, Y, Z digits; finds
-    // the menu bar items and the value boxes. Fails the test (fatally) otherwise.
-    void startProgram();
+    // the menu bar items and the value boxes. Fails the test (fatally) otherwise. Without
+    // `findDigits` it only waits for the main window.
+    void startProgram(bool findDigits = true);
+    // A new box simulator on COM 1 in place of the one before (the old one is ended).
+    void replaceBox();
+    // Writes `values` as little-endian doubles into `name` in the program folder.
+    QString writeDoublesFile(const QString& name, const QList<double>& values) const;
 
     // The value boxes of X, Y and Z on the screen (where their digits are drawn).
     const std::array<QRect, 3>& valueBoxes() const { return valueBoxes_; }
@@ -72,6 +78,11 @@ protected:
 
     std::string programOutput() const;
 
+    // Set before SetUp (in a fixture's constructor): the size of the virtual screen and
+    // whether the settings file turns the B-axis window on.
+    QSize screenSize{kScreenWidth, kScreenHeight};
+    bool bAxisWindow = false;
+
     std::optional<VirtualScreen> xserver;
     std::optional<Screen> screen;
     std::unique_ptr<test::BoxSim> box;
@@ -79,13 +90,16 @@ protected:
     std::unique_ptr<ChildProcess> program;
     WindowId mainWindow = 0;
 
-private:
+    // Writes the settings file anew (COM port, B-axis window as `bAxisWindow` says).
     void writeSettings(int comPort) const;
+
+private:
     void findMenuBar(const QImage& image);
     bool findValueBoxes(const QImage& image);
 
     QStringList sourceEnvironment_;
     QRect mainRect_;
+    QString comLink_;
     QList<QPoint> menuItems_;
     std::array<QRect, 3> valueBoxes_;
 };

@@ -122,11 +122,74 @@ void Screen::key(const QString& keys, QPoint over) const
     xdotool({QStringLiteral("key"), keys});
 }
 
+void Screen::type(const QString& text, QPoint over) const
+{
+    moveTo(over);
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+}
+
 bool Screen::closeByFrame(WindowId window) const
 {
     bool ok = false;
     run(QStringLiteral(SORVANA_BIN_DIR "/sorvana-wmclose"), {QString::number(window)}, &ok);
     return ok;
+}
+
+namespace {
+
+QByteArray runTesseract(const QImage& image, const QRect& area, int scale, int darkBelow, const QStringList& output)
+{
+    QImage part = image.copy(area).convertToFormat(QImage::Format_Grayscale8);
+    part = part.scaled(part.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (int y = 0; y < part.height(); ++y) {
+        uchar* line = part.scanLine(y);
+        for (int x = 0; x < part.width(); ++x)
+            line[x] = line[x] < darkBelow ? 0 : 255;
+    }
+    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("sorvana-ocr-XXXXXX.png")));
+    if (!file.open() || !part.save(&file, "PNG"))
+        return {};
+    file.close();
+    QProcess tesseract;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    tesseract.setProcessEnvironment(environment);
+    tesseract.start(QStringLiteral("tesseract"), QStringList{file.fileName(), QStringLiteral("stdout"), QStringLiteral("-l"),
+                                                             QStringLiteral("deu"), QStringLiteral("--psm"), QStringLiteral("11")}
+                                                     + output);
+    if (!tesseract.waitForFinished(30000))
+        return {};
+    return tesseract.readAllStandardOutput();
+}
+
+}  // namespace
+
+QList<ScreenWord> readWords(const QImage& image, const QRect& area, int scale, int darkBelow)
+{
+    // Sparse text: the words of a window are scattered over it, not lines of a page.
+    const QString tsv = QString::fromUtf8(runTesseract(image, area, scale, darkBelow, {QStringLiteral("tsv")}));
+    QList<ScreenWord> words;
+    for (const QString& line : tsv.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() < 12 || f[0] != QLatin1String("5") || f[11].trimmed().isEmpty())
+            continue;
+        const QRect box(f[6].toInt() / scale, f[7].toInt() / scale, f[8].toInt() / scale, f[9].toInt() / scale);
+        words.append({f[11].trimmed(), box.translated(area.topLeft())});
+    }
+    return words;
+}
+
+QList<QRect> findWord(const QImage& image, const QRect& area, const QString& word, int scale, int darkBelow)
+{
+    QList<QRect> places;
+    for (const ScreenWord& w : readWords(image, area, scale, darkBelow)) {
+        if (w.text.contains(word))
+            places << w.place;
+    }
+    std::sort(places.begin(), places.end(), [](const QRect& a, const QRect& b) {
+        return a.top() / 8 != b.top() / 8 ? a.top() < b.top() : a.left() < b.left();
+    });
+    return places;
 }
 
 QString readText(const QImage& image, const QRect& area, int scale, int darkBelow)

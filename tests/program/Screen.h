@@ -41,6 +41,8 @@ public:
     void rightClick(QPoint at) const;
     // Keys such as "alt+j" or "Return", sent with the pointer over `over`.
     void key(const QString& keys, QPoint over) const;
+    // Types `text` character by character, with the pointer over `over`.
+    void type(const QString& text, QPoint over) const;
     // Sends WM_DELETE_WINDOW to `window`, as a click on the close button of its frame does.
     bool closeByFrame(WindowId window) const;
 
@@ -55,6 +57,17 @@ private:
 // times and made black on white first, pixels darker than `darkBelow` (0–255) black.
 // Empty when tesseract is missing.
 QString readText(const QImage& image, const QRect& area, int scale, int darkBelow = 140);
+
+// A word read by OCR with its place on the screen.
+struct ScreenWord {
+    QString text;
+    QRect place;
+};
+// The words in `area` of a screenshot with their places (tesseract's word boxes), prepared
+// as readText() does.
+QList<ScreenWord> readWords(const QImage& image, const QRect& area, int scale, int darkBelow = 140);
+// The places of the words in `area` that contain `word`, top to bottom, left to right.
+QList<QRect> findWord(const QImage& image, const QRect& area, const QString& word, int scale = 2, int darkBelow = 140);
 
 // Polls `done` until it holds or `timeoutMs` passed (always tried at least once).
 bool pollUntil(const std::function<bool()>& done, int timeoutMs, int intervalMs = 20);
