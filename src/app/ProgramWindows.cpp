@@ -141,10 +141,11 @@ QSize ProgramWindows::bAxisWindowFrame() const
     return bAxis->frameGeometry().size() - bAxis->size();
 }
 
-void ProgramWindows::placeBAxisWindowClient(const QPoint& globalTopLeft)
+void ProgramWindows::placeBAxisWindowClient(const QRect& globalRect)
 {
+    bAxis->fitClientTo(globalRect.size());
     const QPoint frameOffset = bAxis->geometry().topLeft() - bAxis->frameGeometry().topLeft();
-    bAxis->move(globalTopLeft - frameOffset);
+    bAxis->move(globalRect.topLeft() - frameOffset);
 }
 
 void ProgramWindows::setAxisNames(const std::array<QString, 3>& names)

@@ -88,7 +88,7 @@ private:
     void setRotaryReferenceCaption(const QString& caption) override;
     void setRotaryReferenceEnabled(bool enabled) override;
     QSize bAxisWindowFrame() const override;
-    void placeBAxisWindowClient(const QPoint& globalTopLeft) override;
+    void placeBAxisWindowClient(const QRect& globalRect) override;
     void setAxisNames(const std::array<QString, 3>& names) override;
     void setCircleToolNumber(const QString& text) override;
     bool toolWindowShown() const override;

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "rotary/ui/TB_Achse_Form.h"
+
 #include <gtest/gtest.h>
 
 namespace sorvana {
@@ -93,6 +95,29 @@ TEST_F(LayoutWindowFixture, DigitsGrowWithTheWindowAndStayInsideTheirPanel)
     EXPECT_TRUE(panel.contains(box)) << "value box inside its panel";
     const QFontMetrics fm(w.block(AxisId::X).valueBox->font());
     EXPECT_LE(fm.horizontalAdvance(QStringLiteral("-8888,888")), box.width());
+}
+
+}  // namespace
+}  // namespace sorvana
+
+namespace sorvana {
+namespace {
+
+TEST_F(LayoutWindowFixture, BWindowTakesThePlaceOfTheZLengthCompensationGroup)
+{
+    for (const QSize client : {QSize(1024, 700), QSize(1280, 980), QSize(1920, 1040)}) {
+        setClientSize(client.width(), client.height());
+        const QRect group = w.findChild<QWidget*>(QStringLiteral("RadioGroup3"))->geometry();
+        EXPECT_EQ(windows.bAxis->size(), group.size()) << client.width();
+        EXPECT_EQ(windows.bAxis->geometry().topLeft(), w.client->mapToGlobal(group.topLeft())) << client.width();
+        // Its controls stay inside it.
+        const QWidget* b = windows.bAxis.get();
+        for (const QWidget* c : b->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!c->objectName().isEmpty() && !c->objectName().startsWith(QLatin1String("qt_"))) {
+                EXPECT_TRUE(b->rect().contains(c->geometry())) << c->objectName().toStdString();
+            }
+        }
+    }
 }
 
 }  // namespace

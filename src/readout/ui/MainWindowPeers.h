@@ -37,7 +37,8 @@ public:
     virtual void setRotaryReferenceEnabled(bool enabled) = 0;
     // Outer size less client size of the B window, and the move of its client area.
     virtual QSize bAxisWindowFrame() const = 0;
-    virtual void placeBAxisWindowClient(const QPoint& globalTopLeft) = 0;
+    // The B window's client area takes the place of the Z length-compensation group.
+    virtual void placeBAxisWindowClient(const QRect& globalRect) = 0;
 
     // The names of X, Y and Z changed: every caption that carries them follows.
     virtual void setAxisNames(const std::array<QString, 3>& names) = 0;

@@ -414,9 +414,11 @@ bool TAnzeige_1::fitLettersToText()
 
 void TAnzeige_1::placeBWindow()
 {
-    // The B window's client area starts where the Z length-compensation group starts.
-    if (peers_ != nullptr)
-        peers_->placeBAxisWindowClient(client->mapToGlobal(blocks_[2].compensation->geometry().topLeft()));
+    // The B window's client area takes the place of the Z length-compensation group.
+    if (peers_ == nullptr)
+        return;
+    const QRect group = blocks_[2].compensation->geometry();
+    peers_->placeBAxisWindowClient(QRect(client->mapToGlobal(group.topLeft()), group.size()));
 }
 
 // ---- presentation ------------------------------------------------------------------

@@ -93,6 +93,9 @@ void TB_Achse_Form::build()
     // entry acts when it gets and loses the focus.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            design_.push_back({w, w->geometry(), w->font().pointSize()});
 
     FormCreate();
 }
@@ -114,17 +117,26 @@ void TB_Achse_Form::scaleToScreen()
         if (size != QSize(1024, 768) && size.height() > 0)
             factor = size.height() / 768.0;
     }
-    if (factor != 1.0) {
-        for (QWidget* w : findChildren<QWidget*>()) {
-            if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
-                continue;
-            const QRect g = w->geometry();
-            w->setGeometry(scaled(g.x(), factor), scaled(g.y(), factor), scaled(g.width(), factor),
-                           scaled(g.height(), factor));
-            setFontSize(w, std::max(1, scaled(w->font().pointSize(), factor)));
-        }
+    scaleFromDesign(factor, factor);
+}
+
+void TB_Achse_Form::fitClientTo(const QSize& size)
+{
+    if (size.isEmpty() || size == this->size())
+        return;
+    scaleFromDesign(double(size.width()) / kDesignWidth, double(size.height()) / kDesignHeight);
+}
+
+void TB_Achse_Form::scaleFromDesign(double fx, double fy)
+{
+    // Fonts follow the smaller factor, so every text still fits its control.
+    const double fonts = std::min(fx, fy);
+    for (const DesignPlace& d : design_) {
+        d.widget->setGeometry(scaled(d.geometry.x(), fx), scaled(d.geometry.y(), fy), scaled(d.geometry.width(), fx),
+                              scaled(d.geometry.height(), fy));
+        setFontSize(d.widget, std::max(1, scaled(d.pointSize, fonts)));
     }
-    setFixedSize(scaled(kDesignWidth, factor), scaled(kDesignHeight, factor));
+    setFixedSize(scaled(kDesignWidth, fx), scaled(kDesignHeight, fy));
 }
 
 // ---- presentation ------------------------------------------------------------------

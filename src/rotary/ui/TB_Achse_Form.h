@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -25,6 +27,9 @@ public:
     void showError(int code);              // a device error in place of the angle
     void setReferenceCaption(const QString& caption);
     void setReferenceEnabled(bool enabled);
+    // The main window's layout gives the window the place of the Z length-compensation
+    // group: its client area takes that size, and its controls scale with it.
+    void fitClientTo(const QSize& size);
 
     // Handlers.
     void FormCreate();
@@ -36,7 +41,7 @@ public:
     void Setzen_BEnter();
     void Setzen_BExit();
 
-    // Still written directly by the main window; use the methods above instead.
+    // The controls, found by the tests by these names as well.
     QLabel* Label18;
     QLabel* AnzeigeB;
     QLabel* Grad;
@@ -54,6 +59,14 @@ protected:
 private:
     void build();
     void scaleToScreen();
+    // Places and font sizes of the controls from their design, scaled by fx and fy.
+    void scaleFromDesign(double fx, double fy);
+    struct DesignPlace {
+        QWidget* widget;
+        QRect geometry;
+        int pointSize;
+    };
+    std::vector<DesignPlace> design_;
 
     ReadoutCore& core_;
     Dialogs& dialogs_;
