@@ -434,8 +434,8 @@ TEST_P(BWindowPlace, SitsOverTheZLengthCompensationGroup)
     for (const ScreenWord& w : words) {
         if (w.text.contains(QStringLiteral("ngenkorrektur"))) {
             caption = caption || (w.place.top() - place.top() < place.height() / 4);
-        } else if (w.text.size() > 1 && w.text.contains(QRegularExpression(QStringLiteral("[\\p{L}\\d]")))
-                   && !QStringList{QStringLiteral("in"), QStringLiteral("Aus")}.contains(w.text)) {  // single marks: OCR noise
+        } else if (w.text.count(QRegularExpression(QStringLiteral("[\\p{L}\\d]"))) > 1
+                   && !QStringList{QStringLiteral("in"), QStringLiteral("Aus")}.contains(w.text)) {  // a lone letter or mark: OCR noise
             others << w.text;
         }
     }
