@@ -1,5 +1,6 @@
 #include "settings/FieldChecks.h"
 
+#include "core/NumberExpression.h"
 #include "core/NumberText.h"
 
 namespace sorvana {
@@ -31,13 +32,34 @@ FieldCheck parseField(const QString& text, const QLocale& locale)
     return result;
 }
 
+// A field the operator typed into: a number, or arithmetic that gives one (shown as its
+// result from then on).
+std::optional<double> parseTyped(const QString& text, const QLocale& locale, FieldCheck& result)
+{
+    if (const auto plain = parseNumber(text, locale))
+        return plain;
+    const auto value = parseNumberExpression(text, locale);
+    if (value)
+        result.resultText = formatGeneral(*value, locale);
+    return value;
+}
+
+FieldCheck checkTypedField(const QString& text, const QLocale& locale)
+{
+    FieldCheck result;
+    result.store = parseTyped(text, locale, result);
+    if (!result.store)
+        result.messages << kFieldNoNumber;
+    return result;
+}
+
 }  // namespace
 
 FieldCheck checkReferenceShift(AxisId axis, const QString& text, double storedShift, const QLocale& locale)
 {
     FieldCheck result;
     double inForce = storedShift;
-    if (const auto value = parseNumber(text, locale); !value) {
+    if (const auto value = parseTyped(text, locale, result); !value) {
         result.messages << kFieldNoNumber;
     } else if (shiftInRange(axis, *value)) {
         result.store = *value;
@@ -54,7 +76,7 @@ FieldCheck checkReferenceShift(AxisId axis, const QString& text, double storedSh
 
 FieldCheck checkPeriodLength(const QString& text, const QLocale& locale)
 {
-    FieldCheck result = parseField(text, locale);
+    FieldCheck result = checkTypedField(text, locale);
     if (result.store && !(*result.store > 0 && *result.store < kPeriodLengthHigh))
         result.messages << kFieldTooLarge;
     return result;
@@ -62,7 +84,7 @@ FieldCheck checkPeriodLength(const QString& text, const QLocale& locale)
 
 FieldCheck checkDecimals(const QString& text, const QLocale& locale)
 {
-    FieldCheck result = parseField(text, locale);
+    FieldCheck result = checkTypedField(text, locale);
     if (result.store && (*result.store < 0 || !(*result.store < kDecimalsHigh)))
         result.messages << kFieldDecimalsRange;
     return result;

@@ -24,6 +24,9 @@ inline const QString kFieldDecimalsRange = QStringLiteral("Zahl zu groß oder zu
 struct FieldCheck {
     QStringList messages;         // shown in this order; empty when the text is good
     std::optional<double> store;  // the number to store; nothing keeps the old one
+    // Arithmetic typed into a field ("12+6,35/2") is replaced by its result, so the
+    // settings file holds a plain number as before.
+    std::optional<QString> resultText;
 };
 
 // Reference shift of an axis: valid above -100000 and below 100000 (B: above -0.00001

@@ -165,3 +165,22 @@ TEST(FieldChecks, DefaultLocaleIsUsed)
 
 }  // namespace
 }  // namespace sorvana
+
+namespace sorvana {
+namespace {
+
+TEST(FieldChecks, ArithmeticIsReplacedByItsResult)
+{
+    const FieldCheck shift = checkReferenceShift(AxisId::X, QStringLiteral("10+5/2"), 0);
+    EXPECT_TRUE(shift.messages.isEmpty());
+    EXPECT_EQ(shift.store, 12.5);
+    EXPECT_EQ(shift.resultText, QStringLiteral("12,5"));
+    EXPECT_FALSE(checkReferenceShift(AxisId::X, QStringLiteral("12,5"), 0).resultText) << "a plain number stays as typed";
+    const FieldCheck period = checkPeriodLength(QStringLiteral("1/0"));
+    EXPECT_EQ(period.messages, QStringList{kFieldNoNumber});
+    EXPECT_EQ(checkReferenceShift(AxisId::X, QStringLiteral("99999+1"), 0).messages, QStringList{kFieldTooLarge})
+        << "the result meets the field's range";
+}
+
+}  // namespace
+}  // namespace sorvana

@@ -144,6 +144,8 @@ void TReferenzpunktverschiebungform::apply(const FieldCheck& check, double& stor
 {
     if (check.store)
         stored = *check.store;
+    if (check.resultText)
+        edit->setText(*check.resultText);
     for (const QString& m : check.messages)
         dialogs_.error(m);
     if (!check.messages.isEmpty())
