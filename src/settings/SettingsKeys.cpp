@@ -17,6 +17,7 @@ constexpr QStringView kShift = u"Referenzpunktverschiebung";
 constexpr QStringView kPeriod = u"Periodenlänge";
 constexpr QStringView kDecimals = u"Nachkommastelle";
 constexpr QStringView kAxis = u"Achse";
+constexpr QStringView kUnit = u"Einheit";
 
 // Indexed by SettingsKey.
 constexpr std::array<SettingsKeyName, kSettingsKeyCount> kNamesTable{{
@@ -40,6 +41,7 @@ constexpr std::array<SettingsKeyName, kSettingsKeyCount> kNamesTable{{
     {kDecimals, u"Nachkommastelle X"}, {kDecimals, u"Nachkommastelle Y"},
     {kDecimals, u"Nachkommastelle Z"}, {kDecimals, u"Nachkommastelle B"},
     {kAxis, u"Dritte Achse auf Drehachse"},
+    {kUnit, u"Zoll"},
 }};
 
 SettingsKey offset(SettingsKey first, AxisId axis)
@@ -76,6 +78,7 @@ std::array<SettingsKey, kLoadedKeyCount> settingsLoadOrder()
             order[n++] = keyOf(a);
     }
     order[n++] = SettingsKey::ThirdAxisRotary;
+    order[n++] = SettingsKey::Inches;
     Q_ASSERT(n == order.size());
     return order;
 }

@@ -29,9 +29,12 @@ enum class SettingsKey {
     PeriodLengthX, PeriodLengthY, PeriodLengthZ, PeriodLengthB,
     DecimalsX, DecimalsY, DecimalsZ, DecimalsB,
     ThirdAxisRotary,
+    // Added by this program: X, Y, Z in inches. The Windows program ignores it, and a
+    // file without it means millimetres.
+    Inches,
 };
 
-inline constexpr int kSettingsKeyCount = static_cast<int>(SettingsKey::ThirdAxisRotary) + 1;
+inline constexpr int kSettingsKeyCount = static_cast<int>(SettingsKey::Inches) + 1;
 
 struct SettingsKeyName {
     QStringView section;
@@ -46,8 +49,8 @@ std::array<SettingsKey, kSettingsKeyCount> settingsSaveOrder();
 
 // The keys the load reads, in the order it reads them: "COM", "B-Achse", "Anzeige",
 // the three names, the eight count-direction keys, the four reference shifts, period
-// lengths and decimals, "Dritte Achse auf Drehachse".
-inline constexpr int kLoadedKeyCount = 27;
+// lengths and decimals, "Dritte Achse auf Drehachse", "Zoll".
+inline constexpr int kLoadedKeyCount = 28;
 std::array<SettingsKey, kLoadedKeyCount> settingsLoadOrder();
 
 // Per-axis keys. nameKey accepts X, Y and Z only: the B axis has no name key.

@@ -45,6 +45,7 @@ void decideSaved(SettingsLoadDecision& d, const SettingsTexts& texts, const QLoc
     d.bAxisWindowOn = bAxisWindowOn(texts);
     d.showBAxisWindow = d.bAxisWindowOn;
     d.thirdAxisRotary = thirdAxisRotaryOn(texts);
+    d.lengthUnit = lengthUnitFromSettingText(texts[SettingsKey::Inches]);
 
     for (AxisId a : kAllAxes) {
         const FieldCheck c = loadPeriodLength(fieldText(d.fieldTexts, SettingField::PeriodLength, a), locale);
@@ -111,6 +112,7 @@ SettingsLoadDecision decideSettingsLoad(const SettingsTexts& texts, const Readou
     d.comPort = core.ComClick;
     d.bAxisWindowOn = core.bAxisWindowOn;
     d.thirdAxisRotary = core.thirdAxisRotary;
+    d.lengthUnit = core.lengthUnit;
     d.axisCount = core.axisCount;
     for (AxisId a : kAllAxes) {
         const int c = channelOf(a);
@@ -154,6 +156,7 @@ SettingsTexts collectSettingsForSave(const ReadoutCore& core, const SettingsSave
         for (AxisId a : kAllAxes)
             texts[settingFieldKey(kind, a)] = fieldText(fields, kind, a);
     texts[SettingsKey::ThirdAxisRotary] = settingsBoolText(core.thirdAxisRotary);
+    texts[SettingsKey::Inches] = lengthUnitSettingText(core.lengthUnit);
     return texts;
 }
 

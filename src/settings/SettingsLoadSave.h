@@ -40,6 +40,7 @@ struct SettingsLoadDecision {
     bool bAxisWindowOn = true;    // menu item "B-Achse"
     bool showBAxisWindow = false; // saved with the B window on: it is shown
     bool thirdAxisRotary = false; // "3. Achse als Drehachse"
+    LengthUnit lengthUnit = LengthUnit::Millimetre;  // "Zoll"
 
     std::array<double, 4> periodLength{};  // by channel
     std::array<double, 4> decimals{};

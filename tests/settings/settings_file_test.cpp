@@ -40,6 +40,7 @@ SettingsTexts sampleTexts()
         t[decimalsKey(axes[i])] = QString::number(i + 1);
     }
     t[SettingsKey::ThirdAxisRotary] = QStringLiteral("true");
+    t[SettingsKey::Inches] = QStringLiteral("false");
     return t;
 }
 
@@ -91,7 +92,9 @@ QByteArray sampleFile()
                "Nachkommastelle Z=3\r\n"
                "Nachkommastelle B=4\r\n"
                "[Achse]\r\n"
-               "Dritte Achse auf Drehachse=true\r\n")
+               "Dritte Achse auf Drehachse=true\r\n"
+               "[Einheit]\r\n"
+               "Zoll=false\r\n")
         .toLatin1();
 }
 

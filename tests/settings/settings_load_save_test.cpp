@@ -248,3 +248,23 @@ TEST_F(SettingsSaveTest, SaveThenLoadGivesTheModelBack)
 
 }  // namespace
 }  // namespace sorvana
+
+namespace sorvana {
+namespace {
+
+TEST(SettingsInches, RememberedUnderItsOwnKeyAndMillimetresWithoutIt)
+{
+    ReadoutCore core;
+    core.lengthUnit = LengthUnit::Inch;
+    const SettingsTexts saved = collectSettingsForSave(core, {});
+    EXPECT_EQ(saved[SettingsKey::Inches], QStringLiteral("true"));
+    EXPECT_EQ(settingsKeyName(SettingsKey::Inches).section, u"Einheit");
+
+    SettingsTexts texts = saved;
+    EXPECT_EQ(decideSettingsLoad(texts, ReadoutCore{}).lengthUnit, LengthUnit::Inch);
+    texts[SettingsKey::Inches] = QStringLiteral("Error");  // a file of the Windows program
+    EXPECT_EQ(decideSettingsLoad(texts, ReadoutCore{}).lengthUnit, LengthUnit::Millimetre);
+}
+
+}  // namespace
+}  // namespace sorvana

@@ -47,6 +47,7 @@ void TAnzeige_1::StartClick()
     if (load.showBAxisWindow)
         peers_->setBAxisWindowVisible(true);
     settings.setThirdAxisRotary(load.thirdAxisRotary);
+    setInches(load.lengthUnit == LengthUnit::Inch);
     for (AxisId a : kAllAxes) {
         core_.settingsOf(a).periodLength = load.periodLength[channelOf(a)];
         core_.settingsOf(a).decimals = load.decimals[channelOf(a)];
