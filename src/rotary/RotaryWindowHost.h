@@ -1,5 +1,5 @@
 #pragma once
-// What the B-axis window needs from the rest of the program. The main window provides it.
+// What the B-axis window needs from the rest of the program; the application answers it.
 
 #include "journal/JournalFormat.h"
 
