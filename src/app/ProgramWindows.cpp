@@ -123,7 +123,7 @@ void ProgramWindows::showRotaryAxis(const AxisPicture& picture)
     if (picture.errorCode != 0)
         bAxis->showError(picture.errorCode);
     else
-        bAxis->showValue(picture.text);
+        bAxis->showValue(picture.text, picture.colour);
 }
 
 void ProgramWindows::setRotaryReferenceCaption(const QString& caption)
@@ -292,6 +292,8 @@ void ProgramWindows::clearCircleCentre()
 {
     core_.axis(AxisId::X).centreShift = 0;
     core_.axis(AxisId::Y).centreShift = 0;
+    // An undo or redo never brings back the centre of a circle that has ended.
+    journal.forgetCircleCentres();
 }
 
 bool ProgramWindows::switchRadiusCompensationOff()
@@ -307,6 +309,11 @@ void ProgramWindows::showReadingsRed()
 void ProgramWindows::setToolNumberText(const QString& text)
 {
     main->setToolNumberText(text);
+}
+
+bool ProgramWindows::lengthsInInches() const
+{
+    return core_.lengthUnit == LengthUnit::Inch;
 }
 
 // ---- InfoHost ----------------------------------------------------------------------------

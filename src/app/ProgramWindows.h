@@ -127,6 +127,7 @@ private:
     bool switchRadiusCompensationOff() override;
     void showReadingsRed() override;
     void setToolNumberText(const QString& text) override;
+    bool lengthsInInches() const override;
 
     // InfoHost (bringing the main window to the front as for the settings window)
     double deviceVersion() const override;

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/HelpRequests.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ProgramFolderLock.h"
 #include "platform/widgets/X11WindowStacking.h"
 #include "platform/widgets/QtDialogs.h"
 #include "platform/widgets/ScratchTextMeasure.h"
@@ -35,6 +36,12 @@ int main(int argc, char** argv)
     sorvana::RememberingTextMeasure measure(scratch);  // the layout asks the same sizes again and again
     sorvana::X11WindowStacking stacking;
     const QString folder = sorvana::programFolder(QCoreApplication::arguments(), QCoreApplication::applicationDirPath());
+    // A second program on the same folder touches nothing of the first one's.
+    sorvana::ProgramFolderLock lock;
+    if (lock.acquire(folder) == sorvana::ProgramFolderLock::Outcome::HeldByAnother) {
+        dialogs.error(sorvana::ProgramFolderLock::heldMessage(folder));
+        return 1;
+    }
     sorvana::ProgramServices services{dialogs, measure, stacking, folder};
     // A machine whose USB support is not where the system usually keeps it (a container,
     // the demo) names a file or folder that stands for it.

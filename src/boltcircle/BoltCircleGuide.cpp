@@ -66,6 +66,15 @@ void BoltCircleGuide::start(const CircleInputs& inputs)
     showTargets(targetText(t.x), targetText(t.y));
 }
 
+void BoltCircleGuide::end()
+{
+    running_ = false;
+    hole_ = 1;
+    inputs_ = {};
+    shown_ = {};
+    showTargets(QStringLiteral("0"), QStringLiteral("0"));
+}
+
 bool BoltCircleGuide::next()
 {
     if (!running_ || inputs_.holes < 1)

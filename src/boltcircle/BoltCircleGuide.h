@@ -67,6 +67,8 @@ public:
     // "Weiter": the next hole; past the last one the targets read "Ende" and the last
     // hole stays current. Returns true when the run has just ended.
     bool next();
+    // "Ende": no run and no target any more; the next opening starts as the first.
+    void end();
     int currentHole() const { return hole_; }
     const CircleInputs& inputs() const { return inputs_; }
     bool ended() const { return xText_ == kEndText; }

@@ -25,6 +25,8 @@ public:
     // The tool number typed here, for the main window's tool number.
     virtual void setToolNumberText(const QString& text) = 0;
     virtual void showToolWindow() = 0;
+    // X, Y and Z are shown in inches (the circle's lengths stay millimetres).
+    virtual bool lengthsInInches() const = 0;
     virtual void showMainWindow() = 0;
 };
 

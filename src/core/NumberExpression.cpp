@@ -172,4 +172,13 @@ std::optional<double> parseNumberExpression(const QString& text, const QLocale& 
     return ExpressionParser(text, locale).parse();
 }
 
+std::optional<QString> expressionResultText(const QString& text, const QLocale& locale)
+{
+    if (parseNumber(text, locale))
+        return std::nullopt;
+    if (const auto value = parseNumberExpression(text, locale))
+        return formatGeneral(*value, locale);
+    return std::nullopt;
+}
+
 }  // namespace sorvana

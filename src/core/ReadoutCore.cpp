@@ -1,5 +1,7 @@
 #include "core/ReadoutCore.h"
 
+#include "core/NumberText.h"
+
 #include <atomic>
 #include <cmath>
 
@@ -48,6 +50,40 @@ bool modelDeliversScaledValues(double productId)
 {
     const DeviceModel* m = findDeviceModel(productId);
     return m != nullptr && m->deliversScaledValues;
+}
+
+AxisId countSource(const ReadoutCore& core, AxisId axis)
+{
+    return axis == AxisId::B && core.thirdAxisRotary ? AxisId::Z : axis;
+}
+
+double periodLengthInUse(const ReadoutCore& core, AxisId axis)
+{
+    if (modelDeliversScaledValues(core.sample.productId))
+        return 1.0;
+    return core.settingsOf(countSource(core, axis)).periodLength;
+}
+
+bool referenceApplies(const ReadoutCore& core, AxisId axis, double state)
+{
+    return state == kReferenceFound || (axis != AxisId::X && !modelHasReferenceMarks(core.sample.productId));
+}
+
+bool referenceApplies(const ReadoutCore& core, AxisId axis)
+{
+    return referenceApplies(core, axis, core.referenceState(axis));
+}
+
+double currentReferenceShift(const ReadoutCore& core, AxisId axis)
+{
+    if (const auto shift = parseNumber(core.settingsOf(axis).referenceShift))
+        return *shift;
+    return core.axis(axis).appliedReferenceShift;
+}
+
+double referenceShiftInForce(const ReadoutCore& core, AxisId axis)
+{
+    return referenceApplies(core, axis) ? currentReferenceShift(core, axis) : 0.0;
 }
 
 }  // namespace sorvana

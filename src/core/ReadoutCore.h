@@ -54,6 +54,7 @@ struct AxisReadout {
     double appliedReferenceShift = 0;
     // Values derived by the display step.
     double capturedPosition = 0;        // X, Y, Z: position before compensation and zero point
+    double displayBase = 0;             // X, Y, Z: position after them, before the set offset
     double centreShift = 0;             // X, Y: bolt-hole circle centre
     double centreRelativePosition = 0;  // X, Y: shown value + centreShift
     QString displayText;                // X, Y, Z: text last drawn
@@ -165,5 +166,23 @@ struct ReadoutCore {
     void setReferenceState(AxisId a, double code);
     double errorCode(AxisId a) const { return sample.channelErrorCode[channelOf(a)]; }
 };
+
+// How the readout turns an axis's counts into its position; the cycle, undo and the
+// datums kept across runs all ask here.
+// The axis whose counts an axis shows: B shows Z's input while the third axis is rotary.
+AxisId countSource(const ReadoutCore& core, AxisId axis);
+// The factor from counts to display units in use for the axis (1 for a device that
+// delivers scaled values).
+double periodLengthInUse(const ReadoutCore& core, AxisId axis);
+// The reference shift is added: X once its mark is found; Y, Z and B also on a model
+// without reference marks. `state` is the axis's reference state as read once.
+bool referenceApplies(const ReadoutCore& core, AxisId axis, double state);
+bool referenceApplies(const ReadoutCore& core, AxisId axis);
+// The shift the next cycle adds while the reference applies: the setting's text, or the
+// last value the readout could read from it while the text is no number.
+double currentReferenceShift(const ReadoutCore& core, AxisId axis);
+// The shift the readout adds to the axis now: the current shift while the reference
+// applies, else 0.
+double referenceShiftInForce(const ReadoutCore& core, AxisId axis);
 
 }  // namespace sorvana

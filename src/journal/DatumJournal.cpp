@@ -17,7 +17,8 @@ constexpr qint64 kLargestReadable = 16 * DatumJournal::kCompactionSize;
 
 QString cannotWrite(const QString& path)
 {
-    return QStringLiteral("In \"%1\" kann nicht geschrieben werden. Die Nullpunkte dieser Sitzung werden nicht aufbewahrt.")
+    return QStringLiteral("In \"%1\" kann nicht geschrieben werden. Die Nullpunkte werden nicht für die nächste "
+                          "Sitzung aufbewahrt, bis das Schreiben wieder gelingt.")
         .arg(QDir::toNativeSeparators(path));
 }
 
@@ -35,18 +36,18 @@ bool sameFolder(const QString& a, const QString& b)
     return !ca.isEmpty() && ca.compare(cb, cs) == 0;
 }
 
-// The reference shift the readout adds while the reference applies: the setting's text,
-// or the last value it could read when the text is no number.
-double effectiveShift(const ReadoutCore& core, AxisId axis)
-{
-    if (const auto shift = parseNumber(core.settingsOf(axis).referenceShift))
-        return *shift;
-    return core.axis(axis).appliedReferenceShift;
-}
-
+// The axis's counts are relative to a found reference mark: the mark of the input it
+// shows (Z's for B while the third axis is rotary).
 bool referenceFound(const ReadoutCore& core, AxisId axis)
 {
-    return core.referenceState(axis) == kReferenceFound;
+    return core.referenceState(countSource(core, axis)) == kReferenceFound;
+}
+
+// The axis as the operator knows it: its letter, or the name it was given.
+QString shownName(const ReadoutCore& core, AxisId axis)
+{
+    const QString name = core.settingsOf(axis).name;
+    return name.isEmpty() ? axisLetter(axis) : name;
 }
 
 }  // namespace
@@ -60,6 +61,9 @@ Datum DatumJournal::datumOf(const ReadoutCore& core, AxisId axis)
 std::optional<QString> DatumJournal::open(const QString& programFolder, const QDateTime& now)
 {
     file_.close();
+    writeFailed_ = false;
+    keepOff_ = false;
+    message_.reset();
     // A new run: every axis may be asked again, and nothing of another run is undone.
     asked_ = {};
     undo_.clear();
@@ -86,7 +90,9 @@ std::optional<QString> DatumJournal::open(const QString& programFolder, const QD
         if (!empty && (!ours || parsed.tail == ParsedJournal::Tail::Damaged)) {
             const QString aside = setFileAside(path_, now);
             if (aside.isEmpty()) {
+                // Another file that cannot be moved is never written over.
                 writeFailed_ = true;
+                keepOff_ = true;
                 return QStringLiteral("Die Datei \"%1\" ist kein brauchbares Nullpunktjournal und kann nicht umbenannt werden. "
                                       "Die Nullpunkte dieser Sitzung werden nicht aufbewahrt.")
                     .arg(shown);
@@ -135,8 +141,13 @@ bool DatumJournal::startFresh()
 
 void DatumJournal::write(const DatumRecord& record)
 {
-    if (path_.isEmpty() || writeFailed_)
+    if (path_.isEmpty())
         return;
+    // After a failure every change tries again: the file written anew holds the record.
+    if (writeFailed_) {
+        retryWriting();
+        return;
+    }
     if (!file_.append(encodeDatumRecord(record))) {
         writeFailed_ = true;
         file_.close();
@@ -145,6 +156,14 @@ void DatumJournal::write(const DatumRecord& record)
     }
     if (file_.size() > kCompactionSize)
         compact();
+}
+
+bool DatumJournal::retryWriting()
+{
+    if (keepOff_ || !startFresh())
+        return false;
+    writeFailed_ = false;
+    return true;
 }
 
 void DatumJournal::compact()
@@ -171,22 +190,29 @@ DatumRecord DatumJournal::describe(const ReadoutCore& core, AxisId axis, DatumKi
     r.before = before;
     r.after = datumOf(core, axis);
     r.referenced = referenced;
-    r.referenceShift = effectiveShift(core, axis);
+    r.referenceShift = currentReferenceShift(core, axis);
     r.referenceShiftText = core.settingsOf(axis).referenceShift;
-    r.periodLength = core.settingsOf(axis).periodLength;
+    r.periodLength = periodLengthInUse(core, axis);
     r.reversed = core.settingsOf(axis).reversed;
     r.thirdAxisRotary = core.thirdAxisRotary;
     return r;
 }
 
-void DatumJournal::noteChange(const ReadoutCore& core, AxisId axis, DatumKind kind, const Datum& before)
+void DatumJournal::noteChange(const ReadoutCore& core, AxisId axis, DatumKind kind, const Datum& before,
+                              double shiftBefore)
 {
-    if (datumOf(core, axis) == before)
+    // "Ref" stops the shift until the mark is found again; from then on the axis shows
+    // what its datum says relative to the shift.
+    const double shiftAfter =
+        kind == DatumKind::Ref ? currentReferenceShift(core, axis) : referenceShiftInForce(core, axis);
+    const Datum after = datumOf(core, axis);
+    const bool shownChanged = before.setOffset + shiftBefore != after.setOffset + shiftAfter;
+    if (after == before && !shownChanged)
         return;
     const int a = channelOf(axis);
     const bool referencedNow = referenceFound(core, axis);
     const DatumRecord r = describe(core, axis, kind, before, DatumAction::Done, referencedNow);
-    undo_.push_back({r, referenced_[a]});
+    undo_.push_back({r, referenced_[a], shiftBefore, shiftAfter});
     while (undo_.size() > static_cast<std::size_t>(kUndoSteps))
         undo_.pop_front();
     redo_.clear();
@@ -201,10 +227,14 @@ void DatumJournal::apply(ReadoutCore& core, const Entry& entry, bool forward)
     const Datum& target = forward ? e.after : e.before;
     const Datum current = datumOf(core, e.axis);
     // Only what the operation changed goes back: the bolt-hole circle may have cleared
-    // the centre shift since a zeroing of this axis.
+    // the centre shift since a zeroing of this axis. The set offset makes up for a
+    // reference shift that the readout adds now and did not then, or the other way.
     AxisReadout& r = core.axis(e.axis);
-    if (e.before.setOffset != e.after.setOffset)
-        r.setOffset = target.setOffset;
+    if (e.before.setOffset != e.after.setOffset || entry.shiftBefore != entry.shiftAfter) {
+        const double shiftThen = forward ? entry.shiftAfter : entry.shiftBefore;
+        const double shiftNow = referenceShiftInForce(core, e.axis);
+        r.setOffset = shiftThen == shiftNow ? target.setOffset : target.setOffset + shiftThen - shiftNow;
+    }
     if (e.before.centreShift != e.after.centreShift)
         r.centreShift = target.centreShift;
     const int a = channelOf(e.axis);
@@ -214,6 +244,13 @@ void DatumJournal::apply(ReadoutCore& core, const Entry& entry, bool forward)
         describe(core, e.axis, e.kind, current, forward ? DatumAction::Redone : DatumAction::Undone, referenced_[a]);
     latest_[a] = written;
     write(written);
+}
+
+void DatumJournal::forgetCircleCentres()
+{
+    const auto isCentre = [](const Entry& e) { return e.record.kind == DatumKind::Kreismitte; };
+    std::erase_if(undo_, isCentre);
+    std::erase_if(redo_, isCentre);
 }
 
 std::optional<QString> DatumJournal::undo(ReadoutCore& core)
@@ -245,12 +282,12 @@ std::optional<double> DatumJournal::restorableOffset(AxisId axis, const ReadoutC
         return std::nullopt;
     // Counts that mean something else now: another scale, direction or input.
     const AxisSettings& s = core.settingsOf(axis);
-    if (s.periodLength != last->periodLength || s.reversed != last->reversed
+    if (periodLengthInUse(core, axis) != last->periodLength || s.reversed != last->reversed
         || core.thirdAxisRotary != last->thirdAxisRotary)
         return std::nullopt;
     // The same machine position shows the same value: a reference shift changed since
     // then moves the set offset the other way.
-    const double shift = effectiveShift(core, axis);
+    const double shift = currentReferenceShift(core, axis);
     const double offset =
         shift == last->referenceShift ? last->after.setOffset : last->after.setOffset + last->referenceShift - shift;
     if (!std::isfinite(offset))
@@ -267,7 +304,7 @@ std::optional<QString> DatumJournal::restoreQuestion(AxisId axis, const ReadoutC
     const auto offset = restorableOffset(axis, core);
     if (!offset || *offset == core.axis(axis).setOffset)
         return std::nullopt;
-    return QStringLiteral("Nullpunkt von %1 aus der letzten Sitzung übernehmen?").arg(axisLetter(axis));
+    return QStringLiteral("Nullpunkt von %1 aus der letzten Sitzung übernehmen?").arg(shownName(core, axis));
 }
 
 std::optional<double> DatumJournal::applyRestore(AxisId axis, ReadoutCore& core)
@@ -278,6 +315,18 @@ std::optional<double> DatumJournal::applyRestore(AxisId axis, ReadoutCore& core)
     asked_[channelOf(axis)] = true;
     record(core, axis, DatumKind::Uebernahme, [&] { core.axis(axis).setOffset = *offset; });
     return offset;
+}
+
+void DatumJournal::declineRestore(AxisId axis, const ReadoutCore& core)
+{
+    // The reference is found now: the datum as it stands is relative to it, and it is
+    // what the next run takes over (or offers) instead of the declined one.
+    const int a = channelOf(axis);
+    const Datum now = datumOf(core, axis);
+    referenced_[a] = referenceFound(core, axis);
+    const DatumRecord r = describe(core, axis, DatumKind::Ablehnung, now, DatumAction::Done, referenced_[a]);
+    latest_[a] = r;
+    write(r);
 }
 
 }  // namespace sorvana

@@ -50,25 +50,33 @@ public:
         -> std::invoke_result_t<Operation>
     {
         const Datum before = datumOf(core, axis);
+        const double shiftBefore = referenceShiftInForce(core, axis);
         if constexpr (std::is_void_v<std::invoke_result_t<Operation>>) {
             std::forward<Operation>(operation)();
-            noteChange(core, axis, kind, before);
+            noteChange(core, axis, kind, before, shiftBefore);
         } else {
             auto result = std::forward<Operation>(operation)();
-            noteChange(core, axis, kind, before);
+            noteChange(core, axis, kind, before, shiftBefore);
             return result;
         }
     }
-    // The same for an operation already done: `before` is the datum it started from.
-    void noteChange(const ReadoutCore& core, AxisId axis, DatumKind kind, const Datum& before);
+    // The same for an operation already done: `before` is the datum it started from and
+    // `shiftBefore` the reference shift the readout added then.
+    void noteChange(const ReadoutCore& core, AxisId axis, DatumKind kind, const Datum& before, double shiftBefore);
 
-    // Undo or redo the last change on any axis. The text for the status bar, e.g.
-    // "X: Nullen rückgängig gemacht" / "X: Nullen wiederhergestellt"; nothing when there
-    // is nothing to undo or redo.
+    // Undo or redo the last change on any axis: the axis shows again exactly what it
+    // showed before (after) that change, whatever reference shift the readout adds now
+    // (a "Ref" undone after its mark was found again included). The text for the status
+    // bar, e.g. "X: Nullen rückgängig gemacht" / "X: Nullen wiederhergestellt"; nothing
+    // when there is nothing to undo or redo.
     std::optional<QString> undo(ReadoutCore& core);
     std::optional<QString> redo(ReadoutCore& core);
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
+
+    // The bolt-hole circle has ended: its centre zeroings leave undo and redo, so that no
+    // sequence of them brings a centre shift back.
+    void forgetCircleCentres();
 
     // Asked when the axis's reference has been found ("Ref… OK"): the question for the
     // operator, "Nullpunkt von X aus der letzten Sitzung übernehmen?", once per axis and
@@ -78,9 +86,15 @@ public:
     // On "Ja": gives the axis that datum back (recorded for undo) and returns the set
     // offset it now has; nothing when there is nothing to take over.
     std::optional<double> applyRestore(AxisId axis, ReadoutCore& core);
+    // On "Nein": the datum the axis has now is the one the next run offers, not the older
+    // one that was declined.
+    void declineRestore(AxisId axis, const ReadoutCore& core);
 
-    // A failure to write the file found since the last call, said once per run.
+    // A failure to write the file found since the last call, said once each time writing
+    // stops working.
     std::optional<QString> takeMessage();
+    // Writing the file fails; cleared once a later write works again.
+    bool writeFailing() const { return writeFailed_; }
 
     static Datum datumOf(const ReadoutCore& core, AxisId axis);
 
@@ -88,10 +102,13 @@ private:
     struct Entry {
         DatumRecord record;     // before and after as the operation left them
         bool beforeReferenced;  // the datum before it was set relative to the reference mark
+        double shiftBefore;     // the reference shift the readout added before the change
+        double shiftAfter;      // and after it (for "Ref": once the mark is found again)
     };
 
     void apply(ReadoutCore& core, const Entry& entry, bool forward);
     void write(const DatumRecord& record);
+    bool retryWriting();
     void compact();
     bool startFresh();
     std::optional<double> restorableOffset(AxisId axis, const ReadoutCore& core) const;
@@ -111,6 +128,7 @@ private:
     QString path_;
     AppendFile file_;
     bool writeFailed_ = false;
+    bool keepOff_ = false;  // the file there is not ours and could not be set aside
     std::optional<QString> message_;
 };
 

@@ -18,7 +18,7 @@ struct KindName {
     const char* code;  // in the file
     const char* text;  // in the status bar
 };
-constexpr std::array<KindName, 7> kKinds{{
+constexpr std::array<KindName, 8> kKinds{{
     {DatumKind::Setzen, "Setzen", "Setzen"},
     {DatumKind::Nullen, "Nullen", "Nullen"},
     {DatumKind::CE, "CE", "CE"},
@@ -26,6 +26,7 @@ constexpr std::array<KindName, 7> kKinds{{
     {DatumKind::Halbieren, "Halbieren", "Halbieren"},
     {DatumKind::Kreismitte, "Kreismitte", "Kreismitte"},
     {DatumKind::Uebernahme, "Uebernahme", "Nullpunkt aus der letzten Sitzung"},
+    {DatumKind::Ablehnung, "Ablehnung", "Nullpunkt der letzten Sitzung abgelehnt"},
 }};
 
 const std::array<std::uint32_t, 256>& crcTable()

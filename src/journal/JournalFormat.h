@@ -18,7 +18,9 @@ namespace sorvana {
 inline const QString kJournalFileName = QStringLiteral("Sorvana_Fräsen.journal");
 
 // What the operator did to a datum. Each has the word the status bar uses for it.
-enum class DatumKind { Setzen, Nullen, CE, Ref, Halbieren, Kreismitte, Uebernahme };
+// Ablehnung: the operator declined the datum of the last run; the record keeps the datum
+// the axis has instead.
+enum class DatumKind { Setzen, Nullen, CE, Ref, Halbieren, Kreismitte, Uebernahme, Ablehnung };
 QString datumKindText(DatumKind kind);
 
 // How the change came about: the operator's operation, or an undo or redo of one.

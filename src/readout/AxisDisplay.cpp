@@ -42,6 +42,7 @@ const QString& linearDisplayStep(ReadoutCore& core, AxisId axis, const DisplayAd
     else if (adjustment.mode == CompensationMode::Minus)
         r.position -= adjustment.compensation;
     r.position -= adjustment.zeroPoint;
+    r.displayBase = r.position;
     if (axis != AxisId::Z)
         r.centreRelativePosition = r.position + r.setOffset + r.centreShift;
     r.position += r.setOffset;

@@ -14,13 +14,14 @@ QString presetAxis(ReadoutCore& core, AxisId axis, const QString& typed)
     const auto number = parseNumberExpression(typed);
     if (!number)
         return QStringLiteral("Keine Zahl bitte neu eingeben !");
-    if (*number >= kPresetLimit)
+    // The operator types in the unit shown; the bounds and the offset are in millimetres.
+    const double millimetres = toMillimetres(*number, core.lengthUnit);
+    if (millimetres >= kPresetLimit)
         return QStringLiteral("Zahl zu groß bitte neu eingeben !");
-    if (*number <= -kPresetLimit)
+    if (millimetres <= -kPresetLimit)
         return QStringLiteral("Zahl zu klein bitte neu eingeben !");
     AxisReadout& r = core.axis(axis);
-    // The operator types in the unit shown; the offset is held in millimetres.
-    r.setOffset = toMillimetres(*number, core.lengthUnit) - (r.position - r.setOffset);
+    r.setOffset = millimetres - (r.position - r.setOffset);
     return {};
 }
 
@@ -44,8 +45,10 @@ void requestReference(ReadoutCore& core, AxisId axis)
 
 void zeroAtCircleCentre(ReadoutCore& core, AxisId axis)
 {
+    // The value the axis shows with the set offset in force now, whatever centre shift
+    // the last display step still carried: the centre lies exactly where it is confirmed.
     AxisReadout& r = core.axis(axis);
-    r.centreShift = -r.centreRelativePosition;
+    r.centreShift = -(r.displayBase + r.setOffset);
 }
 
 void halveAxis(ReadoutCore& core, AxisId axis)

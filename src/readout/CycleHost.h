@@ -16,6 +16,8 @@ struct AxisPicture {
     // X, Y, Z: drawn right-aligned in the value box (a value comes after 16 blanks that
     // wipe out a longer text); B: the text of its value label.
     QString text;
+    // Red while a device delivers the positions, grey otherwise, green at the target of
+    // the bolt-hole circle (X and Y).
     int errorCode = 0;  // 0: a value
     // X, Y, Z entered or left the error layout in this cycle: the layout rule fits the
     // digits to the new text.

@@ -194,12 +194,10 @@ void ReadoutCycle::computePositions()
 
 void ReadoutCycle::applyReferences()
 {
-    const bool modelHasMarks = modelHasReferenceMarks(core_.sample.productId);
     for (AxisId a : kAllAxes) {
         AxisReadout& r = core_.axis(a);
         const double state = core_.referenceState(a);
-        const bool applies = state == kReferenceFound || (a != AxisId::X && !modelHasMarks);
-        if (applies) {
+        if (referenceApplies(core_, a, state)) {
             if (state == kReferenceFound && !r.referenceFoundShown) {
                 r.referenceFoundShown = true;
                 host_.setReferenceCaption(a, referenceFoundCaption(a));
@@ -208,8 +206,7 @@ void ReadoutCycle::applyReferences()
                 host_.referenceFound(a);
             }
             // A text that is no number (still being typed, say) keeps the last good shift.
-            if (const auto shift = parseNumber(core_.settingsOf(a).referenceShift))
-                r.appliedReferenceShift = *shift;
+            r.appliedReferenceShift = currentReferenceShift(core_, a);
             r.position += r.appliedReferenceShift;
             r.approachShown = false;
         } else if (state == kReferenceApproach || (!r.approachShown && r.referenceRequested)) {
@@ -248,6 +245,7 @@ AxisPicture ReadoutCycle::pictureOf(AxisId axis)
         } else {
             picture.text = rotaryDisplayStep(core_);
         }
+        picture.colour = colourOf(axis);
         return picture;
     }
     picture.errorLayoutChanged = r.errorShown != error;
@@ -267,9 +265,20 @@ AxisPicture ReadoutCycle::pictureOf(AxisId axis)
     return picture;
 }
 
+bool ReadoutCycle::deviceDelivers() const
+{
+    if (core_.state.serialConnected)
+        return !linkWatch_.stale();
+    if (core_.state.libraryActive)
+        return core_.sample.status == kConnectedStatus;
+    return false;
+}
+
 ReadingColour ReadoutCycle::colourOf(AxisId axis) const
 {
-    if (linkWatch_.stale())
+    // Red digits are measured digits: without a device that delivers (none connected yet,
+    // none found, or one that fell silent) they are grey.
+    if (!deviceDelivers())
         return ReadingColour::Grey;
     if (axis != AxisId::Z && circleColours_ != nullptr && circleColours_->green(axis))
         return ReadingColour::Green;

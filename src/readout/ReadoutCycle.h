@@ -45,6 +45,7 @@ private:
     void present();
     AxisPicture pictureOf(AxisId axis);
     ReadingColour colourOf(AxisId axis) const;
+    bool deviceDelivers() const;
 
     ReadoutCore& core_;
     CycleHost& host_;

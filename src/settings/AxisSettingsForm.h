@@ -12,9 +12,6 @@ namespace sorvana {
 
 enum class SettingField { ReferenceShift = 0, PeriodLength = 1, Decimals = 2 };
 
-// Each field holds at most this many characters; a longer text is cut to it.
-inline constexpr int kSettingFieldMaxLength = 9;
-
 class AxisSettingsForm {
 public:
     virtual ~AxisSettingsForm() = default;

@@ -36,12 +36,9 @@ FieldCheck parseField(const QString& text, const QLocale& locale)
 // result from then on).
 std::optional<double> parseTyped(const QString& text, const QLocale& locale, FieldCheck& result)
 {
-    if (const auto plain = parseNumber(text, locale))
-        return plain;
-    const auto value = parseNumberExpression(text, locale);
-    if (value)
-        result.resultText = formatGeneral(*value, locale);
-    return value;
+    // The field shows the result from then on: the number used is the one it shows.
+    result.resultText = expressionResultText(text, locale);
+    return parseNumber(result.resultText.value_or(text), locale);
 }
 
 FieldCheck checkTypedField(const QString& text, const QLocale& locale)

@@ -34,11 +34,11 @@ void decideDefaults(SettingsLoadDecision& d)
 
 void decideSaved(SettingsLoadDecision& d, const SettingsTexts& texts, const QLocale& locale)
 {
-    // The fields take the file's texts as far as they hold them; the numbers are parsed
-    // from what the fields hold.
+    // The fields take the file's texts whole (a number the settings window wrote from an
+    // expression may be longer than anyone types); the numbers are parsed from them.
     for (SettingField kind : kFieldKinds)
         for (AxisId a : kAllAxes)
-            fieldText(d.fieldTexts, kind, a) = texts[settingFieldKey(kind, a)].left(kSettingFieldMaxLength);
+            fieldText(d.fieldTexts, kind, a) = texts[settingFieldKey(kind, a)];
 
     if (const auto port = loadedComPort(texts))
         d.comPort = *port;

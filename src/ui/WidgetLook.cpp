@@ -67,7 +67,6 @@ QComboBox* makeEntry(QWidget* parent, const QString& name)
     c->setObjectName(name);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
-    c->lineEdit()->setMaxLength(9);
     c->setFont(controlFont());
     setTextColour(c, Qt::black);
     return c;

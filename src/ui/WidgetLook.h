@@ -19,7 +19,8 @@ QFont digitFont(int pointSize);
 QFont controlFont(int pointSize = 9);
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font, QColor colour);
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text);
-// Preset entry: an editable combo box that takes at most 9 characters.
+// Preset entry: an editable combo box; it holds whatever is typed or pasted, an
+// expression of any length included.
 QComboBox* makeEntry(QWidget* parent, const QString& name);
 QFrame* makeErrorBar(QWidget* parent, const QString& name);
 void setErrorBarRed(QFrame* bar, bool red);

@@ -42,8 +42,10 @@ public:
     void setToolNumberText(const QString& text) override { toolNumbers << text; }
     void showToolWindow() override { calls << QStringLiteral("tool window"); }
     void showMainWindow() override { calls << QStringLiteral("main window"); }
+    bool lengthsInInches() const override { return inches; }
 
     bool compensationOn = false;
+    bool inches = false;
     QStringList calls;
     QStringList toolNumbers;
 };
@@ -368,18 +370,41 @@ TEST_F(CircleWindow, RadiusCompensationSwitchedOffAndToldOnce)
     EXPECT_EQ(dialogs.shown.size(), 1u) << "the message comes once";
 }
 
-TEST_F(CircleWindow, EndeLeavesTheCircle)
+// "Ende" ends the run: nothing of it stays, and opening the window again is like the
+// first opening (the inputs keep what was typed).
+TEST_F(CircleWindow, EndeEndsTheRunAndTheNextOpeningIsLikeTheFirst)
 {
+    typeAndLeave("Locher", QStringLiteral("6"));
     confirmCentre();
     click("Start10");
+    click("Weiter");
+    ASSERT_EQ(text("X_Anzeige"), QStringLiteral("43,3"));
     host.calls.clear();
     click("Ende");
-    EXPECT_EQ(host.calls.mid(0, 3), (QStringList{"clear centre", "red", "main window"}));
+    ASSERT_FALSE(host.calls.isEmpty());
+    EXPECT_EQ(host.calls.first(), QStringLiteral("clear centre"));
+    EXPECT_TRUE(host.calls.contains(QStringLiteral("red")));
+    EXPECT_EQ(host.calls.last(), QStringLiteral("main window"));
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(control("Button1")->isEnabled());
-    EXPECT_EQ(control<QPushButton>("Button1")->text(), QStringLiteral("Kreismittelpunkt angefahren"));
     EXPECT_FALSE(window.guide().active());
-    EXPECT_EQ(window.guide().colours(0, 50).y, ReadingColour::Red);
+    EXPECT_FALSE(window.guide().running());
+
+    activate(&window);
+    EXPECT_TRUE(window.guide().active());
+    EXPECT_TRUE(control("Button1")->isEnabled());
+    EXPECT_EQ(control<QPushButton>("Button1")->text(), QStringLiteral("&Kreismittelpunkt bitte Anfahren"));
+    EXPECT_FALSE(control("Start10")->isVisible()) << "a new circle starts with its centre";
+    EXPECT_FALSE(control("Weiter")->isVisible());
+    EXPECT_TRUE(edit("Locher")->isVisible());
+    EXPECT_EQ(edit("Locher")->text(), QStringLiteral("6"));
+    EXPECT_EQ(text("X_Anzeige"), QStringLiteral("0"));
+    EXPECT_EQ(text("Y_Anzeige"), QStringLiteral("0"));
+    EXPECT_EQ(text("bear_Loch"), QStringLiteral("1"));
+    // Hole 2 of the ended circle is no target any more.
+    EXPECT_EQ(window.guide().colours(43.3, 25).x, ReadingColour::Red);
+    EXPECT_EQ(window.guide().colours(43.3, 25).y, ReadingColour::Red);
+    click("Weiter");
+    EXPECT_EQ(text("X_Anzeige"), QStringLiteral("0")) << "Weiter of the ended run does nothing";
 }
 
 TEST_F(CircleWindow, EnterMovesTheFocusLikeTab)

@@ -421,12 +421,16 @@ TEST_F(SerialSilenceFixture, AHangUpGreysAtOnceAndStaysGreyWhileTheLineIsGone)
     EXPECT_TRUE(digitsGrey());
 }
 
-TEST_F(SerialSilenceFixture, NothingIsWatchedBeforeABoxIsConnected)
+// No device delivers yet: the digits are not measured ones, and the status bar keeps
+// what the connection said (no "Verbindung ... unterbrochen" for a box never connected).
+TEST_F(SerialSilenceFixture, BeforeABoxIsConnectedTheDigitsAreGreyAndTheStatusStays)
 {
+    core.state.serialConnected = false;
     now = 100000;
     cycle.run();
-    EXPECT_FALSE(digitsGrey());
-    EXPECT_TRUE(host.status.startsWith(QStringLiteral("Velmora")));
+    EXPECT_TRUE(digitsGrey());
+    EXPECT_EQ(host.pictures[AxisId::B].colour, ReadingColour::Grey);
+    EXPECT_EQ(host.status, QStringLiteral("Velmora an COM1 angeschlossen!"));
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST_F(MainWindowFixture, MenuTreeAsDesigned)
         int helpContext;
     };
     for (const Menu m : {Menu{"Einstellungen1", "Ei&nstellungen", 1200}, Menu{"Umbenennen1", "Umbenennen", 1500},
-                         Menu{"x_zaehlrichtung", "X", 1700}, Menu{"B1", "B", 0}, Menu{"Zaehlrichtung", "Zählrichtung", 0},
+                         Menu{"x_zaehlrichtung", "X", 1700}, Menu{"B1", "B", 0}, Menu{"Zaehlrichtung", "Zählrichtung", 1700},
                          Menu{"Bearbeiten", "Werkzeuge", 0}, Menu{"Info2", "    Info", 1400}}) {
         QMenu* menu = w.menu(m.name);
         ASSERT_NE(menu, nullptr) << m.name;
@@ -137,6 +137,7 @@ TEST_F(MainWindowFixture, ShorterValueLeavesNoStaleDigits)
 {
     auto* box = find<ValueBox>("PaintBox1");
     box->resize(400, 80);
+    deviceDelivers();
     core.settingsOf(AxisId::X).periodLength = 0.001;
     deviceValue(AxisId::X, -1234567);
     cycle();

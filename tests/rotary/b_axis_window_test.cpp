@@ -94,6 +94,8 @@ TEST_F(BAxisWindow, PresetTakesOneTurnAndClearsTheEntry)
         {"360,001", "Zahl zu groß bitte neu eingeben !", "47,500"},
         {"", "Keine Zahl bitte neu eingeben !", "47,500"},
         {"abc", "Keine Zahl bitte neu eingeben !", "47,500"},
+        // Arithmetic of any length is taken whole (cut to nine characters it would be 120).
+        {"90+45/3*2-15+0,5", "", "105,500"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -256,7 +258,6 @@ TEST_F(BAxisWindow, LooksAsDesigned)
     EXPECT_EQ(control<QPushButton>("Nulpunktb_loeschen")->text(), QStringLiteral("CE"));
     EXPECT_EQ(control<QLabel>("Label18")->text(), QStringLiteral("B"));
     EXPECT_EQ(control<QLabel>("Grad")->text(), QStringLiteral("°"));
-    EXPECT_EQ(entry()->lineEdit()->maxLength(), 9);
 }
 
 }  // namespace

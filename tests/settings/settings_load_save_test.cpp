@@ -172,11 +172,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsLoadKeys, ::testing::Values(
                 EXPECT_EQ(d.decimals[2], -10000);
                 EXPECT_EQ(d.decimals[3], core.settingsOf(AxisId::B).decimals);
             }},
-    KeyCase{"LongTextCutToTheFieldBeforeItIsParsed",
-            "[Periodenl\xe4nge]\r\nPeriodenl\xe4nge X=0,0000000001\r\n", "3",
+    // A result the settings window wrote for an expression can be longer than anyone
+    // types: it is read back whole, never cut to another number.
+    KeyCase{"LongTextReadWhole",
+            "[Periodenl\xe4nge]\r\nPeriodenl\xe4nge X=0,333333333333333\r\n", "3",
             [](const SettingsLoadDecision& d, const ReadoutCore&) {
-                EXPECT_EQ(d.fieldTexts[int(SettingField::PeriodLength)][0], QStringLiteral("0,0000000"));
-                EXPECT_EQ(d.periodLength[0], 0);
+                EXPECT_EQ(d.fieldTexts[int(SettingField::PeriodLength)][0], QStringLiteral("0,333333333333333"));
+                EXPECT_EQ(d.periodLength[0], 0.333333333333333);
             }}),
     [](const ::testing::TestParamInfo<KeyCase>& p) { return std::string(p.param.name); });
 

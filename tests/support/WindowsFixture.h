@@ -43,6 +43,15 @@ struct WindowsFixture : ::testing::Test {
         return active;
     }
 
+    // A USB unit that delivers its positions (as the library reports one), so the digits
+    // are measured ones; the tests put the counts into the sample themselves.
+    void deviceDelivers()
+    {
+        core.state.libraryActive = true;
+        core.sample.status = 1.0;
+        core.sample.version = 100;
+    }
+
     // Shows the main window as the program does, lets the message of its first show (no
     // settings file here) come, and forgets it.
     void showMainWindow()

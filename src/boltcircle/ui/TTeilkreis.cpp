@@ -1,6 +1,7 @@
 #include "boltcircle/ui/TTeilkreis.h"
 
 #include "boltcircle/BoltCircleHost.h"
+#include "core/NumberExpression.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowStacking.h"
 #include "ui/UpDown.h"
@@ -16,6 +17,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <cmath>
 
@@ -132,6 +134,11 @@ void TTeilkreis::build()
     Einstellungen->setGeometry(234, 400, 110, 32);
     Ende = makeButton(this, QStringLiteral("Ende"), QStringLiteral("&Ende"));
     Ende->setGeometry(234, 440, 110, 32);
+    // The digits may show inches; the circle's lengths stay millimetres, and it says so.
+    Einheit = makeLabel(this, QStringLiteral("Einheit"), QStringLiteral("Maße in mm"), controlFont(10), Qt::red);
+    Einheit->setAlignment(Qt::AlignCenter);
+    Einheit->setGeometry(234, 474, 110, 24);
+    Einheit->hide();
 
     connect(Button1, &QPushButton::clicked, this, &TTeilkreis::Button1Click);
     connect(Start10, &QPushButton::clicked, this, &TTeilkreis::Start10Click);
@@ -141,6 +148,9 @@ void TTeilkreis::build()
     connect(Werkzeug_Nr1, &QLineEdit::textChanged, this, &TTeilkreis::Werkzeug_Nr1Change);
     connect(Tolaranz, &QLineEdit::textChanged, this, [this](const QString& t) { guide_.setToleranceText(t); });
     connect(&guide_, &BoltCircleGuide::toleranceRejected, this, &TTeilkreis::toleranceRejected);
+    // The window that has the focus decides whether the circle is active, also when one
+    // of this window's own message boxes closes and the focus goes elsewhere.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TTeilkreis::followActivation);
 
     // Key preview: Enter moves on like Tab; the inputs are checked when the focus leaves.
     for (QWidget* w : findChildren<QWidget*>())
@@ -189,6 +199,9 @@ void TTeilkreis::showEvent(QShowEvent* event)
         placedWithFrame_ = true;
         placeOnScreen();
     }
+    // Shown again while the program still counts it as the active window: no activation
+    // follows, so the window looks for itself.
+    followActivation();
 }
 
 void TTeilkreis::placeOnScreen()
@@ -208,12 +221,22 @@ void TTeilkreis::placeOnScreen()
 void TTeilkreis::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || dialogDepth_ > 0)
+    if (event->type() == QEvent::ActivationChange)
+        followActivation();
+}
+
+void TTeilkreis::followActivation()
+{
+    // While a message box is open the circle keeps its state: the window the focus goes
+    // to once the box is answered decides. A focus that leaves the program (to another
+    // program) is no leaving of the window either.
+    const QWindow* focus = QGuiApplication::focusWindow();
+    if (dialogDepth_ > 0 || QApplication::activeModalWidget() != nullptr || focus == nullptr)
         return;
-    if (isActiveWindow()) {
+    if (isVisible() && focus == windowHandle()) {
         if (!guide_.active())
             FormActivate();
-    } else if (guide_.active() && QApplication::activeModalWidget() == nullptr) {
+    } else if (guide_.active()) {
         FormDeactivate();
     }
 }
@@ -221,6 +244,7 @@ void TTeilkreis::changeEvent(QEvent* event)
 void TTeilkreis::FormActivate()
 {
     guide_.setActive(true);
+    Einheit->setVisible(host_.lengthsInInches());
     if (host_.switchRadiusCompensationOff())
         guide_.setRadiusCompensationChanged(true);
     // A run in progress keeps its target; otherwise the targets read 0.
@@ -250,6 +274,7 @@ void TTeilkreis::Button1Click()
     ++dialogDepth_;
     const bool yes = dialogs_.confirm(QStringLiteral("Steht die Fräsmaschine im Kreismittelpunkt?"));
     --dialogDepth_;
+    followActivation();
     if (yes) {
         host_.zeroAtCircleCentre(AxisId::Y);
         host_.zeroAtCircleCentre(AxisId::X);
@@ -285,6 +310,7 @@ bool TTeilkreis::ask(const QString& text)
     ++dialogDepth_;
     const bool yes = dialogs_.question(QStringLiteral("Fehler"), text);
     --dialogDepth_;
+    followActivation();
     return yes;
 }
 
@@ -314,8 +340,15 @@ void TTeilkreis::apply(const InputCheck& check)
         edit->setFocus();
 }
 
+void TTeilkreis::showResult(QLineEdit* edit)
+{
+    if (const auto result = expressionResultText(edit->text()))
+        edit->setText(*result);
+}
+
 void TTeilkreis::LocherExit()
 {
+    showResult(Winkelver);
     fillPictureRed();
     int holes = 0;
     double offset = 0;
@@ -329,6 +362,7 @@ void TTeilkreis::LocherExit()
 
 void TTeilkreis::DurchmesserExit()
 {
+    showResult(Durchmesser);
     const InputCheck check = checkDiameter(Durchmesser->text());
     if (!check.ok)
         apply(check);
@@ -336,6 +370,7 @@ void TTeilkreis::DurchmesserExit()
 
 void TTeilkreis::TolaranzExit()
 {
+    showResult(Tolaranz);
     const InputCheck check = checkTolerance(Tolaranz->text());
     if (!check.ok)
         apply(check);
@@ -382,6 +417,8 @@ void TTeilkreis::showTargets()
 
 void TTeilkreis::Start10Click()
 {
+    for (QLineEdit* e : {Durchmesser, Winkelver, Tolaranz})
+        showResult(e);
     CircleInputs inputs;
     const InputCheck check =
         checkRunInputs(Locher->text(), Durchmesser->text(), Winkelver->text(), Tolaranz->text(), &inputs);
@@ -431,12 +468,24 @@ void TTeilkreis::EinstellungenClick()
 void TTeilkreis::EndeClick()
 {
     host_.clearCircleCentre();
-    Button1->setEnabled(true);
+    // The run is over: nothing of it stays, and the next opening starts as the first.
+    guide_.end();
+    showFirstOpening();
     host_.showReadingsRed();
-    host_.showMainWindow();
+    hide();
     if (guide_.active())
         FormDeactivate();
-    hide();
+    host_.showMainWindow();
+}
+
+void TTeilkreis::showFirstOpening()
+{
+    showInputLayout();
+    Start10->hide();
+    Button1->setText(QStringLiteral("&Kreismittelpunkt bitte Anfahren"));
+    Button1->setEnabled(true);
+    fillPictureRed();
+    showTargets();
 }
 
 // ---- tool number --------------------------------------------------------------------

@@ -67,6 +67,11 @@ private:
     void showInputLayout();
     void showRunLayout();
     void showTargets();
+    void showFirstOpening();
+    // The inputs that take arithmetic show their result once they are left.
+    void showResult(QLineEdit* edit);
+    // Whether the window is the active one follows the window that has the focus.
+    void followActivation();
     void toleranceRejected();
     void fillPictureRed();
     void drawHoles(int holes, double offset);
@@ -103,6 +108,7 @@ private:
     QLabel* Label8 = nullptr;
     QLabel* Label7 = nullptr;
     QLabel* Label11 = nullptr;
+    QLabel* Einheit = nullptr;  // says that the circle works in mm while the digits show inches
 };
 
 }  // namespace sorvana

@@ -118,7 +118,6 @@ void TAnzeige_1::buildAxisBlock(AxisId axis)
     setTextColour(b.valueBox, Qt::red);
     b.rename = new QLineEdit(axisLetter(axis), b.panel);
     b.rename->setObjectName(name(n.rename));
-    b.rename->setMaxLength(1);
     b.rename->setFont(digitFont(kDesignValueFontSize));
     setTextColour(b.rename, Qt::red);
     b.rename->hide();
@@ -187,6 +186,11 @@ void TAnzeige_1::buildStatusBar()
     }
     statusPanels[0]->setFixedWidth(kDesignStatusPanel0Width);
     statusPanels[1]->setMinimumWidth(kDesignStatusPanel1Width);
+    JournalHinweis = new QLabel(QStringLiteral("Nullpunktjournal wird nicht geschrieben"), StatusBar1);
+    JournalHinweis->setObjectName(QStringLiteral("JournalHinweis"));
+    setTextColour(JournalHinweis, Qt::red);
+    StatusBar1->addPermanentWidget(JournalHinweis);
+    JournalHinweis->hide();
 }
 
 QString TAnzeige_1::statusText(int panel) const
@@ -223,9 +227,11 @@ void TAnzeige_1::USB_Install()
     Timer1->stop();
     StartClick();
     // The datums of the last run, kept for the axes whose reference marks are found again.
-    if (journal_ != nullptr)
+    if (journal_ != nullptr) {
         if (const auto message = journal_->open(services_.programFolder))
             services_.dialogs.error(*message);
+        showJournalMessage();
+    }
     emit deviceStartDue();
     Schleife->start();
 }
@@ -583,7 +589,7 @@ void TAnzeige_1::buildMenu()
     item(rename, "Xumbennenen", QStringLiteral("X"));
     item(rename, "yumbennenen", QStringLiteral("Y"));
     item(rename, "Zumbennenen", QStringLiteral("Z"));
-    QMenu* direction = submenu(axes, "Zaehlrichtung", QStringLiteral("Zählrichtung"));
+    QMenu* direction = submenu(axes, "Zaehlrichtung", QStringLiteral("Zählrichtung"), 1700);
     struct DirectionNames {
         const char* menu;
         const char* caption;

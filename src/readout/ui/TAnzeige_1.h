@@ -81,11 +81,16 @@ public:
     // The journal of datum changes: undo and redo, and the datums kept across runs.
     void setJournal(DatumJournal* journal) { journal_ = journal; }
     // Runs an operator's change of an axis's datum and records it for undo.
+    // A journal that cannot be written says so after the change that found it out.
     template <class Operation>
     auto changeDatum(AxisId axis, DatumKind kind, Operation&& operation)
     {
         if (journal_ == nullptr)
             return std::forward<Operation>(operation)();
+        struct AfterChange {
+            TAnzeige_1* window;
+            ~AfterChange() { window->showJournalMessage(); }
+        } afterChange{this};
         return journal_->record(core_, axis, kind, std::forward<Operation>(operation));
     }
     // Menu "Bearbeiten": undo and redo of the last datum change on any axis.
@@ -95,6 +100,8 @@ public:
     void setInches(bool on);
     // "Halbieren": the axis shows half of what it showed.
     void halveClick(AxisId axis);
+    // The journal's message, once, and the note in the status bar while it cannot write.
+    void showJournalMessage();
     // The bolt-hole circle's colours of the X and Y readings.
     void setCircleColours(CircleColours* colours) { cycle_.setCircleColours(colours); }
 
@@ -254,7 +261,6 @@ private:
     void placeBWindow();
     void connectSelectors();
     void buildDatumMenu();
-    void showJournalMessage();
     void showNote(QPlainTextEdit* panel, const QString& note);
 
     ReadoutCore& core_;
@@ -290,6 +296,7 @@ public:
     QPlainTextEdit* MemNullpunkt = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 2> statusPanels{};
+    QLabel* JournalHinweis = nullptr;  // while the datum journal cannot be written
     QMenuBar* MainMenu1 = nullptr;
     QAction* action(const char* objectName) const;
     QMenu* menu(const char* objectName) const;

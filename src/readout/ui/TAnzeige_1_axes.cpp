@@ -129,10 +129,12 @@ void TAnzeige_1::setCountDirection(AxisId axis, bool reversed)
 void TAnzeige_1::startRename(AxisId axis)
 {
     QLineEdit* edit = block(axis).rename;
+    edit->setProperty("acceptedName", edit->text());
     edit->setGeometry(block(axis).letter->geometry());
     edit->show();
     edit->raise();
     edit->setFocus();
+    edit->selectAll();  // the letter typed replaces the name
 }
 
 void TAnzeige_1::renameStep(AxisId axis)
@@ -221,10 +223,20 @@ void TAnzeige_1::connectAxisControls()
                 if (on)
                     core_.compensationMode[channelOf(a)] = static_cast<CompensationMode>(item);
             });
+        // A name is one character, in upper case. A second character typed or pasted is
+        // refused with a message, and the name stays as it was.
         QLineEdit* rename = b.rename;
-        connect(rename, &QLineEdit::textEdited, rename, [rename](const QString& t) {
-            if (t != t.toUpper())
-                rename->setText(t.toUpper());
+        connect(rename, &QLineEdit::textEdited, rename, [this, rename](const QString& t) {
+            const QString name = t.toUpper();
+            if (name.size() > 1) {
+                rename->setText(rename->property("acceptedName").toString());
+                services_.dialogs.error(QStringLiteral("Bitte nur ein Zeichen als Achsname eingeben !"));
+                rename->setFocus();
+                return;
+            }
+            if (t != name)
+                rename->setText(name);
+            rename->setProperty("acceptedName", name);
         });
     }
 }
@@ -274,11 +286,12 @@ bool TAnzeige_1::eventFilter(QObject* watched, QEvent* event)
             focusNextChild();
             return true;
         }
-        // "H" in a preset entry halves its axis.
+        // "H" in a preset entry halves its axis, once per press however long it is held.
         if (key->key() == Qt::Key_H && key->modifiers() == Qt::NoModifier)
             for (AxisId a : kLinearAxes)
                 if (watched == block(a).presetEntry || watched == block(a).presetEntry->lineEdit()) {
-                    halveClick(a);
+                    if (!key->isAutoRepeat())
+                        halveClick(a);
                     return true;
                 }
         // The arrow keys in a number selector step it like its up-down buttons.

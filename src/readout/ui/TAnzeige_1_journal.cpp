@@ -9,6 +9,7 @@
 #include "ui/ValueBox.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -46,8 +47,7 @@ void TAnzeige_1::RueckgaengigClick()
 {
     if (journal_ == nullptr)
         return;
-    if (const auto said = journal_->undo(core_))
-        setStatusText(*said);
+    setStatusText(journal_->undo(core_).value_or(QStringLiteral("Nichts rückgängig zu machen")));
     showJournalMessage();
 }
 
@@ -55,8 +55,7 @@ void TAnzeige_1::WiederholenClick()
 {
     if (journal_ == nullptr)
         return;
-    if (const auto said = journal_->redo(core_))
-        setStatusText(*said);
+    setStatusText(journal_->redo(core_).value_or(QStringLiteral("Nichts zu wiederholen")));
     showJournalMessage();
 }
 
@@ -64,16 +63,24 @@ void TAnzeige_1::halveClick(AxisId axis)
 {
     block(axis).valueBox->clear();
     changeDatum(axis, DatumKind::Halbieren, [&] { halveAxis(core_, axis); });
-    showJournalMessage();
 }
 
 void TAnzeige_1::referenceFound(AxisId axis)
 {
     if (journal_ == nullptr)
         return;
-    if (const auto question = journal_->restoreQuestion(axis, core_))
-        if (services_.dialogs.question(QStringLiteral("     Abfrage ??"), *question))
-            journal_->applyRestore(axis, core_);
+    // The axes whose counts come from the input whose mark was found (B shows Z's input
+    // while the third axis is rotary).
+    for (AxisId a : kAllAxes) {
+        if (countSource(core_, a) != axis)
+            continue;
+        if (const auto question = journal_->restoreQuestion(a, core_)) {
+            if (services_.dialogs.question(QStringLiteral("     Abfrage ??"), *question))
+                journal_->applyRestore(a, core_);
+            else
+                journal_->declineRestore(a, core_);
+        }
+    }
     showJournalMessage();
 }
 
@@ -86,10 +93,13 @@ void TAnzeige_1::setInches(bool on)
 
 void TAnzeige_1::showJournalMessage()
 {
-    // A journal that could not be written says so once; the readout goes on.
-    if (journal_ != nullptr)
-        if (const auto message = journal_->takeMessage())
-            setStatusText(*message);
+    // A journal that cannot be written says so once and keeps a note in the status bar
+    // until writing works again; the readout goes on.
+    if (journal_ == nullptr)
+        return;
+    if (const auto message = journal_->takeMessage())
+        services_.dialogs.error(*message);
+    JournalHinweis->setVisible(journal_->writeFailing());
 }
 
 }  // namespace sorvana

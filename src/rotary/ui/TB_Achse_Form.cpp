@@ -141,9 +141,10 @@ void TB_Achse_Form::scaleFromDesign(double fx, double fy)
 
 // ---- presentation ------------------------------------------------------------------
 
-void TB_Achse_Form::showValue(const QString& text)
+void TB_Achse_Form::showValue(const QString& text, ReadingColour colour)
 {
     setErrorBarRed(Fehler4, false);
+    setTextColour(AnzeigeB, colour == ReadingColour::Grey ? QColor(Qt::gray) : QColor(Qt::red));
     setFontSize(AnzeigeB, Grad->font().pointSize());
     AnzeigeB->setText(text);
 }

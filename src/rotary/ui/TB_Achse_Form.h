@@ -2,6 +2,8 @@
 // The rotary axis B in a small always-on-top window of its own, placed by the main
 // window's layout over the Z length-compensation group.
 
+#include "core/ReadoutCore.h"
+
 #include <QWidget>
 
 #include <vector>
@@ -15,7 +17,6 @@ namespace sorvana {
 
 class Dialogs;
 class RotaryWindowHost;
-struct ReadoutCore;
 
 class TB_Achse_Form : public QWidget {
     Q_OBJECT
@@ -23,7 +24,8 @@ public:
     TB_Achse_Form(ReadoutCore& core, Dialogs& dialogs, RotaryWindowHost& host, QWidget* parent = nullptr);
 
     // Presentation, called by the readout cycle.
-    void showValue(const QString& text);   // the angle; the error bar back to normal
+    // The angle in red, or grey while no device delivers; the error bar back to normal.
+    void showValue(const QString& text, ReadingColour colour = ReadingColour::Red);
     void showError(int code);              // a device error in place of the angle
     void setReferenceCaption(const QString& caption);
     void setReferenceEnabled(bool enabled);

@@ -69,7 +69,6 @@ TReferenzpunktverschiebungform::TReferenzpunktverschiebungform(ReadoutCore& core
             label->setGeometry(place.left - 40, row, 30, 26);
             auto* edit = new QLineEdit(kDesignTexts[g], this);
             edit->setObjectName(QString::fromLatin1(kFieldNames[g].edits[channelOf(a)]));
-            edit->setMaxLength(kSettingFieldMaxLength);
             edit->setGeometry(place.left, row, 160, 26);
             edit->installEventFilter(this);
             fields_[g][channelOf(a)] = edit;
