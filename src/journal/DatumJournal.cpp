@@ -231,8 +231,10 @@ void DatumJournal::apply(ReadoutCore& core, const Entry& entry, bool forward)
     // reference shift that the readout adds now and did not then, or the other way.
     AxisReadout& r = core.axis(e.axis);
     if (e.before.setOffset != e.after.setOffset || entry.shiftBefore != entry.shiftAfter) {
-        const double shiftThen = forward ? entry.shiftAfter : entry.shiftBefore;
         const double shiftNow = referenceShiftInForce(core, e.axis);
+        // "Ref" done again clears the datum; its digits come with the reference run.
+        const double shiftThen =
+            !forward ? entry.shiftBefore : e.kind == DatumKind::Ref ? shiftNow : entry.shiftAfter;
         r.setOffset = shiftThen == shiftNow ? target.setOffset : target.setOffset + shiftThen - shiftNow;
     }
     if (e.before.centreShift != e.after.centreShift)

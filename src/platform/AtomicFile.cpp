@@ -31,7 +31,10 @@ bool replaceFile(const QString& path, const QByteArray& bytes)
     if (!mayReplace(path))
         return false;
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a write the disk cuts short (full, or over a size limit) shows
+    // in what write() returns: a buffered one reports every byte taken, and the commit
+    // would then put the cut-off file in place of the old one.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (out.write(bytes) != bytes.size()) {
         out.cancelWriting();

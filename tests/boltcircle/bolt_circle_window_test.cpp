@@ -263,6 +263,37 @@ TEST_F(CircleWindow, ReadingsGreenWithinTheTolerance)
     }
 }
 
+// Arithmetic in an input is replaced by its result when the input is left, so the
+// window shows the numbers the run uses.
+TEST_F(CircleWindow, ArithmeticInTheInputsShowsItsResultOnceLeft)
+{
+    struct Case {
+        const char* input;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Durchmesser", "2*40", "80"},
+        {"Winkelver", "45/2", "22,5"},
+        {"Tolaranz", "0,1/4", "0,025"},
+        {"Durchmesser", "80", "80"},  // a plain number stays as typed
+    };
+    for (const Case& c : cases) {
+        typeAndLeave(c.input, QString::fromUtf8(c.typed));
+        EXPECT_EQ(edit(c.input)->text(), QString::fromUtf8(c.shown)) << c.input << " " << c.typed;
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+    confirmCentre();
+    edit("Durchmesser")->setText(QStringLiteral("100-20"));  // changed without leaving it
+    click("Start10");
+    EXPECT_EQ(text("Label9"), QStringLiteral("80"));
+    EXPECT_EQ(text("Label7"), QStringLiteral("22,5°"));
+    EXPECT_EQ(text("Label11"), QStringLiteral("0,025"));
+    // Hole 1 at 22,5°: X = 40 sin 22,5° = 15,307, Y = 40 cos 22,5° = 36,955 (to 0,05 down).
+    EXPECT_EQ(text("X_Anzeige"), QStringLiteral("15,3"));
+    EXPECT_EQ(text("Y_Anzeige"), QStringLiteral("36,95"));
+}
+
 TEST_F(CircleWindow, DiameterMustBeAtLeastOne)
 {
     struct Case {

@@ -19,10 +19,7 @@
 #include <ostream>
 #include <vector>
 
-QT_BEGIN_NAMESPACE
-// Texts in failure reports as the operator would read them.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
+#include "support/QtPrinters.h"
 
 namespace sorvana {
 namespace {

@@ -53,6 +53,29 @@ TEST(AxisOperations, PresetBoundsAndMessages)
     }
 }
 
+TEST(AxisOperations, PresetBoundsInInchesAreThoseOfTheMillimetres)
+{
+    struct Case {
+        const char* typed;
+        const char* message;
+        double shownAfterMm;
+    };
+    const Case cases[] = {
+        {"393700", "", 9999980},                                // 393700 in = 9 999 980 mm
+        {"393701", "Zahl zu groß bitte neu eingeben !", 7},     // 10 000 005,4 mm
+        {"-393701", "Zahl zu klein bitte neu eingeben !", 7},
+        {"9999999", "Zahl zu groß bitte neu eingeben !", 7},
+        {"1", "", 25.4},
+    };
+    for (const Case& c : cases) {
+        ReadoutCore core;
+        core.lengthUnit = LengthUnit::Inch;
+        shown(core, AxisId::X, 7);
+        EXPECT_EQ(presetAxis(core, AxisId::X, QString::fromUtf8(c.typed)), QString::fromUtf8(c.message)) << c.typed;
+        EXPECT_NEAR(shown(core, AxisId::X, 7), c.shownAfterMm, 1e-6) << c.typed;
+    }
+}
+
 TEST(AxisOperations, PresetZeroEqualsNullenAndClearRestoresTheWorkingPosition)
 {
     ReadoutCore a;

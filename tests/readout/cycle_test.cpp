@@ -288,6 +288,26 @@ TEST_F(UsbCycleFixture, UnknownProductStillDrivesTheReadout)
     EXPECT_EQ(host.captions[AxisId::X], QStringLiteral("Ref1?"));
 }
 
+// Red digits are measured digits: only while the USB unit reports it is connected and
+// delivering (status 1); without it every axis is grey, B included.
+TEST_F(UsbCycleFixture, DigitsAreRedOnlyWhileTheUnitDelivers)
+{
+    struct Case {
+        double status;
+        ReadingColour colour;
+    };
+    for (const Case c : {Case{1.0, ReadingColour::Red}, Case{0.0, ReadingColour::Grey}, Case{1.0, ReadingColour::Red}}) {
+        library.status = c.status;
+        cycle.run();
+        for (AxisId a : kAllAxes)
+            EXPECT_EQ(host.pictures[a].colour, c.colour) << "status " << c.status << " axis " << channelOf(a);
+    }
+    core.state.libraryActive = false;  // no library, no box
+    cycle.run();
+    for (AxisId a : kAllAxes)
+        EXPECT_EQ(host.pictures[a].colour, ReadingColour::Grey) << "axis " << channelOf(a);
+}
+
 TEST_F(UsbCycleFixture, UnitWithoutVersionIsIdentifiedAgainEveryCycle)
 {
     library.version = 0;

@@ -2,11 +2,14 @@
 // Dialogs double: records every box shown and answers questions from a queue.
 
 #include "platform/Dialogs.h"
+#include "support/QtPrinters.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <deque>
+#include <functional>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -21,17 +24,26 @@ struct ShownBox {
 
 class ScriptedDialogs : public Dialogs {
 public:
-    void error(const QString& text) override { shown.push_back({ShownBox::Error, QStringLiteral("Fehler"), text}); }
+    void error(const QString& text) override
+    {
+        shown.push_back({ShownBox::Error, QStringLiteral("Fehler"), text});
+        meanwhile();
+    }
     bool question(const QString& title, const QString& text) override
     {
         shown.push_back({ShownBox::Question, title, text});
+        meanwhile();
         return nextAnswer();
     }
     bool confirm(const QString& text) override
     {
         shown.push_back({ShownBox::Confirm, QStringLiteral("Bestätigen"), text});
+        meanwhile();
         return nextAnswer();
     }
+    // What happens while the next box is open (the operator clicks another window, say);
+    // it runs once.
+    std::function<void()> whileNextBoxIsOpen;
 
     std::optional<QString> saveFileName(const FileDialogSpec& spec) override
     {
@@ -61,6 +73,11 @@ public:
     std::vector<ShownBox> shown;
 
 private:
+    void meanwhile()
+    {
+        if (auto action = std::exchange(whileNextBoxIsOpen, nullptr))
+            action();
+    }
     bool nextAnswer()
     {
         if (answers_.empty()) {
