@@ -172,4 +172,19 @@ std::optional<double> parseNumberExpression(const QString& text, const QLocale& 
     return ExpressionParser(text, locale).parse();
 }
 
+std::optional<ArithmeticResult> arithmeticResult(const QString& text, const QLocale& locale)
+{
+    if (parseNumber(text, locale))
+        return std::nullopt;
+    const std::optional<double> computed = ExpressionParser(text, locale).parse();
+    if (!computed)
+        return std::nullopt;
+    ArithmeticResult result{formatGeneral(*computed, locale), 0};
+    const std::optional<double> shown = parseNumber(result.text, locale);
+    if (!shown)
+        return std::nullopt;
+    result.value = *shown;
+    return result;
+}
+
 }  // namespace sorvana

@@ -21,4 +21,13 @@ inline constexpr int kMaxExpressionDepth = 256;
 // (U+2212 in some locales).
 std::optional<double> parseNumberExpression(const QString& text, const QLocale& locale = QLocale());
 
+// What an entry shows once its arithmetic is accepted: the result in the general number
+// format, and the number that text stands for, which is the one used from then on. None
+// for a plain number (it stays as typed) and for a text that gives no number.
+struct ArithmeticResult {
+    QString text;
+    double value = 0;
+};
+std::optional<ArithmeticResult> arithmeticResult(const QString& text, const QLocale& locale = QLocale());
+
 }  // namespace sorvana

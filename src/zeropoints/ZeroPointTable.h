@@ -34,7 +34,8 @@ public:
     QString coordinate(int row, AxisId axis) const;
     // Sets a coordinate text; a text different from the one held marks the table changed.
     void setCoordinate(int row, AxisId axis, const QString& text);
-    // Notes do not mark the table changed. setNoteText keeps the note's file encoding.
+    // Notes do not mark the table changed. setNoteText keeps the note's file encoding and
+    // final line break.
     void setNote(int row, const NoteText& note) { entries_.at(row - 1).note = note; }
     void setNoteText(int row, const QString& text) { entries_.at(row - 1).note.text = text; }
 
