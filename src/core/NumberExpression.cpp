@@ -187,4 +187,11 @@ std::optional<ArithmeticResult> arithmeticResult(const QString& text, const QLoc
     return result;
 }
 
+std::optional<double> shownNumber(const QString& text, const QLocale& locale)
+{
+    if (const std::optional<ArithmeticResult> result = arithmeticResult(text, locale))
+        return result->value;
+    return parseNumber(text, locale);
+}
+
 }  // namespace sorvana

@@ -29,5 +29,8 @@ struct ArithmeticResult {
     double value = 0;
 };
 std::optional<ArithmeticResult> arithmeticResult(const QString& text, const QLocale& locale = QLocale());
+// The number an entry stands for once its arithmetic shows as its result: the number of
+// that result, or of the plain number; none for a text that gives no number.
+std::optional<double> shownNumber(const QString& text, const QLocale& locale = QLocale());
 
 }  // namespace sorvana

@@ -38,7 +38,7 @@ std::vector<ZeroPointFieldFailure> validateZeroPoints(const ZeroPointTable& tabl
     std::vector<ZeroPointFieldFailure> failures;
     for (AxisId axis : kLinearAxes) {
         for (int row = 1; row <= kZeroPointRows; ++row) {
-            const std::optional<double> v = parseNumberExpression(table.coordinate(row, axis));
+            const std::optional<double> v = shownNumber(table.coordinate(row, axis));
             if (!v)
                 failures.push_back({row, axis, notANumberMessage()});
             else if (!inRange(*v))

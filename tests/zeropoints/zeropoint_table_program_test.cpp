@@ -132,6 +132,7 @@ TEST_F(ZeroPointTableProgram, TheShiftTakesTheResultShown)
     QLineEdit* nx2 = control<QLineEdit>(QStringLiteral("NX2"));
     nx2->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(nx2, QStringLiteral("100/3"));
+    EXPECT_EQ(w.zeroPointShift(AxisId::X), 33.3333333333333) << "while typed: the result it will show";
     QTest::keyClick(nx2, Qt::Key_Tab);
     EXPECT_EQ(nx2->text(), QStringLiteral("33,3333333333333"));
     EXPECT_EQ(w.zeroPointShift(AxisId::X), 33.3333333333333);
