@@ -172,13 +172,26 @@ std::optional<double> parseNumberExpression(const QString& text, const QLocale& 
     return ExpressionParser(text, locale).parse();
 }
 
-std::optional<QString> expressionResultText(const QString& text, const QLocale& locale)
+std::optional<ArithmeticResult> arithmeticResult(const QString& text, const QLocale& locale)
 {
     if (parseNumber(text, locale))
         return std::nullopt;
-    if (const auto value = parseNumberExpression(text, locale))
-        return formatGeneral(*value, locale);
-    return std::nullopt;
+    const std::optional<double> computed = ExpressionParser(text, locale).parse();
+    if (!computed)
+        return std::nullopt;
+    ArithmeticResult result{formatGeneral(*computed, locale), 0};
+    const std::optional<double> shown = parseNumber(result.text, locale);
+    if (!shown)
+        return std::nullopt;
+    result.value = *shown;
+    return result;
+}
+
+std::optional<double> shownNumber(const QString& text, const QLocale& locale)
+{
+    if (const std::optional<ArithmeticResult> result = arithmeticResult(text, locale))
+        return result->value;
+    return parseNumber(text, locale);
 }
 
 }  // namespace sorvana

@@ -21,10 +21,16 @@ inline constexpr int kMaxExpressionDepth = 256;
 // (U+2212 in some locales).
 std::optional<double> parseNumberExpression(const QString& text, const QLocale& locale = QLocale());
 
-// What an entry shows once the operator leaves it: for arithmetic that gives a number, the
-// result in the general number format ("12+6,35/2" becomes "15,175"), so the entry shows
-// the number that is used and saved. None for a plain number (it stays as typed) and for
-// text that is no number (its entry's check speaks).
-std::optional<QString> expressionResultText(const QString& text, const QLocale& locale = QLocale());
+// What an entry shows once its arithmetic is accepted: the result in the general number
+// format, and the number that text stands for, which is the one used from then on. None
+// for a plain number (it stays as typed) and for a text that gives no number.
+struct ArithmeticResult {
+    QString text;
+    double value = 0;
+};
+std::optional<ArithmeticResult> arithmeticResult(const QString& text, const QLocale& locale = QLocale());
+// The number an entry stands for once its arithmetic shows as its result: the number of
+// that result, or of the plain number; none for a text that gives no number.
+std::optional<double> shownNumber(const QString& text, const QLocale& locale = QLocale());
 
 }  // namespace sorvana

@@ -140,7 +140,12 @@ QString formatGeneral(double value, const QLocale& locale)
         }
         return withLocalePoint(s, locale);
     }
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    // Rounded to 15 digits, the largest doubles would show as 1,79769313486232E+308,
+    // beyond every double, which reads back as no number: they show as the largest
+    // 15-digit text that still is one.
+    constexpr double kLargestShown = 1.79769313486231e308;
+    const double shown = magnitude > kLargestShown ? std::copysign(kLargestShown, value) : value;
+    const auto res = std::to_chars(buf, buf + sizeof buf, shown, std::chars_format::scientific, 14);
     std::string s(buf, res.ptr);
     const auto e = s.find('e');
     std::string mantissa = s.substr(0, e);

@@ -18,7 +18,8 @@ std::optional<double> parseNumber(const QString& text, const QLocale& locale = Q
 QString formatFixed(double value, double decimals, const QLocale& locale = QLocale());
 
 // Shortest text with at most 15 significant digits, trailing zeros dropped; fixed
-// notation for 0.00001 <= |v| < 1e15, exponent notation otherwise.
+// notation for 0.00001 <= |v| < 1e15, exponent notation otherwise. Every finite value
+// gives a text that parseNumber reads back (the largest doubles as 1,79769313486231E+308).
 QString formatGeneral(double value, const QLocale& locale = QLocale());
 
 // Nearest whole number, halves to the even one.

@@ -27,9 +27,11 @@ FileFailure writeAtomically(const QString& path, const QByteArray& bytes)
     return std::nullopt;
 }
 
+// The file's own mark is taken off before; a second mark behind it is part of the text
+// (the decoder would otherwise swallow it, and the text would not be written back).
 QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes)
 {
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     return decoder(bytes);
 }
 
@@ -39,7 +41,8 @@ QByteArray encodeWith(QStringConverter::Encoding encoding, const QString& text)
     return encoder(text);
 }
 
-// Every kind of line break becomes CR LF.
+// Every kind of line break becomes CR LF: CR LF, a lone CR or LF, and the line and
+// paragraph separators, which a memo shows as line breaks too.
 QString withCrLf(const QString& text)
 {
     QString out;
@@ -50,13 +53,18 @@ QString withCrLf(const QString& text)
             out += QStringLiteral("\r\n");
             if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
-        } else if (c == QLatin1Char('\n')) {
+        } else if (c == QLatin1Char('\n') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
             out += QStringLiteral("\r\n");
         } else {
             out += c;
         }
     }
     return out;
+}
+
+bool startsWithMark(const QByteArray& bytes)
+{
+    return bytes.startsWith(kUtf8Mark) || bytes.startsWith(kUtf16LeMark) || bytes.startsWith(kUtf16BeMark);
 }
 
 }  // namespace
@@ -126,6 +134,10 @@ NoteRead decodeNote(const QByteArray& bytes)
         text = decodeCp1252(bytes);
     }
     result.note.text = withCrLf(text);
+    if (result.note.text.endsWith(QStringLiteral("\r\n"))) {
+        result.note.text.chop(2);
+        result.note.finalLineBreak = true;
+    }
     return result;
 }
 
@@ -142,7 +154,7 @@ NoteRead readNoteFile(const QString& path)
 
 QByteArray encodeNote(const NoteText& note)
 {
-    const QString text = withCrLf(note.text);
+    const QString text = withCrLf(note.text) + (note.finalLineBreak ? QStringLiteral("\r\n") : QString());
     switch (note.encoding) {
     case NoteEncoding::Utf8Bom:
         return kUtf8Mark + encodeWith(QStringConverter::Utf8, text);
@@ -153,10 +165,12 @@ QByteArray encodeNote(const NoteText& note)
     case NoteEncoding::Ansi:
         break;
     }
-    // A character the code page does not have would come back as '?': such a note is
-    // written in UTF-8 with its mark instead, which every reader of notes takes as such.
+    // A character the code page does not have would come back as '?', and bytes that
+    // begin like a mark ("ï»¿", "ÿþ", "þÿ" at the start) would be read in another
+    // encoding: such a note is written in UTF-8 with its mark instead, which every reader
+    // of notes takes as such.
     QByteArray ansi = encodeCp1252(text);
-    if (decodeCp1252(ansi) != text)
+    if (decodeCp1252(ansi) != text || startsWithMark(ansi))
         return kUtf8Mark + encodeWith(QStringConverter::Utf8, text);
     return ansi;
 }

@@ -15,8 +15,12 @@ namespace sorvana {
 enum class NoteEncoding { Ansi, Utf8Bom, Utf16LeBom, Utf16BeBom };
 
 struct NoteText {
-    QString text;  // lines separated by "\r\n", no break after the last line
+    QString text;  // lines separated by "\r\n"
     NoteEncoding encoding = NoteEncoding::Ansi;
+    // The file ended its last line with a line break: the memo shows no empty line for
+    // it, and the note is written back with it.
+    bool finalLineBreak = false;
+    bool operator==(const NoteText&) const = default;
 };
 
 // A file operation's outcome: empty when it worked, else the message for the operator.
@@ -32,7 +36,8 @@ DoublesRead readDoublesFile(const QString& path, int count);
 FileFailure writeDoublesFile(const QString& path, const std::vector<double>& values);
 
 // Reads a note: a UTF-8 or UTF-16 byte-order mark selects that encoding (kept in the
-// result), otherwise Windows-1252. A lone CR or LF counts as a line break.
+// result), otherwise Windows-1252. A lone CR or LF, and the line and paragraph separators
+// U+2028 and U+2029, count as line breaks; one after the last line is finalLineBreak.
 struct NoteRead {
     NoteText note;
     FileFailure failure;
@@ -40,7 +45,8 @@ struct NoteRead {
 NoteRead readNoteFile(const QString& path);
 NoteRead decodeNote(const QByteArray& bytes);
 // Writes the note in its encoding, with its byte-order mark, lines separated by CR LF. An
-// Ansi note with a character Windows-1252 does not have is written as UTF-8 with its mark.
+// Ansi note that Windows-1252 cannot carry (a character it does not have, or bytes that
+// would begin like a byte-order mark) is written as UTF-8 with its mark.
 FileFailure writeNoteFile(const QString& path, const NoteText& note);
 QByteArray encodeNote(const NoteText& note);
 

@@ -37,8 +37,11 @@ FieldCheck parseField(const QString& text, const QLocale& locale)
 std::optional<double> parseTyped(const QString& text, const QLocale& locale, FieldCheck& result)
 {
     // The field shows the result from then on: the number used is the one it shows.
-    result.resultText = expressionResultText(text, locale);
-    return parseNumber(result.resultText.value_or(text), locale);
+    if (const auto arithmetic = arithmeticResult(text, locale)) {
+        result.resultText = arithmetic->text;
+        return arithmetic->value;
+    }
+    return parseNumber(text, locale);
 }
 
 FieldCheck checkTypedField(const QString& text, const QLocale& locale)

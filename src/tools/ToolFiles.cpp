@@ -1,6 +1,7 @@
 #include "tools/ToolFiles.h"
 
 #include "core/NumberText.h"
+#include "tools/ToolRecompute.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,6 +27,13 @@ ToolSaveResult saveToolFile(ToolTable& table, const QString& path)
 {
     ToolSaveResult result;
     result.bareName = bareFileName(path);
+    // The numbers the entries show, whether or not a recompute has taken them over yet.
+    const ToolEntriesCheck check = checkToolEntries(table);
+    if (!check.resets.empty()) {
+        result.failure = check.messages.front();
+        return result;
+    }
+    applyToTable(check, table);
     const auto numbers = table.fileOrder();
     result.failure = writeDoublesFile(path, std::vector<double>(numbers.begin(), numbers.end()));
     if (result.failure)

@@ -23,8 +23,11 @@ struct ToolSaveResult {
     FileFailure failure;           // the first failure; the save stopped there
     QString bareName;              // of the tool file
 };
-// Writes the tool file, then the notes of tools 1 to 10. toolDataChanged is cleared only
-// when every file was written; a failed save leaves it as it was.
+// Writes the tool file, then the notes of tools 1 to 10. The numbers are those of the
+// entry texts as the recompute checks them (taken into the table first, arithmetic shown
+// as its result); a text the check rejects fails the save with the check's message
+// before anything is written. toolDataChanged is cleared only when every file was
+// written; a failed save leaves it as it was.
 ToolSaveResult saveToolFile(ToolTable& table, const QString& path);
 
 struct ToolOpenResult {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace sorvana {
 
@@ -19,62 +20,48 @@ QString boundsText()
     return QStringLiteral("zwischen  Nr.     %1   bis   %2").arg(kToolNumberMin).arg(kToolNumberMax);
 }
 
-// The check of the diameters or of the lengths of every tool, and the compensation
-// value of the selected tool from them.
+// The check of the diameters or of the lengths of every tool.
 struct ColumnPair {
     ToolField value;
     ToolField fine;
     QString tooLarge;
 };
 
-// One pass over the table for a selected tool 0..10.
-void checkTable(int selected, const ToolTable& table, ToolRecompute& out)
+// What an entry stands for, before the range check.
+struct EntryReading {
+    std::optional<double> value;
+    std::optional<QString> resultText;  // arithmetic: the text of its result
+};
+
+EntryReading readEntry(const ToolTable& table, ToolEntryRef ref)
 {
-    std::array<std::array<double, 4>, kToolCount> values{};
-    std::optional<ToolEntryRef> lastRejected;
-    ToolCompensation compensation;
-    const ColumnPair columns[] = {
-        {ToolField::Diameter, ToolField::DiameterFine, diameterTooLargeMessage()},
-        {ToolField::Length, ToolField::LengthFine, lengthTooLargeMessage()},
-    };
-    for (const ColumnPair& column : columns) {
-        for (int t = 1; t <= kToolCount; ++t) {
-            auto& row = values[static_cast<size_t>(t - 1)];
-            auto reject = [&](ToolField f, const QString& message) {
-                out.messages << message;
-                out.resets.push_back({t, f});
-                row[static_cast<int>(f)] = 0;
-                lastRejected = ToolEntryRef{t, f};
-            };
-            for (ToolField f : {column.value, column.fine}) {
-                const std::optional<double> v = parseNumberExpression(table.text(t, f));
-                if (v)
-                    row[static_cast<int>(f)] = *v;
-                else
-                    reject(f, noNumberMessage());
-            }
-            for (ToolField f : {column.value, column.fine}) {
-                if (!toolValueInRange(row[static_cast<int>(f)]))
-                    reject(f, column.tooLarge);
-            }
-            if (t == selected) {
-                const double sum = row[static_cast<int>(column.value)] + row[static_cast<int>(column.fine)];
-                if (column.value == ToolField::Diameter)
-                    compensation.radiusCompensation = sum / 2;
-                else
-                    compensation.lengthCompensation = sum;
-            }
-        }
-    }
-    out.values = values;
-    if (lastRejected)
-        out.focus = lastRejected;
-    out.compensation = compensation;
-    if (selected == 0) {
-        out.noteLines.reset();
-    } else {
-        out.noteLines = table.note(selected).text.split(QStringLiteral("\r\n"));
-    }
+    const QString& text = table.text(ref.tool, ref.field);
+    const double held = table.value(ref.tool, ref.field);
+    if (std::isfinite(held) && text == formatGeneral(held))
+        return {held, std::nullopt};
+    if (const std::optional<ArithmeticResult> result = arithmeticResult(text))
+        return {result->value, result->text};
+    return {parseNumber(text), std::nullopt};
+}
+
+double& numberOf(ToolNumbers& values, ToolEntryRef ref)
+{
+    return values[static_cast<size_t>(ref.tool - 1)][static_cast<int>(ref.field)];
+}
+
+void applyTexts(const std::vector<ToolEntryText>& results, const std::vector<ToolEntryRef>& resets, ToolTable& table)
+{
+    for (const ToolEntryText& r : results)
+        table.setText(r.entry.tool, r.entry.field, r.text);
+    for (const ToolEntryRef& r : resets)
+        table.setText(r.tool, r.field, QStringLiteral("0"));
+}
+
+void applyValues(const ToolNumbers& values, ToolTable& table)
+{
+    for (int t = 1; t <= kToolCount; ++t)
+        for (ToolField f : kToolFields)
+            table.setValue(t, f, values[static_cast<size_t>(t - 1)][static_cast<int>(f)]);
 }
 
 }  // namespace
@@ -146,21 +133,75 @@ ToolRecompute recomputeTools(const QString& toolNumberText, const ToolTable& tab
     }
     // Setting the number to "0" runs the pass for tool 0, which also hands "0" on.
     out.boltCircleToolText = out.toolNumberToZero ? QStringLiteral("0") : toolNumberText;
-    checkTable(selected, table, out);
-    if (!toolWindowShown)
-        out.focus.reset();
+
+    ToolEntriesCheck check = checkToolEntries(table);
+    out.messages << check.messages;
+    out.resets = std::move(check.resets);
+    out.results = std::move(check.results);
+    out.values = check.values;
+    if (!out.resets.empty() && toolWindowShown)
+        out.focus = out.resets.back();
+    ToolCompensation compensation;
+    if (selected != 0) {
+        const auto& row = check.values[static_cast<size_t>(selected - 1)];
+        auto at = [&row](ToolField f) { return row[static_cast<int>(f)]; };
+        compensation.radiusCompensation = (at(ToolField::Diameter) + at(ToolField::DiameterFine)) / 2;
+        compensation.lengthCompensation = at(ToolField::Length) + at(ToolField::LengthFine);
+        out.noteLines = table.note(selected).text.split(QStringLiteral("\r\n"));
+    }
+    out.compensation = compensation;
     return out;
+}
+
+ToolEntriesCheck checkToolEntries(const ToolTable& table)
+{
+    ToolEntriesCheck out;
+    const ColumnPair columns[] = {
+        {ToolField::Diameter, ToolField::DiameterFine, diameterTooLargeMessage()},
+        {ToolField::Length, ToolField::LengthFine, lengthTooLargeMessage()},
+    };
+    for (const ColumnPair& column : columns) {
+        for (int t = 1; t <= kToolCount; ++t) {
+            const ToolEntryRef pair[] = {{t, column.value}, {t, column.fine}};
+            std::optional<QString> results[2];
+            auto reject = [&](int i, const QString& message) {
+                out.messages << message;
+                out.resets.push_back(pair[i]);
+                numberOf(out.values, pair[i]) = 0;
+                results[i].reset();
+            };
+            for (int i = 0; i < 2; ++i) {
+                const EntryReading reading = readEntry(table, pair[i]);
+                results[i] = reading.resultText;
+                if (reading.value)
+                    numberOf(out.values, pair[i]) = *reading.value;
+                else
+                    reject(i, noNumberMessage());
+            }
+            for (int i = 0; i < 2; ++i) {
+                if (!toolValueInRange(numberOf(out.values, pair[i])))
+                    reject(i, column.tooLarge);
+            }
+            for (int i = 0; i < 2; ++i) {
+                if (results[i])
+                    out.results.push_back({pair[i], *results[i]});
+            }
+        }
+    }
+    return out;
+}
+
+void applyToTable(const ToolEntriesCheck& check, ToolTable& table)
+{
+    applyValues(check.values, table);
+    applyTexts(check.results, check.resets, table);
 }
 
 void applyToTable(const ToolRecompute& outcome, ToolTable& table)
 {
-    if (outcome.values) {
-        for (int t = 1; t <= kToolCount; ++t)
-            for (ToolField f : kToolFields)
-                table.setValue(t, f, (*outcome.values)[static_cast<size_t>(t - 1)][static_cast<int>(f)]);
-    }
-    for (const ToolEntryRef& r : outcome.resets)
-        table.setText(r.tool, r.field, QStringLiteral("0"));
+    if (outcome.values)
+        applyValues(*outcome.values, table);
+    applyTexts(outcome.results, outcome.resets, table);
 }
 
 std::optional<QString> toolNumberExit(const QString& toolNumberText)

@@ -32,6 +32,29 @@ std::optional<int> parseToolNumber(const QString& text);
 // finite and within -9999.999 .. 9999.999
 bool toolValueInRange(double value);
 
+// An entry and the text it gets.
+struct ToolEntryText {
+    ToolEntryRef entry;
+    QString text;
+    bool operator==(const ToolEntryText&) const = default;
+};
+using ToolNumbers = std::array<std::array<double, 4>, kToolCount>;  // per tool 1..10 and ToolField
+
+// The check of the forty entries that every pass of the recompute makes: tool 1 to 10,
+// diameters before lengths, each value before its fine correction. An entry stands for
+// the number held with it while its text is that number's own display (as an open leaves
+// it, so that the file's every digit is kept), else for the number of its text.
+struct ToolEntriesCheck {
+    QStringList messages;               // error boxes, in order
+    std::vector<ToolEntryRef> resets;   // rejected: text "0", value 0; the last gets the focus
+    std::vector<ToolEntryText> results; // accepted arithmetic: the text becomes its result
+    ToolNumbers values{};               // every number as checked
+};
+ToolEntriesCheck checkToolEntries(const ToolTable& table);
+// Takes a check into the table: the numbers, the results and the resets (which set
+// toolDataChanged).
+void applyToTable(const ToolEntriesCheck& check, ToolTable& table);
+
 struct ToolRecompute {
     // Texts of the error boxes, in the order they are shown.
     QStringList messages;
@@ -41,9 +64,11 @@ struct ToolRecompute {
     bool toolNumberToZero = false;
     // Entries whose text became "0" and value 0, in order.
     std::vector<ToolEntryRef> resets;
-    // Every number as checked, per tool 1..10 and ToolField; none when the tool number
-    // was empty (the table stays as it was).
-    std::optional<std::array<std::array<double, 4>, kToolCount>> values;
+    // Entries whose arithmetic was accepted; their text becomes its result.
+    std::vector<ToolEntryText> results;
+    // Every number as checked; none when the tool number was empty (the table stays as
+    // it was).
+    std::optional<ToolNumbers> values;
     // Entry that gets the focus: the last one rejected, and only while the tool window
     // is shown.
     std::optional<ToolEntryRef> focus;
@@ -58,8 +83,8 @@ struct ToolRecompute {
 // One pass for the tool number text as it stands in Werkzeug_Nr.
 ToolRecompute recomputeTools(const QString& toolNumberText, const ToolTable& table, bool toolWindowShown);
 
-// Takes the checked numbers into the table and resets the rejected entries to "0"
-// (which sets toolDataChanged).
+// Takes the checked numbers and the results into the table and resets the rejected
+// entries to "0" (which sets toolDataChanged).
 void applyToTable(const ToolRecompute& outcome, ToolTable& table);
 
 // Leaving the tool number (Werkzeug_NrExit): for an empty text the message to show; the

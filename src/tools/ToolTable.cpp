@@ -60,7 +60,7 @@ void ToolTable::setText(int tool, ToolField field, const QString& text)
 void ToolTable::setNote(int tool, const NoteText& note)
 {
     NoteText& stored = row(tool).note;
-    if (stored.text == note.text && stored.encoding == note.encoding)
+    if (stored == note)
         return;
     stored = note;
     emit noteChanged(tool);

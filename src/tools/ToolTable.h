@@ -60,7 +60,7 @@ public:
 
     const NoteText& note(int tool) const { return entry(tool).note; }
     void setNote(int tool, const NoteText& note);
-    // The note's text; its encoding stays the one it was read in.
+    // The note's text; its encoding and final line break stay those it was read with.
     void setNoteText(int tool, const QString& text);
 
     bool toolDataChanged() const { return toolDataChanged_; }

@@ -11,15 +11,37 @@ QString zeroPointTooLargeMessage(AxisId axis)
     return QStringLiteral("Nullpunktverschiebung %1 zu Groß !").arg(QLatin1String(letters[channelOf(axis)]));
 }
 
+namespace {
+
+bool inRange(double value)
+{
+    return value <= kZeroPointLimit && value >= -kZeroPointLimit;
+}
+
+}  // namespace
+
+std::vector<ZeroPointFieldText> arithmeticResults(const ZeroPointTable& table)
+{
+    std::vector<ZeroPointFieldText> results;
+    for (AxisId axis : kLinearAxes) {
+        for (int row = 1; row <= kZeroPointRows; ++row) {
+            const std::optional<ArithmeticResult> r = arithmeticResult(table.coordinate(row, axis));
+            if (r && inRange(r->value))
+                results.push_back({row, axis, r->text});
+        }
+    }
+    return results;
+}
+
 std::vector<ZeroPointFieldFailure> validateZeroPoints(const ZeroPointTable& table)
 {
     std::vector<ZeroPointFieldFailure> failures;
     for (AxisId axis : kLinearAxes) {
         for (int row = 1; row <= kZeroPointRows; ++row) {
-            const std::optional<double> v = parseNumberExpression(table.coordinate(row, axis));
+            const std::optional<double> v = shownNumber(table.coordinate(row, axis));
             if (!v)
                 failures.push_back({row, axis, notANumberMessage()});
-            else if (*v > kZeroPointLimit || *v < -kZeroPointLimit)
+            else if (!inRange(*v))
                 failures.push_back({row, axis, zeroPointTooLargeMessage(axis)});
         }
     }

@@ -23,6 +23,17 @@ struct ZeroPointFieldFailure {
 // All failures in the order NX1..NX10, NY1..NY10, NZ1..NZ10; the focus goes to the last.
 std::vector<ZeroPointFieldFailure> validateZeroPoints(const ZeroPointTable& table);
 
+// A field and the text it gets.
+struct ZeroPointFieldText {
+    int row = 0;
+    AxisId axis = AxisId::X;
+    QString text;
+    bool operator==(const ZeroPointFieldText&) const = default;
+};
+// The fields holding arithmetic that the check accepts, in the order of the check, with
+// the text of the result (general number format) that replaces it before the check.
+std::vector<ZeroPointFieldText> arithmeticResults(const ZeroPointTable& table);
+
 // "Nullpunktverschiebung X zu Groß !" (Y, Z).
 QString zeroPointTooLargeMessage(AxisId axis);
 

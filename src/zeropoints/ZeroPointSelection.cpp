@@ -101,7 +101,7 @@ double zeroPointShift(AxisId axis, const QString& selectionText, const ZeroPoint
     if (!row || axis == AxisId::B)
         return 0;
     double& last = memory.lastGood(*row, axis);
-    if (const std::optional<double> v = parseNumberExpression(table.coordinate(*row, axis)))
+    if (const std::optional<double> v = shownNumber(table.coordinate(*row, axis)))
         last = *v;
     return last;
 }

@@ -58,7 +58,8 @@ private:
 };
 
 // The amount the display step subtracts from X, Y or Z for the selection: the row's
-// coordinate converted anew, or the last value that converted; 0 for no zero point and B.
+// coordinate converted anew (arithmetic as the result it shows once the field is left),
+// or the last value that converted; 0 for no zero point and B.
 double zeroPointShift(AxisId axis, const QString& selectionText, const ZeroPointTable& table,
                       ZeroPointShiftMemory& memory);
 

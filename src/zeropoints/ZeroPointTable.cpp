@@ -49,7 +49,7 @@ std::optional<ZeroPointNumbers> ZeroPointTable::numbers() const
     ZeroPointNumbers out{};
     for (AxisId axis : kLinearAxes) {
         for (int row = 1; row <= kZeroPointRows; ++row) {
-            const std::optional<double> v = parseNumberExpression(coordinate(row, axis));
+            const std::optional<double> v = shownNumber(coordinate(row, axis));
             if (!v)
                 return std::nullopt;
             out[numberIndex(row, axis)] = *v;

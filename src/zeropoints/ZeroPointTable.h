@@ -34,11 +34,13 @@ public:
     QString coordinate(int row, AxisId axis) const;
     // Sets a coordinate text; a text different from the one held marks the table changed.
     void setCoordinate(int row, AxisId axis, const QString& text);
-    // Notes do not mark the table changed. setNoteText keeps the note's file encoding.
+    // Notes do not mark the table changed. setNoteText keeps the note's file encoding and
+    // final line break.
     void setNote(int row, const NoteText& note) { entries_.at(row - 1).note = note; }
     void setNoteText(int row, const QString& text) { entries_.at(row - 1).note.text = text; }
 
-    // The thirty coordinates as numbers in file order; nothing when a text is no number.
+    // The thirty coordinates as numbers in file order (arithmetic as its result);
+    // nothing when a text is no number.
     std::optional<ZeroPointNumbers> numbers() const;
     // Index of a coordinate in file order (X1 = 0, Y1 = 10, Z10 = 29).
     static int numberIndex(int row, AxisId axis) { return channelOf(axis) * kZeroPointRows + row - 1; }

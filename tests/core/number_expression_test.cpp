@@ -150,5 +150,37 @@ TEST(NumberExpression, PlainNumbersAreReadAsParseNumberReadsThem)
     }
 }
 
+// What an entry shows once it is left: arithmetic as its result, whose number is the one
+// used from then on; a plain number as typed.
+TEST(NumberExpression, ArithmeticShowsAsItsResult)
+{
+    struct Case {
+        const char* text;
+        const char* shown;  // empty: no result text
+        std::optional<double> number;
+    };
+    const Case cases[] = {
+        {"12+6,35/2", "15,175", 15.175},
+        {"100/3", "33,3333333333333", 33.3333333333333},
+        {"0,1+0,2", "0,3", 0.3},
+        {"-(2-2)", "0", 0},
+        {"1e300*1e8", "1E+308", 1e308},
+        {"2e308/10", "", std::nullopt},  // no number on the way
+        {"12,50", "", 12.5},             // plain: stays as typed
+        {"-0", "", 0},
+        {"2*", "", std::nullopt},
+        {"", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const std::optional<ArithmeticResult> result = arithmeticResult(text, kGerman);
+        EXPECT_EQ(result ? result->text : QString(), QString::fromUtf8(c.shown)) << c.text;
+        if (result) {
+            EXPECT_EQ(result->value, *c.number) << c.text;
+        }
+        EXPECT_EQ(shownNumber(text, kGerman), c.number) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace sorvana

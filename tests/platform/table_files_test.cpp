@@ -119,22 +119,76 @@ TEST(NoteEncodings, EveryMarkSelectsItsEncodingAndIsWrittenBack)
     EXPECT_EQ(encodeCp1252(text).size(), text.size()) << "one byte per character";
 }
 
-TEST(NoteEncodings, LineBreaksBecomeCrLf)
+TEST(NoteEncodings, LineBreaksBecomeCrLfAndAFinalOneIsKeptApart)
 {
     struct Case {
         QByteArray bytes;
+        QString text;  // as the memo gets it
+        bool finalLineBreak;
+        QByteArray writtenBack;
+    };
+    const Case cases[] = {
+        {"a\nb", QStringLiteral("a\r\nb"), false, "a\r\nb"},
+        {"a\rb", QStringLiteral("a\r\nb"), false, "a\r\nb"},
+        {"a\r\nb", QStringLiteral("a\r\nb"), false, "a\r\nb"},
+        {"a\r\nb\r\n", QStringLiteral("a\r\nb"), true, "a\r\nb\r\n"},
+        {"a\n", QStringLiteral("a"), true, "a\r\n"},
+        {"a\r\n\r\n", QStringLiteral("a\r\n"), true, "a\r\n\r\n"},
+        {"\r\n", QString(), true, "\r\n"},
+        {"a\n\r\nb", QStringLiteral("a\r\n\r\nb"), false, "a\r\n\r\nb"},
+        {"", QString(), false, ""},
+        // Line and paragraph separators in a UTF-8 note are line breaks too.
+        {"\xEF\xBB\xBF" "a\xE2\x80\xA8" "b\xE2\x80\xA9", QStringLiteral("a\r\nb"), true,
+         "\xEF\xBB\xBF" "a\r\nb\r\n"},
+    };
+    for (const Case& c : cases) {
+        const NoteRead read = decodeNote(c.bytes);
+        EXPECT_EQ(read.note.text, c.text) << c.bytes.toStdString();
+        EXPECT_EQ(read.note.finalLineBreak, c.finalLineBreak) << c.bytes.toStdString();
+        EXPECT_EQ(encodeNote(read.note), c.writtenBack) << c.bytes.toStdString();
+    }
+    EXPECT_EQ(encodeNote({QStringLiteral("x\ny"), NoteEncoding::Ansi}), QByteArray("x\r\ny"));
+    EXPECT_EQ(encodeNote({QStringLiteral("x\u2028y\u2029z"), NoteEncoding::Ansi}), QByteArray("x\r\ny\r\nz"));
+}
+
+TEST(NoteEncodings, AMarkBehindTheMarkIsPartOfTheText)
+{
+    // The file's own mark selects the encoding; a second one behind it is text, and the
+    // note is written back byte for byte (a file the first fuzzing run of the tool files
+    // turned up: two UTF-8 marks, text, CR LF).
+    struct Case {
+        QByteArray bytes;
+        NoteEncoding encoding;
         QString text;
     };
     const Case cases[] = {
-        {"a\nb", QStringLiteral("a\r\nb")},
-        {"a\rb", QStringLiteral("a\r\nb")},
-        {"a\r\nb\r\n", QStringLiteral("a\r\nb\r\n")},
-        {"a\n\r\nb", QStringLiteral("a\r\n\r\nb")},
-        {"", QString()},
+        {QByteArray::fromBase64("77u/77u/RnlhRnlhbA0K"), NoteEncoding::Utf8Bom, QStringLiteral("\uFEFFFyaFyal")},
+        {QByteArray("\xFF\xFE\xFF\xFE" "a\0", 6), NoteEncoding::Utf16LeBom, QStringLiteral("\uFEFFa")},
+        {QByteArray("\xFE\xFF\xFE\xFF" "\0a", 6), NoteEncoding::Utf16BeBom, QStringLiteral("\uFEFFa")},
+        {QByteArray("\xFF\xFE\xFE\xFF" "a\0", 6), NoteEncoding::Utf16LeBom, QStringLiteral("\uFFFEa")},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(decodeNote(c.bytes).note.text, c.text) << c.bytes.toStdString();
-    EXPECT_EQ(encodeNote({QStringLiteral("x\ny"), NoteEncoding::Ansi}), QByteArray("x\r\ny"));
+    for (const Case& c : cases) {
+        const NoteRead read = decodeNote(c.bytes);
+        EXPECT_EQ(read.note.encoding, c.encoding) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(read.note.text, c.text) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(encodeNote(read.note), c.bytes) << c.bytes.toHex().toStdString();
+    }
+}
+
+TEST(NoteEncodings, ANoteThatWouldBeginLikeAMarkIsWrittenInUtf8)
+{
+    // In Windows-1252 these notes would begin with the bytes of a mark and come back as
+    // another text; they go into UTF-8 with its mark, as a note with a character the
+    // code page lacks does.
+    for (const QString& text : {QStringLiteral("ÿþ Spannzange"), QStringLiteral("þÿ"), QStringLiteral("ï»¿Backe")}) {
+        const QByteArray bytes = encodeNote({text, NoteEncoding::Ansi});
+        EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << bytes.toHex().toStdString();
+        const NoteRead back = decodeNote(bytes);
+        EXPECT_EQ(back.note.text, text);
+        EXPECT_EQ(back.note.encoding, NoteEncoding::Utf8Bom);
+    }
+    EXPECT_EQ(encodeNote({QStringLiteral("Spannzange ÿþ"), NoteEncoding::Ansi}), QByteArray("Spannzange \xFF\xFE"))
+        << "inside the text they are plain Windows-1252";
 }
 
 TEST(NoteEncodings, TextOutsideTheCodePageIsNotLost)

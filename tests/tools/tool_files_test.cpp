@@ -1,8 +1,10 @@
 // Tool files on real files in temporary folders: the 320-byte tool file, its ten note
 // files, and what a failed save or open leaves behind.
 
+#include "core/NumberText.h"
 #include "platform/Cp1252.h"
 #include "tools/ToolFiles.h"
+#include "tools/ToolRecompute.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,14 +51,21 @@ QByteArray doublesBytes(const std::vector<double>& values)
     return out;
 }
 
+// A number as an open leaves it: held with every digit, its entry showing its text.
+void setLoaded(ToolTable& t, int tool, ToolField field, double value)
+{
+    t.setValue(tool, field, value);
+    t.setText(tool, field, formatGeneral(value));
+}
+
 // A table where every number is different, so that each can be found in the file.
 void fillDistinct(ToolTable& t)
 {
     for (int tool = 1; tool <= kToolCount; ++tool) {
-        t.setValue(tool, ToolField::Diameter, tool * 1.5);
-        t.setValue(tool, ToolField::DiameterFine, -tool * 0.001);
-        t.setValue(tool, ToolField::Length, 100 + tool * 0.25);
-        t.setValue(tool, ToolField::LengthFine, tool * 0.0101);
+        setLoaded(t, tool, ToolField::Diameter, tool * 1.5);
+        setLoaded(t, tool, ToolField::DiameterFine, -tool * 0.001);
+        setLoaded(t, tool, ToolField::Length, 100 + tool * 0.25);
+        setLoaded(t, tool, ToolField::LengthFine, tool * 0.0101);
     }
 }
 
@@ -94,7 +103,7 @@ TEST_F(ToolFilesFixture, SaveThenOpenGivesTheSameTable)
 {
     ToolTable table;
     fillDistinct(table);
-    table.setValue(9, ToolField::Length, 1.0 / 3);  // more digits than fit an entry
+    setLoaded(table, 9, ToolField::Length, 1.0 / 3);  // more digits than the entry shows
     table.setNoteText(1, QStringLiteral("Schaftfräser Ø 10\r\nHSS, 4 Schneiden"));
     table.setNoteText(10, QString());
     table.setToolDataChanged(true);
@@ -307,6 +316,74 @@ TEST_F(ToolFilesFixture, FilesOfTheWindowsProgramLoadUnchangedAndSaveByteForByte
     EXPECT_EQ(readAll(ours), doublesBytes(values));
     for (int t = 1; t <= kToolCount; ++t)
         EXPECT_EQ(readAll(path(QStringLiteral("ours/Satz 1Tol%1.mem").arg(t))), notes[size_t(t - 1)]) << t;
+}
+
+TEST_F(ToolFilesFixture, SaveTakesTheNumbersTheEntriesShow)
+{
+    ToolTable table;
+    // A recompute took 10 over; the entry was edited since, and no recompute ran (the
+    // tool number was empty).
+    table.setValue(2, ToolField::Diameter, 10);
+    table.setText(2, ToolField::Diameter, QStringLiteral("12"));
+    table.setText(3, ToolField::Length, QStringLiteral("2*21"));
+    // As an open leaves a number with more digits than the entry shows.
+    table.setValue(4, ToolField::LengthFine, -0.35000000000000003);
+    table.setText(4, ToolField::LengthFine, QStringLiteral("-0,35"));
+    table.setValue(5, ToolField::LengthFine, -0.35000000000000003);
+    table.setText(5, ToolField::LengthFine, QStringLiteral("-0,350"));
+    const QString file = path(QStringLiteral("E.tol"));
+    const ToolSaveResult saved = saveToolFile(table, file);
+    ASSERT_FALSE(saved.failure) << saved.failure->toStdString();
+    const QByteArray bytes = readAll(file);
+    EXPECT_EQ(doubleAt(bytes, 16), 12) << "diameter of tool 2";
+    EXPECT_EQ(doubleAt(bytes, 192), 42) << "length of tool 3";
+    EXPECT_EQ(table.text(3, ToolField::Length), QStringLiteral("42")) << "the result is what the entry shows";
+    EXPECT_EQ(doubleAt(bytes, 216), -0.35000000000000003) << "an unedited loaded number keeps its digits";
+    EXPECT_EQ(doubleAt(bytes, 232), -0.35) << "an edited one is the number of its text";
+    EXPECT_FALSE(table.toolDataChanged());
+}
+
+TEST_F(ToolFilesFixture, ATextTheRecomputeWouldRejectIsNotSaved)
+{
+    struct Case {
+        ToolField field;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {ToolField::DiameterFine, "abc", "Keine Zahl bitte neu eingeben !"},
+        {ToolField::Length, "10000", "Länge zu Groß !"},
+        {ToolField::Diameter, "9999+1", "Durchmesser zu Groß !"},
+    };
+    for (const Case& c : cases) {
+        ToolTable table;
+        table.setText(5, c.field, QString::fromUtf8(c.text));
+        const QString file = path(QStringLiteral("F.tol"));
+        const ToolSaveResult saved = saveToolFile(table, file);
+        ASSERT_TRUE(saved.failure) << c.text;
+        EXPECT_EQ(*saved.failure, QString::fromUtf8(c.message));
+        EXPECT_FALSE(saved.toolFileWritten);
+        EXPECT_FALSE(QFile::exists(file)) << c.text;
+        EXPECT_EQ(table.text(5, c.field), QString::fromUtf8(c.text)) << "nothing changed";
+        EXPECT_TRUE(table.toolDataChanged()) << c.text;
+    }
+}
+
+TEST_F(ToolFilesFixture, NumbersAtTheEdgesOfTheDoubleRangeShowAsNumbers)
+{
+    std::vector<double> values(40, 0.0);
+    values[0] = 1.7976931348623157e308;    // diameter of tool 1
+    values[1] = -1.7976931348623157e308;   // its fine correction
+    values[20] = 4.9406564584124654e-324;  // length of tool 1
+    writeAll(path(QStringLiteral("Rand.tol")), doublesBytes(values));
+    ToolTable table;
+    ASSERT_FALSE(openToolFile(table, path(QStringLiteral("Rand.tol"))).failure);
+    EXPECT_EQ(table.text(1, ToolField::Diameter), QStringLiteral("1,79769313486231E+308"));
+    EXPECT_EQ(table.text(1, ToolField::DiameterFine), QStringLiteral("-1,79769313486231E+308"));
+    EXPECT_EQ(table.text(1, ToolField::Length), QStringLiteral("4,94065645841247E-324"));
+    // Out of range, not "no number": the recompute's messages say so.
+    const ToolRecompute outcome = recomputeTools(QStringLiteral("1"), table, true);
+    EXPECT_EQ(outcome.messages, (QStringList{QStringLiteral("Durchmesser zu Groß !"), QStringLiteral("Durchmesser zu Groß !")}));
 }
 
 TEST(ToolFileNames, NotesStandBesideTheToolFile)

@@ -106,6 +106,38 @@ TEST_F(RecomputeFixture, EntriesOutOfRangeOrNoNumber)
     }
 }
 
+TEST_F(RecomputeFixture, AcceptedArithmeticIsShownAndUsedAsItsResult)
+{
+    type({{4, ToolField::Length, "100/3"}, {4, ToolField::LengthFine, "2*0,25"},
+          {4, ToolField::Diameter, "12+6,35/2"}, {4, ToolField::DiameterFine, "12,50-12,5"},
+          {5, ToolField::Length, "9999+1"}, {5, ToolField::Diameter, "6,0"}});
+    const ToolRecompute out = pass(QStringLiteral("4"));
+    EXPECT_EQ(out.messages, QStringList{kLength});
+    EXPECT_EQ(out.results, (std::vector<ToolEntryText>{{{4, ToolField::Diameter}, QStringLiteral("15,175")},
+                                                       {{4, ToolField::DiameterFine}, QStringLiteral("0")},
+                                                       {{4, ToolField::Length}, QStringLiteral("33,3333333333333")},
+                                                       {{4, ToolField::LengthFine}, QStringLiteral("0,5")}}))
+        << "neither the rejected sum nor the plain number";
+    EXPECT_EQ(table.text(4, ToolField::Length), QStringLiteral("33,3333333333333"));
+    EXPECT_EQ(table.value(4, ToolField::Length), 33.3333333333333) << "the number shown, not 100/3";
+    EXPECT_EQ(out.compensation->lengthCompensation, 33.3333333333333 + 0.5);
+    EXPECT_EQ(out.compensation->radiusCompensation, 15.175 / 2);
+    EXPECT_EQ(table.text(5, ToolField::Length), QStringLiteral("0"));
+    EXPECT_EQ(table.text(5, ToolField::Diameter), QStringLiteral("6,0"));
+}
+
+TEST_F(RecomputeFixture, AnUneditedLoadedNumberKeepsItsDigits)
+{
+    // As the open of a file leaves it: the number with all its digits, the entry its text.
+    table.setValue(2, ToolField::Diameter, 0.30000000000000004);
+    table.setText(2, ToolField::Diameter, QStringLiteral("0,3"));
+    table.setValue(2, ToolField::Length, 0.30000000000000004);
+    table.setText(2, ToolField::Length, QStringLiteral("0,30"));  // edited: the number of the text
+    pass(QStringLiteral("2"));
+    EXPECT_EQ(table.value(2, ToolField::Diameter), 0.30000000000000004);
+    EXPECT_EQ(table.value(2, ToolField::Length), 0.3);
+}
+
 TEST_F(RecomputeFixture, LettersCountAsZeroInTheSamePass)
 {
     type({{6, ToolField::Diameter, "12"}, {6, ToolField::DiameterFine, "xy"}});

@@ -9,6 +9,7 @@
 #include "tools/ToolFiles.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -157,23 +158,129 @@ TEST_F(ToolWindowFixture, ShowingFocusesTheSelectedToolsLengthEntry)
     }
 }
 
-TEST_F(ToolWindowFixture, TypingStopsAtEightCharactersButLoadedTextsStandWhole)
+TEST_F(ToolWindowFixture, TypedAndPastedTextsStandWhole)
 {
     showWindow();
-    typeInto("T2L", QStringLiteral("123456789"));
-    EXPECT_EQ(entry("T2L")->text(), QStringLiteral("12345678"));
-    EXPECT_EQ(table.text(2, ToolField::Length), QStringLiteral("12345678"));
+    typeInto("T2L", QStringLiteral("1234,56789"));
+    EXPECT_EQ(entry("T2L")->text(), QStringLiteral("1234,56789"));
+    EXPECT_EQ(table.text(2, ToolField::Length), QStringLiteral("1234,56789"));
     EXPECT_TRUE(table.toolDataChanged());
 
+    // Arithmetic as long as it comes, typed behind a loaded text or pasted.
     table.setText(2, ToolField::Diameter, QStringLiteral("0,333333333333333"));
-    EXPECT_EQ(entry("T2D")->text(), QStringLiteral("0,333333333333333"));
     QTest::mouseClick(entry("T2D"), Qt::LeftButton);
     entry("T2D")->end(false);
-    QTest::keyClicks(entry("T2D"), QStringLiteral("9"));
-    EXPECT_EQ(entry("T2D")->text(), QStringLiteral("0,333333333333333")) << "nothing more can be typed";
-    table.setText(2, ToolField::Diameter, QStringLiteral("0"));
-    typeInto("T2D", QStringLiteral("-1234,5678"));
-    EXPECT_EQ(entry("T2D")->text(), QStringLiteral("-1234,56")) << "after a short text the limit is eight again";
+    QTest::keyClicks(entry("T2D"), QStringLiteral("*3"));
+    EXPECT_EQ(entry("T2D")->text(), QStringLiteral("0,333333333333333*3"));
+    const QString pasted = QStringLiteral("(12+6,35/2)*2-(100,125-99,5)/5+0,0001");
+    QApplication::clipboard()->setText(pasted);
+    QTest::mouseClick(entry("T2LK"), Qt::LeftButton);
+    entry("T2LK")->selectAll();
+    QTest::keyClick(entry("T2LK"), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(entry("T2LK")->text(), pasted);
+    EXPECT_EQ(table.text(2, ToolField::LengthFine), pasted);
+    // Longer than a line edit takes unless told otherwise.
+    const QString longSum = QStringLiteral("1") + QStringLiteral("+0").repeated(20000);
+    QApplication::clipboard()->setText(longSum);
+    QTest::keyClick(entry("T2LK"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(entry("T2LK"), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(entry("T2LK")->text().size(), longSum.size());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(ToolWindowFixture, ArithmeticShowsItsResultWhenTheEntryIsLeft)
+{
+    host.toolText = QStringLiteral("3");
+    showWindow();
+    struct Case {
+        const char* entry;
+        const char* typed;
+        const char* shown;    // after leaving the entry
+        const char* message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"T3D", "12+6,35/2", "15,175", ""},
+        {"T3L", "100/3", "33,3333333333333", ""},
+        {"T3Dk", "-(0,01+0,01)", "-0,02", ""},
+        {"T3LK", "12,50", "12,50", ""},  // a plain number stays as typed
+        {"T5L", "9999+1", "0", "Länge zu Groß !"},
+        {"T5D", "2*", "0", "Keine Zahl bitte neu eingeben !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        dialogs.shown.clear();
+        typeInto(c.entry, QString::fromUtf8(c.typed));
+        QTest::keyClick(entry(c.entry), Qt::Key_Tab);
+        EXPECT_EQ(entry(c.entry)->text(), QString::fromUtf8(c.shown));
+        const QStringList expected = *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{};
+        EXPECT_EQ(dialogs.texts(), expected);
+    }
+    // What the digits use is the number shown, not the unrounded quotient.
+    EXPECT_EQ(host.compensation.lengthCompensation, 33.3333333333333 + 12.5);
+    EXPECT_EQ(host.compensation.radiusCompensation, (15.175 - 0.02) / 2);
+    EXPECT_EQ(table.value(3, ToolField::Length), 33.3333333333333);
+    EXPECT_EQ(table.text(3, ToolField::Length), QStringLiteral("33,3333333333333"));
+}
+
+TEST_F(ToolWindowFixture, ArithmeticIsReplacedAlsoWhileTheToolNumberIsEmpty)
+{
+    host.toolText = QString();  // the recompute then checks nothing
+    showWindow();
+    typeInto("T6L", QStringLiteral("40+2,5"));
+    QTest::keyClick(entry("T6L"), Qt::Key_Tab);
+    EXPECT_EQ(entry("T6L")->text(), QStringLiteral("42,5"));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(ToolWindowFixture, SaveWithTheFocusInAnEntrySavesTheResultShown)
+{
+    host.toolText = QStringLiteral("4");
+    showWindow();
+    typeInto("T4L", QStringLiteral("50+1/4"));
+    const QString file = folder.filePath(QStringLiteral("Rechnung.tol"));
+    dialogs.chooseFile(file);
+    button("Speichern_Tooldaten")->click();  // as Alt+S: the focus stays in the entry
+    EXPECT_EQ(entry("T4L")->text(), QStringLiteral("50,25"));
+    ToolTable loaded;
+    ASSERT_FALSE(openToolFile(loaded, file).failure);
+    EXPECT_EQ(loaded.value(4, ToolField::Length), 50.25);
+    EXPECT_EQ(loaded.text(4, ToolField::Length), QStringLiteral("50,25"));
+    EXPECT_FALSE(table.toolDataChanged());
+}
+
+TEST_F(ToolWindowFixture, SaveWithAnEmptyToolNumberWritesWhatTheEntriesShow)
+{
+    // A pass with tool 2 took 10 over; then the tool number was emptied, so leaving an
+    // entry no longer takes its number over.
+    host.toolText = QStringLiteral("2");
+    showWindow();
+    typeInto("T2D", QStringLiteral("10"));
+    QTest::keyClick(entry("T2D"), Qt::Key_Tab);
+    ASSERT_EQ(table.value(2, ToolField::Diameter), 10);
+    host.toolText = QString();
+    typeInto("T2D", QStringLiteral("12"));
+    QTest::keyClick(entry("T2D"), Qt::Key_Tab);
+    typeInto("T7LK", QStringLiteral("abc"));
+    QTest::keyClick(entry("T7LK"), Qt::Key_Tab);
+    ASSERT_TRUE(dialogs.shown.empty()) << "the recompute checks nothing without a tool number";
+    typeInto("T3L", QStringLiteral("2*30"));
+
+    const QString file = folder.filePath(QStringLiteral("Leer.tol"));
+    dialogs.chooseFile(file);
+    button("Speichern_Tooldaten")->click();
+    // The save checks the entries as the recompute would: "abc" is reported and reset.
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Keine Zahl bitte neu eingeben !"));
+    EXPECT_EQ(dialogs.shown[1].kind, test::ShownBox::SaveFile);
+    EXPECT_EQ(entry("T7LK")->text(), QStringLiteral("0"));
+    EXPECT_EQ(entry("T3L")->text(), QStringLiteral("60"));
+    ToolTable loaded;
+    ASSERT_FALSE(openToolFile(loaded, file).failure);
+    EXPECT_EQ(loaded.value(2, ToolField::Diameter), 12) << "not the 10 of the older pass";
+    EXPECT_EQ(loaded.value(3, ToolField::Length), 60);
+    EXPECT_EQ(loaded.value(7, ToolField::LengthFine), 0);
+    EXPECT_FALSE(table.toolDataChanged()) << "all of it was written";
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(ToolWindowFixture, ABadEntryIsResetAndGetsTheFocusBack)
@@ -365,8 +472,10 @@ TEST_F(ToolWindowFixture, AFailedSaveSaysSoKeepsTheWindowAndRestartsTheReadout)
 TEST_F(ToolWindowFixture, OpenSelectsToolZeroAndShowsTheLoadedTable)
 {
     ToolTable saved;
-    saved.setValue(3, ToolField::Diameter, 12.5);
+    saved.setText(3, ToolField::Diameter, QStringLiteral("12,5"));
+    // As the open of a file holding a third leaves it: every digit held, fifteen shown.
     saved.setValue(3, ToolField::LengthFine, 1.0 / 3);
+    saved.setText(3, ToolField::LengthFine, QStringLiteral("0,333333333333333"));
     saved.setNoteText(3, QStringLiteral("Walzenfräser\r\nØ 12,5"));
     saved.setNoteText(10, QStringLiteral("zehn"));
     const QString file = folder.filePath(QStringLiteral("Satz.tol"));
@@ -386,6 +495,7 @@ TEST_F(ToolWindowFixture, OpenSelectsToolZeroAndShowsTheLoadedTable)
     EXPECT_EQ(dialogs.shown[0].file.folder, folder.path());
     EXPECT_EQ(entry("T3D")->text(), QStringLiteral("12,5"));
     EXPECT_EQ(entry("T3LK")->text(), QStringLiteral("0,333333333333333"));
+    EXPECT_EQ(table.value(3, ToolField::LengthFine), 1.0 / 3) << "the file kept every digit";
     EXPECT_EQ(find<QPlainTextEdit>(QStringLiteral("Memot3"))->toPlainText(), QStringLiteral("Walzenfräser\nØ 12,5"));
     EXPECT_EQ(find<QPlainTextEdit>(QStringLiteral("Memot10"))->toPlainText(), QStringLiteral("zehn"));
     EXPECT_EQ(table.note(3).text, QStringLiteral("Walzenfräser\r\nØ 12,5"));

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 namespace sorvana {
 namespace {
@@ -136,7 +137,8 @@ TEST_F(ZeroPointFiles, FileOfTheWindowsProgramLoadsAndSavesByteForByte)
     EXPECT_EQ(opened.table.coordinate(6, AxisId::X), QStringLiteral("1E-6"));
     EXPECT_EQ(opened.table.coordinate(10, AxisId::Z), QStringLiteral("123456,789")) << "shown whatever its size";
     EXPECT_EQ(opened.table.entry(1).note.text, QStringLiteral("Spannzange Ø 12\r\nTiefe 5 mm"));
-    EXPECT_EQ(opened.table.entry(2).note.text, QStringLiteral("Grün\r\n"));
+    EXPECT_EQ(opened.table.entry(2).note.text, QStringLiteral("Grün")) << "no empty last line";
+    EXPECT_TRUE(opened.table.entry(2).note.finalLineBreak);
 
     QTemporaryDir again;
     const QString copy = again.filePath(QStringLiteral("Form.nul"));
@@ -234,6 +236,43 @@ TEST_F(ZeroPointFiles, ReadOnlyFolderKeepsWhatIsThere)
     EXPECT_EQ(opened.failure, cannotWriteFileMessage(path(QStringLiteral("AltNul6.mem"))));
     EXPECT_EQ(opened.table.entry(5).note.text, filledTable().entry(5).note.text) << "rows before are read";
     EXPECT_EQ(opened.table.entry(7).note.text, QStringLiteral("N7")) << "rows after are not";
+}
+
+TEST_F(ZeroPointFiles, NumbersAtTheEdgesOfTheDoubleRangeShowAsNumbersAndSaveBack)
+{
+    // The first fuzzing run of the zero-point files turned these up: the largest doubles
+    // showed as 1,79769313486232E+308, which is beyond every double and read back as no
+    // number, so the save refused what the open had shown.
+    struct Case {
+        double stored;
+        const char* shown;
+        double saved;  // the number of the shown text
+    };
+    const Case cases[] = {
+        {1.7976931348623157e308, "1,79769313486231E+308", 1.79769313486231e308},
+        {-1.7976931348623157e308, "-1,79769313486231E+308", -1.79769313486231e308},
+        {1.797693134862315e308, "1,79769313486231E+308", 1.79769313486231e308},
+        {1.79769313486231e308, "1,79769313486231E+308", 1.79769313486231e308},
+        {4.9406564584124654e-324, "4,94065645841247E-324", 4.9406564584124654e-324},
+        {2.2250738585072014e-308, "2,2250738585072E-308", 2.2250738585072e-308},
+        {1e15, "1E+15", 1e15},
+    };
+    QByteArray nul;
+    for (const Case& c : cases)
+        nul += littleEndian(c.stored);
+    nul += QByteArray(240 - nul.size(), '\0');
+    writeAll(path(QStringLiteral("Rand.nul")), nul);
+
+    const ZeroPointOpen opened = openZeroPointTable(path(QStringLiteral("Rand.nul")), ZeroPointTable());
+    ASSERT_TRUE(opened.loaded);
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(opened.table.coordinate(i + 1, AxisId::X), QString::fromUtf8(cases[i].shown)) << i;
+
+    const ZeroPointSave saved = saveZeroPointTable(path(QStringLiteral("Kopie.nul")), opened.table);
+    ASSERT_FALSE(saved.failure) << saved.failure->toStdString();
+    const QByteArray written = readAll(path(QStringLiteral("Kopie.nul")));
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(recordOf(written, i), cases[i].saved) << i;
 }
 
 TEST_F(ZeroPointFiles, TextThatIsNoNumberIsNotSaved)

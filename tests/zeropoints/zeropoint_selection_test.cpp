@@ -173,6 +173,33 @@ TEST(ZeroPointChecks, EachFieldAlone)
     }
 }
 
+TEST(ZeroPointChecks, ArithmeticTheCheckAcceptsGetsTheTextOfItsResult)
+{
+    const struct {
+        const char* text;
+        const char* result;  // empty: the field keeps its text
+    } cases[] = {
+        {"12+6,35/2", "15,175"},
+        {"100/3", "33,3333333333333"},
+        {"9999+0,999", "9999,999"},
+        {"-(9999+0,999)", "-9999,999"},
+        {"9999+1", ""},      // out of range: reported, not replaced
+        {"-1e4-1", ""},
+        {"12,50", ""},       // a plain number stays as typed
+        {" 7 ", ""},
+        {"2*", ""},          // no number
+        {"1/0", ""},
+    };
+    for (const auto& c : cases) {
+        ZeroPointTable table;
+        table.setCoordinate(6, AxisId::Y, QString::fromUtf8(c.text));
+        const std::vector<ZeroPointFieldText> expected =
+            *c.result ? std::vector<ZeroPointFieldText>{{6, AxisId::Y, QString::fromUtf8(c.result)}}
+                      : std::vector<ZeroPointFieldText>{};
+        EXPECT_EQ(arithmeticResults(table), expected) << c.text;
+    }
+}
+
 TEST(ZeroPointChecks, SeveralFailuresInColumnOrder)
 {
     ZeroPointTable table;

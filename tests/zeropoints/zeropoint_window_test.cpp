@@ -11,6 +11,7 @@
 #include "zeropoints/ui/TNullpunktdaten.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -138,6 +139,54 @@ TEST_F(ZeroPointWindow, EntryCheckWhenAFieldIsLeft)
     EXPECT_EQ(table.coordinate(3, AxisId::Z), QStringLiteral("0"));
 }
 
+TEST_F(ZeroPointWindow, ArithmeticShowsItsResultWhenTheFieldIsLeft)
+{
+    open();
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* shown;    // after leaving the field
+        const char* message;  // empty: accepted
+    } cases[] = {
+        {"NX1", "12+6,35/2", "15,175", ""},
+        {"NY2", "100/3", "33,3333333333333", ""},
+        {"NZ3", "-(9999+0,999)", "-9999,999", ""},
+        {"NX4", "12,50", "12,50", ""},  // a plain number stays as typed
+        {"NZ5", "9999+1", "0", "Nullpunktverschiebung Z zu Groß !"},
+        {"NY6", "2*", "0", "Keine Zahl bitte neu eingeben !"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        dialogs.shown.clear();
+        QLineEdit* f = field(QString::fromLatin1(c.field));
+        typeAndTab(f, QString::fromUtf8(c.typed));
+        EXPECT_EQ(f->text(), QString::fromUtf8(c.shown));
+        const QStringList expected = *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{};
+        EXPECT_EQ(dialogs.texts(), expected);
+    }
+    // The shift of the digits takes the number shown.
+    ZeroPointShiftMemory memory;
+    EXPECT_EQ(zeroPointShift(AxisId::Y, QStringLiteral("2"), table, memory), 33.3333333333333);
+    EXPECT_EQ(table.coordinate(2, AxisId::Y), QStringLiteral("33,3333333333333"));
+}
+
+TEST_F(ZeroPointWindow, SaveWithTheFocusInAFieldSavesTheResultShown)
+{
+    open();
+    QLineEdit* ny7 = field(QStringLiteral("NY7"));
+    ny7->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(ny7, QStringLiteral("10/4+0,125"));
+    const QString path = files.filePath(QStringLiteral("Rechnung.nul"));
+    dialogs.chooseFile(path);
+    control<QPushButton>("Speichern_Nullpunktdaten")->click();  // as Alt+S: the focus stays
+    ASSERT_EQ(dialogs.shown.size(), 1u) << shown().toStdString();
+    EXPECT_EQ(ny7->text(), QStringLiteral("2,625"));
+    const ZeroPointFileRead read = loadZeroPointFile(path);
+    ASSERT_FALSE(read.failure);
+    EXPECT_EQ(read.numbers[ZeroPointTable::numberIndex(7, AxisId::Y)], 2.625);
+    EXPECT_FALSE(table.zeroPointDataChanged);
+}
+
 TEST_F(ZeroPointWindow, SeveralBadFieldsGiveTheirMessagesInTurnAndTheLastKeepsTheFocus)
 {
     open();
@@ -157,13 +206,13 @@ TEST_F(ZeroPointWindow, SeveralBadFieldsGiveTheirMessagesInTurnAndTheLastKeepsTh
         EXPECT_EQ(field(QString::fromLatin1(name))->text(), QStringLiteral("0")) << name;
 }
 
-TEST_F(ZeroPointWindow, FieldsTakeNineTypedCharactersButLongerProgramTexts)
+TEST_F(ZeroPointWindow, FieldsTakeWhateverIsTypedOrPasted)
 {
     open();
     QLineEdit* nx2 = field(QStringLiteral("NX2"));
     nx2->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(nx2, QStringLiteral("1234,56789"));
-    EXPECT_EQ(nx2->text(), QStringLiteral("1234,5678"));
+    EXPECT_EQ(nx2->text(), QStringLiteral("1234,56789"));
     EXPECT_TRUE(nx2->font().bold());
     EXPECT_EQ(nx2->palette().color(QPalette::Text), QColor(0, 0, 255));
 
@@ -173,9 +222,23 @@ TEST_F(ZeroPointWindow, FieldsTakeNineTypedCharactersButLongerProgramTexts)
     EXPECT_TRUE(dialogs.shown.empty()) << shown().toStdString();
     nx2->setFocus(Qt::TabFocusReason);
     QTest::keyClick(nx2, Qt::Key_End);
-    QTest::keyClick(nx2, Qt::Key_Backspace);
-    QTest::keyClicks(nx2, QStringLiteral("55"));
-    EXPECT_EQ(nx2->text(), QStringLiteral("-1234,5678901")) << "no typing beyond the limit";
+    QTest::keyClicks(nx2, QStringLiteral("+0,5*2"));
+    EXPECT_EQ(nx2->text(), QStringLiteral("-1234,56789012+0,5*2"));
+
+    const QString pasted = QStringLiteral("(250,5-12,25)/2+3*(4,125-1)");
+    QApplication::clipboard()->setText(pasted);
+    QLineEdit* nz2 = field(QStringLiteral("NZ2"));
+    nz2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(nz2, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(nz2->text(), pasted);
+    EXPECT_EQ(table.coordinate(2, AxisId::Z), pasted);
+    // Longer than a line edit takes unless told otherwise.
+    const QString longSum = QStringLiteral("1") + QStringLiteral("+0").repeated(20000);
+    QApplication::clipboard()->setText(longSum);
+    QTest::keyClick(nz2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(nz2, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(nz2->text().size(), longSum.size());
+    EXPECT_EQ(nx2->text(), QStringLiteral("-1233,56789012")) << "the field left shows its result";
 }
 
 TEST_F(ZeroPointWindow, KeyboardFocusSelectsTheWholeTextAClickDoesNot)

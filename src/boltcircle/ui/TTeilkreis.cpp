@@ -342,8 +342,8 @@ void TTeilkreis::apply(const InputCheck& check)
 
 void TTeilkreis::showResult(QLineEdit* edit)
 {
-    if (const auto result = expressionResultText(edit->text()))
-        edit->setText(*result);
+    if (const auto result = arithmeticResult(edit->text()))
+        edit->setText(result->text);
 }
 
 void TTeilkreis::LocherExit()

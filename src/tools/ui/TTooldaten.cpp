@@ -5,6 +5,7 @@
 #include "platform/widgets/ScratchTextMeasure.h"
 #include "core/FontFit.h"
 #include "core/NumberText.h"
+#include "ui/NoteMemo.h"
 #include "ui/WidgetLook.h"
 #include "tools/ToolFiles.h"
 #include "tools/ToolRecompute.h"
@@ -19,17 +20,14 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShowEvent>
-#include <QTextDocument>
 
 #include <algorithm>
+#include <limits>
 
 namespace sorvana {
 
 namespace {
 
-// At most this many characters can be typed into an entry; the program may put longer
-// texts there (a loaded number).
-constexpr int kTypedLength = 8;
 const QColor kRowColour(0, 128, 128);
 
 FileDialogSpec toolFileDialog(const QString& programFolder)
@@ -56,21 +54,6 @@ FontSpec fontSpecOf(const QWidget* w)
 {
     const QFont f = w->font();
     return {f.family(), f.bold(), f.italic()};
-}
-
-// Notes keep CR LF between their lines; the memos break lines their own way.
-QString memoText(const QPlainTextEdit* memo)
-{
-    QString text = memo->document()->toRawText();
-    text.replace(QChar(QChar::ParagraphSeparator), QStringLiteral("\r\n"));
-    return text;
-}
-
-QString forMemo(const QString& note)
-{
-    QString text = note;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
 }
 
 void setPanelColour(QFrame* panel, QColor colour)
@@ -132,17 +115,15 @@ TTooldaten::TTooldaten(ToolTable& table, const ToolWindowServices& services, QWi
             e->setObjectName(entryName(ref));
             e->setFont(entryFont);
             setTextColour(e, Qt::blue);
-            e->setMaxLength(std::max<int>(kTypedLength, e->text().size()));
+            // An entry holds whatever is typed or pasted: arithmetic may be long.
+            e->setMaxLength(std::numeric_limits<int>::max());
             e->installEventFilter(this);
             connect(e, &QLineEdit::textChanged, this, [this, ref] { T1LChange(ref); });
-            // Typing stays within eight characters; a longer text put there by the program
-            // can only be shortened.
-            connect(e, &QLineEdit::textEdited, e, [e] { e->setMaxLength(std::max<int>(kTypedLength, e->text().size())); });
             entries_[i][static_cast<int>(f)] = e;
         }
         auto* memo = new QPlainTextEdit(this);
         memo->setObjectName(QStringLiteral("Memot%1").arg(t));
-        memo->setPlainText(forMemo(table_.note(t).text));
+        showNoteInMemo(memo, table_.note(t).text);
         memo->setFont(controlFont(10));
         memo->setTabChangesFocus(true);  // Tab goes on to the next row, as everywhere
         memo->setVisible(t == 1);
@@ -247,21 +228,17 @@ void TTooldaten::showEntryText(ToolEntryRef ref)
 {
     QLineEdit* e = edit(ref);
     const QString text = table_.text(ref.tool, ref.field);
-    if (e->text() == text)
-        return;
-    // Room for the whole text first, so that neither the old nor the new one is cut.
-    e->setMaxLength(std::max<int>({kTypedLength, static_cast<int>(text.size()), static_cast<int>(e->text().size())}));
-    e->setText(text);
-    e->setMaxLength(std::max<int>(kTypedLength, text.size()));
+    if (e->text() != text)
+        e->setText(text);
 }
 
 void TTooldaten::showNoteText(int tool)
 {
     QPlainTextEdit* memo = memos_[static_cast<size_t>(tool - 1)];
-    if (memoText(memo) == table_.note(tool).text)
+    if (noteOfMemo(memo) == table_.note(tool).text)
         return;
     showingNote_ = true;
-    memo->setPlainText(forMemo(table_.note(tool).text));
+    showNoteInMemo(memo, table_.note(tool).text);
     showingNote_ = false;
 }
 
@@ -278,8 +255,22 @@ void TTooldaten::T1dExit()
 void TTooldaten::recompute()
 {
     ++busy_;
+    // Arithmetic left in an entry shows its result before anything takes the number,
+    // also while the tool number is empty and the recompute checks nothing.
+    for (const ToolEntryText& r : checkToolEntries(table_).results)
+        table_.setText(r.entry.tool, r.entry.field, r.text);
     host_.recompute();
     --busy_;
+}
+
+void TTooldaten::checkEntries()
+{
+    const ToolEntriesCheck check = checkToolEntries(table_);
+    for (const QString& m : check.messages)
+        dialogs_.error(m);
+    applyToTable(check, table_);
+    if (!check.resets.empty())
+        focusEntry(check.resets.back());
 }
 
 void TTooldaten::rowEnter(int tool)
@@ -303,7 +294,7 @@ void TTooldaten::rowKeyDown(int tool, int key)
 void TTooldaten::noteEdited(int tool)
 {
     if (!showingNote_)
-        table_.setNoteText(tool, memoText(memos_[static_cast<size_t>(tool - 1)]));
+        table_.setNoteText(tool, noteOfMemo(memos_[static_cast<size_t>(tool - 1)]));
     if (tool == kToolCount)
         Memot10Change();
 }
@@ -376,8 +367,11 @@ void TTooldaten::Speichern_TooldatenClick()
 {
     ++busy_;
     // The numbers saved are those the entries show, also when the focus never left the
-    // entry being edited (the button pressed by its shortcut).
-    host_.recompute();
+    // entry being edited (the button pressed by its shortcut): the recompute runs as for
+    // leaving it, and when it checks nothing (no tool number) the save checks the entries
+    // itself, with the recompute's messages and resets.
+    recompute();
+    checkEntries();
     host_.pauseReadout();
     const std::optional<QString> path = dialogs_.saveFileName(toolFileDialog(programFolder_));
     if (path) {

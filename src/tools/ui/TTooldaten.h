@@ -56,6 +56,8 @@ private:
     void Memot10Change();
     void noteEdited(int tool);
     void recompute();
+    // The recompute's check of the entries, applied here: messages, resets and focus.
+    void checkEntries();
     void showEntryText(ToolEntryRef ref);
     void showNoteText(int tool);
     QLineEdit* edit(ToolEntryRef ref) const;

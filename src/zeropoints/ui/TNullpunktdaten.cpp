@@ -7,6 +7,7 @@
 #include "platform/widgets/ScratchTextMeasure.h"
 #include "core/FontFit.h"
 #include "core/NumberText.h"
+#include "ui/NoteMemo.h"
 #include "ui/WidgetLook.h"
 #include "zeropoints/ZeroPointChecks.h"
 #include "zeropoints/ZeroPointFiles.h"
@@ -23,14 +24,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace sorvana {
 
 namespace {
 
-constexpr int kTypedLength = 9;
 const QColor kActiveRow(0, 128, 128);
 const QColor kFieldText(0, 0, 255);
 
@@ -48,22 +48,14 @@ constexpr int kTakeOverWidth = 161;
 constexpr int kTakeOverHeight = 33;
 constexpr int kNoteFontSize = 10;
 
-// An entry field of the table. The operator types at most nine characters; a longer
-// text set by the program stays whole and only shrinks as the operator deletes. Focus
-// from the keyboard or the program selects the whole text; a click places the cursor.
-// Enter stays in the field; Page Up and Page Down go to the row navigation.
+// An entry field of the table. It holds whatever is typed or pasted (arithmetic may be
+// long). Focus from the keyboard or the program selects the whole text; a click places
+// the cursor. Enter stays in the field; Page Up and Page Down go to the row navigation.
 class ZeroPointField : public QLineEdit {
 public:
     explicit ZeroPointField(QWidget* parent) : QLineEdit(QStringLiteral("0"), parent)
     {
-        setMaxLength(kTypedLength);
-        connect(this, &QLineEdit::textChanged, this,
-                [this](const QString& t) { setMaxLength(std::max<int>(kTypedLength, int(t.size()))); });
-    }
-    void setProgramText(const QString& t)
-    {
-        setMaxLength(std::max<int>(kTypedLength, int(t.size())));
-        setText(t);
+        setMaxLength(std::numeric_limits<int>::max());
     }
     std::function<void(int key)> onPageKey;
 
@@ -109,23 +101,6 @@ void setWidth(QWidget* w, int width) { w->resize(width, w->height()); }
 void setHeight(QWidget* w, int height) { w->resize(w->width(), height); }
 void setLeft(QWidget* w, int left) { w->move(left, w->y()); }
 void setTop(QWidget* w, int top) { w->move(w->x(), top); }
-
-QString toCrLf(const QString& plain)
-{
-    QString t = plain;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return t;
-}
-
-QString toPlain(const QString& crlf)
-{
-    QString t = crlf;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return t;
-}
 
 }  // namespace
 
@@ -220,7 +195,7 @@ void TNullpunktdaten::build()
         note->setVisible(row == 1);
         connect(note, &QPlainTextEdit::textChanged, this, [this, row, note] {
             if (!showingTable_)
-                table_.setNoteText(row, toCrLf(note->toPlainText()));
+                table_.setNoteText(row, noteOfMemo(note));
         });
         notes_[row - 1] = note;
         chain(note);
@@ -277,7 +252,7 @@ void TNullpunktdaten::showTable()
             setFieldText(row, axis, table_.coordinate(row, axis));
     showingTable_ = true;
     for (int row = 1; row <= kZeroPointRows; ++row)
-        notes_[row - 1]->setPlainText(toPlain(table_.entry(row).note.text));
+        showNoteInMemo(notes_[row - 1], table_.entry(row).note.text);
     showingTable_ = false;
 }
 
@@ -292,7 +267,7 @@ void TNullpunktdaten::setAxisNames(const QString& x, const QString& y, const QSt
 
 void TNullpunktdaten::setFieldText(int row, AxisId axis, const QString& text)
 {
-    static_cast<ZeroPointField*>(field(row, axis))->setProgramText(text);
+    field(row, axis)->setText(text);
 }
 
 // ---- rows, focus and the entry check ------------------------------------------------
@@ -319,9 +294,16 @@ void TNullpunktdaten::NXEnter(int row)
 
 void TNullpunktdaten::NX1Exit()
 {
+    checkFields();
+}
+
+bool TNullpunktdaten::checkFields()
+{
     if (checking_)
-        return;  // the check itself moves the focus between fields
+        return true;  // the check itself moves the focus between fields
     checking_ = true;
+    for (const ZeroPointFieldText& r : arithmeticResults(table_))
+        setFieldText(r.row, r.axis, r.text);
     const std::vector<ZeroPointFieldFailure> failures = validateZeroPoints(table_);
     for (const ZeroPointFieldFailure& f : failures) {
         dialogs_.error(f.message);
@@ -330,6 +312,7 @@ void TNullpunktdaten::NX1Exit()
     if (!failures.empty())
         focusvergabe(failures.back().row, failures.back().axis);
     checking_ = false;
+    return failures.empty();
 }
 
 void TNullpunktdaten::focusvergabe(int row, AxisId axis)
@@ -429,17 +412,17 @@ void TNullpunktdaten::Z_uebernehmenClick() { takeOver(AxisId::Z); }
 void TNullpunktdaten::Speichern_NullpunktdatenClick()
 {
     host_.pauseReadout();
+    // The entry check of leaving a field, also when the focus never left it (the button
+    // pressed by its shortcut) or a text came from a file: arithmetic shows its result,
+    // and a field that fails gets "0" with its message; the operator then saves again.
+    if (!checkFields()) {
+        host_.resumeReadoutIfConnected();
+        return;
+    }
     const std::optional<QString> path = dialogs_.saveFileName(
         FileDialogSpec{programFolder_, QStringLiteral("Nullpunktdaten|*.nul"), QStringLiteral("nul")});
     if (!path) {
         returnToMain(true);
-        return;
-    }
-    if (!table_.numbers()) {
-        // A text that is no number (one opened from a file and never left): the entry
-        // check puts "0" there with its message, and the operator saves again.
-        NX1Exit();
-        host_.resumeReadoutIfConnected();
         return;
     }
     const ZeroPointSave saved = saveZeroPointTable(*path, table_);

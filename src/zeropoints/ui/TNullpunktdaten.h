@@ -73,6 +73,7 @@ private:
     void n(int row, AxisId axis, const QString& text);  // text change of any field
     void NXEnter(int row);  // NX1Enter .. NX10Enter
     void NX1Exit();             // the entry check of all thirty fields
+    bool checkFields();         // the entry check; true when every field passed
     void nxLKeyDown(int row, int key);  // nx1LKeyDown .. nx10LKeyDown
     void focusvergabe(int row, AxisId axis);  // focusvergabe_nx1 .. focusvergabe_nz10
     void takeOver(AxisId axis);
