@@ -54,7 +54,6 @@ struct AxisReadout {
     double appliedReferenceShift = 0;
     // Values derived by the display step.
     double capturedPosition = 0;        // X, Y, Z: position before compensation and zero point
-    double displayBase = 0;             // X, Y, Z: position after them, before the set offset
     double centreShift = 0;             // X, Y: bolt-hole circle centre
     double centreRelativePosition = 0;  // X, Y: shown value + centreShift
     QString displayText;                // X, Y, Z: text last drawn

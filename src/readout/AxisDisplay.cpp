@@ -33,16 +33,20 @@ const ErrorTexts* findError(int code)
 
 }  // namespace
 
+double adjustedPosition(double position, const DisplayAdjustment& adjustment)
+{
+    if (adjustment.mode == CompensationMode::Plus)
+        position += adjustment.compensation;
+    else if (adjustment.mode == CompensationMode::Minus)
+        position -= adjustment.compensation;
+    return position - adjustment.zeroPoint;
+}
+
 const QString& linearDisplayStep(ReadoutCore& core, AxisId axis, const DisplayAdjustment& adjustment)
 {
     AxisReadout& r = core.axis(axis);
     r.capturedPosition = r.position;
-    if (adjustment.mode == CompensationMode::Plus)
-        r.position += adjustment.compensation;
-    else if (adjustment.mode == CompensationMode::Minus)
-        r.position -= adjustment.compensation;
-    r.position -= adjustment.zeroPoint;
-    r.displayBase = r.position;
+    r.position = adjustedPosition(r.position, adjustment);
     if (axis != AxisId::Z)
         r.centreRelativePosition = r.position + r.setOffset + r.centreShift;
     r.position += r.setOffset;

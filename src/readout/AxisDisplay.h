@@ -18,6 +18,9 @@ struct DisplayAdjustment {
     double zeroPoint = 0;     // coordinate of the selected zero point, 0 when none
 };
 
+// A position as X, Y or Z shows it before the set offset: tool compensation, then zero point.
+double adjustedPosition(double position, const DisplayAdjustment& adjustment);
+
 // Display step of X, Y or Z: compensation, zero point, set offset, in this order.
 // Leaves the shown value in `position` and returns its text (also kept in displayText).
 const QString& linearDisplayStep(ReadoutCore& core, AxisId axis, const DisplayAdjustment& adjustment);

@@ -43,12 +43,13 @@ void requestReference(ReadoutCore& core, AxisId axis)
     core.axis(axis).referenceRequested = true;
 }
 
-void zeroAtCircleCentre(ReadoutCore& core, AxisId axis)
+void zeroAtCircleCentre(ReadoutCore& core, AxisId axis, const DisplayAdjustment& now)
 {
-    // The value the axis shows with the set offset in force now, whatever centre shift
-    // the last display step still carried: the centre lies exactly where it is confirmed.
+    // What the axis shows at the machine position of the last reading with everything in
+    // force now, whatever centre shift the last display step still carried: the centre
+    // lies exactly where it is confirmed.
     AxisReadout& r = core.axis(axis);
-    r.centreShift = -(r.displayBase + r.setOffset);
+    r.centreShift = -(adjustedPosition(r.capturedPosition, now) + r.setOffset);
 }
 
 void halveAxis(ReadoutCore& core, AxisId axis)

@@ -4,6 +4,7 @@
 // device value.
 
 #include "core/ReadoutCore.h"
+#include "readout/AxisDisplay.h"
 
 #include <QString>
 
@@ -22,7 +23,8 @@ void requestReference(ReadoutCore& core, AxisId axis);
 // centre between two touched edges.
 void halveAxis(ReadoutCore& core, AxisId axis);
 // Circle-centre zeroing of X or Y: from the next display step on, the position relative
-// to the circle centre is 0 at the current machine position.
-void zeroAtCircleCentre(ReadoutCore& core, AxisId axis);
+// to the circle centre is 0 at the current machine position. `now` is the compensation
+// and zero point in force now (they may have changed since the last display step).
+void zeroAtCircleCentre(ReadoutCore& core, AxisId axis, const DisplayAdjustment& now);
 
 }  // namespace sorvana

@@ -254,12 +254,7 @@ AxisPicture ReadoutCycle::pictureOf(AxisId axis)
         picture.errorCode = static_cast<int>(code);
         picture.text = linearErrorText(picture.errorCode);
     } else {
-        DisplayAdjustment adjustment;
-        adjustment.mode = core_.compensationMode[channelOf(axis)];
-        adjustment.compensation = axis == AxisId::Z ? core_.toolCompensation.lengthCompensation
-                                                    : core_.toolCompensation.radiusCompensation;
-        adjustment.zeroPoint = zeroPoints_ != nullptr ? zeroPoints_->zeroPointShift(axis) : 0.0;
-        picture.text = valueBoxText(linearDisplayStep(core_, axis, adjustment));
+        picture.text = valueBoxText(linearDisplayStep(core_, axis, adjustmentOf(axis)));
     }
     picture.colour = colourOf(axis);
     return picture;
@@ -272,6 +267,16 @@ bool ReadoutCycle::deviceDelivers() const
     if (core_.state.libraryActive)
         return core_.sample.status == kConnectedStatus;
     return false;
+}
+
+DisplayAdjustment ReadoutCycle::adjustmentOf(AxisId axis) const
+{
+    DisplayAdjustment adjustment;
+    adjustment.mode = core_.compensationMode[channelOf(axis)];
+    adjustment.compensation =
+        axis == AxisId::Z ? core_.toolCompensation.lengthCompensation : core_.toolCompensation.radiusCompensation;
+    adjustment.zeroPoint = zeroPoints_ != nullptr ? zeroPoints_->zeroPointShift(axis) : 0.0;
+    return adjustment;
 }
 
 ReadingColour ReadoutCycle::colourOf(AxisId axis) const

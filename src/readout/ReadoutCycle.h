@@ -4,6 +4,7 @@
 // The timer handling (stop on entry, start at the end) belongs to the window.
 
 #include "core/DeviceSource.h"
+#include "readout/AxisDisplay.h"
 #include "readout/CycleHost.h"
 #include "readout/LinkWatch.h"
 #include "core/ReadoutCore.h"
@@ -26,6 +27,8 @@ public:
     void setCircleColours(CircleColours* colours) { circleColours_ = colours; }
 
     void run();
+    // The tool compensation and zero point the display step of X, Y or Z applies now.
+    DisplayAdjustment adjustmentOf(AxisId axis) const;
 
     // Steady milliseconds for the serial box's silence; tests set their own clock.
     void setClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }

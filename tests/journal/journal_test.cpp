@@ -94,7 +94,8 @@ TEST(DatumUndo, OperationsOnSeveralAxesUndoneAndRedoneInOrder)
         {AxisId::X, DatumKind::Setzen, 40, preset("-7,5"), "X: Setzen rückgängig gemacht", "X: Setzen wiederhergestellt"},
         {AxisId::B, DatumKind::Nullen, 90, zeroAxis, "B: Nullen rückgängig gemacht", "B: Nullen wiederhergestellt"},
         {AxisId::Z, DatumKind::Halbieren, -61, halve, "Z: Halbieren rückgängig gemacht", "Z: Halbieren wiederhergestellt"},
-        {AxisId::X, DatumKind::Kreismitte, 5, zeroAtCircleCentre, "X: Kreismitte rückgängig gemacht", "X: Kreismitte wiederhergestellt"},
+        {AxisId::X, DatumKind::Kreismitte, 5, [](ReadoutCore& c, AxisId a) { zeroAtCircleCentre(c, a, {}); },
+         "X: Kreismitte rückgängig gemacht", "X: Kreismitte wiederhergestellt"},
         {AxisId::Y, DatumKind::CE, 8, clearAxisOffset, "Y: CE rückgängig gemacht", "Y: CE wiederhergestellt"},
         {AxisId::X, DatumKind::Ref, 9, requestReference, "X: Ref rückgängig gemacht", "X: Ref wiederhergestellt"},
     };
@@ -217,8 +218,8 @@ TEST(DatumUndo, UndoOfACentreZeroingKeepsTheSetOffsetAndTheOtherWayRound)
 {
     ReadoutCore core;
     DatumJournal journal;
-    core.axis(AxisId::X).centreRelativePosition = 4;
-    journal.record(core, AxisId::X, DatumKind::Kreismitte, [&] { zeroAtCircleCentre(core, AxisId::X); });
+    core.axis(AxisId::X).capturedPosition = 4;
+    journal.record(core, AxisId::X, DatumKind::Kreismitte, [&] { zeroAtCircleCentre(core, AxisId::X, {}); });
     core.axis(AxisId::X).position = 10;
     journal.record(core, AxisId::X, DatumKind::Nullen, [&] { zeroAxis(core, AxisId::X); });
     core.axis(AxisId::X).centreShift = 0;  // the circle ended

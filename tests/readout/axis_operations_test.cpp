@@ -110,7 +110,7 @@ TEST(AxisOperations, CircleCentreZeroing)
 {
     ReadoutCore core;
     shown(core, AxisId::Y, 42);
-    zeroAtCircleCentre(core, AxisId::Y);
+    zeroAtCircleCentre(core, AxisId::Y, {});
     shown(core, AxisId::Y, 42);
     EXPECT_DOUBLE_EQ(core.axis(AxisId::Y).centreRelativePosition, 0.0);
     EXPECT_DOUBLE_EQ(core.axis(AxisId::Y).position, 42.0) << "the shown value is not changed";
