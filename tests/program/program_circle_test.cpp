@@ -18,7 +18,7 @@ const QPoint kStartButton{289, 336};
 const QPoint kWeiterButton{289, 376};
 const QPoint kAendernButton{289, 416};
 const QPoint kEndeButton{289, 456};
-const QPoint kHoleNumber{287, 295};
+const QRect kHoleNumber{230, 280, 114, 30};  // the current hole
 const QRect kDiameterEntry{200, 82, 90, 24};
 const QRect kXTarget{34, 236, 130, 30};
 const QRect kYTarget{204, 236, 130, 30};
@@ -43,7 +43,7 @@ protected:
         return QRect(at(circle, design.left(), design.top()), at(circle, design.right() + 1, design.bottom() + 1) - QPoint(1, 1));
     }
 
-    // A target of the current hole as the circle window shows it.
+    // A target of the current hole, or the hole's number, as the circle window shows it.
     QString target(WindowId circle, const QRect& design) const
     {
         return readText(screen->grab(), areaOf(circle, design), 3).simplified();
@@ -162,8 +162,7 @@ TEST_F(BoltCircle, EndeEndsTheRunAndTheNextOpeningIsLikeTheFirst)
     EXPECT_FALSE(text.contains(QStringLiteral("Weiter"))) << qPrintable(text);
     EXPECT_EQ(target(circle, kXTarget), QStringLiteral("0"));
     EXPECT_EQ(target(circle, kYTarget), QStringLiteral("0"));
-    EXPECT_EQ(readText(screen->grab(), areaOf(circle, QRect(230, 280, 114, 30)), 3).simplified(), QStringLiteral("1"))
-        << "the current hole";
+    EXPECT_EQ(target(circle, kHoleNumber), QStringLiteral("1")) << "the current hole";
     // The entry "Teilkreis in mm" is there (a white field), not the label of a run.
     const QRect entry = areaOf(circle, kDiameterEntry).adjusted(3, 3, -3, -3);
     EXPECT_GT(countPixels(screen->grab(), entry, isWhite), entry.width() * entry.height() / 2) << "the diameter entry is not shown";
@@ -233,7 +232,7 @@ TEST_F(BoltCircle, DigitsTurnGreenOnlyWhileTheCircleWindowIsActive)
 
     // Back in the circle window: it is active again, switches the compensation off and its
     // run (still at hole 2) colours the digits.
-    click(circle, kHoleNumber);
+    click(circle, kHoleNumber.center());
     ASSERT_TRUE(pollUntil([&] { return screen->activeWindow() == circle; }, 5000, 100)) << "the circle window is not active";
     EXPECT_TRUE(showsValue(0, QStringLiteral("84,600"))) << "the circle window switches the compensation off";
     EXPECT_TRUE(colours(true, true)) << "the box at hole 2, the circle window active";
