@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QList>
+#include <QProcess>
 
 #include <chrono>
 #include <csignal>
@@ -179,6 +180,88 @@ VirtualScreen::VirtualScreen(int width, int height) : width_(width), height_(hei
     ::close(pipeFds[0]);
     if (number.contains('\n'))
         display_ = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+}
+
+namespace {
+
+// Click to focus, new windows focused, one desktop, frames with a title bar and the
+// close button, Alt+F4 closes: what an operator's desktop does, and nothing more.
+const char* const kOpenboxConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus>
+    <focusNew>yes</focusNew>
+    <followMouse>no</followMouse>
+    <focusLast>yes</focusLast>
+  </focus>
+  <placement><policy>Smart</policy><center>yes</center></placement>
+  <theme><name>Clearlooks</name><titleLayout>LIMC</titleLayout><animateIconify>no</animateIconify></theme>
+  <desktops><number>1</number><popupTime>0</popupTime></desktops>
+  <keyboard>
+    <keybind key="A-F4"><action name="Close"/></keybind>
+  </keyboard>
+  <mouse>
+    <dragThreshold>8</dragThreshold>
+    <context name="Frame">
+      <mousebind button="A-Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+    <context name="Titlebar">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+      <mousebind button="Left" action="Drag"><action name="Move"/></mousebind>
+    </context>
+    <context name="Client">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+      <mousebind button="Middle" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+      <mousebind button="Right" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+    <context name="Close">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+      <mousebind button="Left" action="Click"><action name="Close"/></mousebind>
+    </context>
+  </mouse>
+</openbox_config>
+)";
+
+// Whether a window manager has announced itself on the root window of `display`.
+bool windowManagerAnnounced(const QString& display)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-display"), display, QStringLiteral("-root"),
+                                          QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    if (!xprop.waitForFinished(10000))
+        return false;
+    return xprop.readAllStandardOutput().contains("window id #");
+}
+
+}  // namespace
+
+WindowManager::WindowManager(const QString& display)
+{
+    if (!home_.isValid())
+        return;
+    const QString config = home_.filePath(QStringLiteral("rc.xml"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly) || file.write(kOpenboxConfig) < 0)
+        return;
+    file.close();
+    // Its caches and settings stay in the temporary folder.
+    process_.emplace(QStringLiteral("/usr/bin/openbox"),
+                     QStringList{QStringLiteral("--config-file"), config, QStringLiteral("--sm-disable")},
+                     QStringList{QStringLiteral("DISPLAY=") + display, QStringLiteral("HOME=") + home_.path(),
+                                 QStringLiteral("XDG_CONFIG_HOME=") + home_.path(),
+                                 QStringLiteral("XDG_CACHE_HOME=") + home_.path()});
+    const qint64 until = nowMs() + 10000;
+    while (process_->running() && nowMs() < until) {
+        if (windowManagerAnnounced(display)) {
+            started_ = true;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+QString WindowManager::output() const
+{
+    return process_ ? process_->output() : QString();
 }
 
 }  // namespace sorvana::program

@@ -1,11 +1,13 @@
 #pragma once
-// Child processes of the whole-program tests: the virtual X server and the program itself.
+// Child processes of the whole-program tests: the virtual X server, its window manager and
+// the program itself.
 // Each is ended by its destructor (polite signal first, then SIGKILL), so a failing test
 // leaves nothing running.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <optional>
 #include <sys/types.h>
@@ -60,6 +62,24 @@ private:
     int height_;
     QString display_;
     std::optional<ChildProcess> server_;
+};
+
+// Openbox on a virtual X server, as on the operator's desktop: it gives windows their
+// frames, activates the window clicked and new windows, keeps always-on-top windows
+// above the others and tells which window is active. Its configuration is its own (a
+// file in a temporary folder), so nothing of the user's desktop settings comes in.
+class WindowManager {
+public:
+    explicit WindowManager(const QString& display);
+    // Openbox runs and has announced itself on the root window.
+    bool started() const { return started_; }
+    // Its output, for the report of a failed test.
+    QString output() const;
+
+private:
+    QTemporaryDir home_;
+    std::optional<ChildProcess> process_;
+    bool started_ = false;
 };
 
 }  // namespace sorvana::program

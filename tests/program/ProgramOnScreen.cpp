@@ -39,6 +39,9 @@ void ProgramOnScreen::SetUp()
 {
     xserver.emplace(screenSize.width(), screenSize.height());
     ASSERT_TRUE(xserver->started()) << "Xvfb did not start (is the package xvfb installed? scripts/bootstrap)";
+    windowManager.emplace(xserver->display());
+    ASSERT_TRUE(windowManager->started())
+        << "openbox did not start (is the package openbox installed? scripts/bootstrap)\n" << qPrintable(windowManager->output());
     screen.emplace(xserver->display());
     box = std::make_unique<test::BoxSim>();
     ASSERT_TRUE(folder.isValid());
@@ -50,10 +53,10 @@ void ProgramOnScreen::SetUp()
     sourceEnvironment_ = {QStringLiteral("SORVANA_USB_SUPPORT=") + QDir(folder.path()).filePath(QStringLiteral("no-usb"))};
 }
 
-void ProgramOnScreen::replaceBox()
+void ProgramOnScreen::replaceBox(const QStringList& options)
 {
     box.reset();
-    box = std::make_unique<test::BoxSim>();
+    box = std::make_unique<test::BoxSim>(options);
     QFile::remove(comLink_);
     ASSERT_TRUE(QFile::link(box->devicePath(), comLink_));
 }
@@ -98,6 +101,7 @@ void ProgramOnScreen::TearDown()
     program.reset();
     box.reset();
     screen.reset();
+    windowManager.reset();
     xserver.reset();
 }
 
@@ -123,14 +127,19 @@ void ProgramOnScreen::writeSettings(int comPort) const
     file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
 }
 
-void ProgramOnScreen::startProgram(bool findDigits)
+std::unique_ptr<ChildProcess> ProgramOnScreen::launchProgram() const
 {
-    program = std::make_unique<ChildProcess>(
+    return std::make_unique<ChildProcess>(
         QStringLiteral(SORVANA_BIN_DIR "/sorvana-fraesen"), QStringList{QStringLiteral("--program-folder"), folder.path()},
         QStringList{QStringLiteral("DISPLAY=") + xserver->display(), QStringLiteral("QT_QPA_PLATFORM=xcb"),
                     QStringLiteral("LC_ALL=de_DE.UTF-8"), QStringLiteral("LANG=de_DE.UTF-8"),
                     QStringLiteral("LANGUAGE="), QStringLiteral("SORVANA_PORTS_DIR=")}
             + sourceEnvironment_);
+}
+
+void ProgramOnScreen::startProgram(bool findDigits)
+{
+    program = launchProgram();
 
     const bool shown = pollUntil(
         [&] {

@@ -1,6 +1,6 @@
 #pragma once
 // The fixture of the whole-program tests: the real program binary on a virtual X server of
-// its own, in the German locale, with a temporary program folder whose settings file names
+// its own with a window manager (openbox), in the German locale, with a temporary program folder whose settings file names
 // COM 1 and whose ports folder links COM 1 to the box simulator's pseudo-terminal.
 
 #include "Processes.h"
@@ -37,8 +37,12 @@ protected:
     // the menu bar items and the value boxes. Fails the test (fatally) otherwise. Without
     // `findDigits` it only waits for the main window.
     void startProgram(bool findDigits = true);
-    // A new box simulator on COM 1 in place of the one before (the old one is ended).
-    void replaceBox();
+    // The program started on the program folder with the fixture's environment, nothing
+    // waited for (startProgram() starts it this way).
+    std::unique_ptr<ChildProcess> launchProgram() const;
+    // A new box simulator on COM 1 in place of the one before (the old one is ended), with
+    // the simulator's command-line `options`.
+    void replaceBox(const QStringList& options = {});
     // Writes `values` as little-endian doubles into `name` in the program folder.
     QString writeDoublesFile(const QString& name, const QList<double>& values) const;
 
@@ -84,6 +88,7 @@ protected:
     bool bAxisWindow = false;
 
     std::optional<VirtualScreen> xserver;
+    std::optional<WindowManager> windowManager;
     std::optional<Screen> screen;
     std::unique_ptr<test::BoxSim> box;
     QTemporaryDir folder;

@@ -71,13 +71,16 @@ QString Screen::title(WindowId window) const
 
 QRect Screen::geometry(WindowId window) const
 {
-    const QString shell = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window)});
+    // The place of the window's own area on the screen, inside the frame the window manager
+    // gave it (xdotool counts the frame's title bar twice).
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
     int values[4] = {0, 0, 0, 0};
-    const char* const keys[4] = {"X=", "Y=", "WIDTH=", "HEIGHT="};
-    for (const QString& line : shell.split(QLatin1Char('\n'))) {
+    const char* const keys[4] = {"Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:"};
+    for (const QString& raw : info.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
         for (int i = 0; i < 4; ++i) {
             if (line.startsWith(QLatin1String(keys[i])))
-                values[i] = line.mid(static_cast<qsizetype>(qstrlen(keys[i]))).toInt();
+                values[i] = line.mid(static_cast<qsizetype>(qstrlen(keys[i]))).trimmed().toInt();
         }
     }
     return QRect(values[0], values[1], values[2], values[3]);
@@ -92,9 +95,14 @@ std::optional<WindowId> Screen::windowTitled(pid_t pid, const QString& wanted) c
     return std::nullopt;
 }
 
+WindowId Screen::activeWindow() const
+{
+    return xdotool({QStringLiteral("getactivewindow")}).toULongLong();
+}
+
 void Screen::raise(WindowId window) const
 {
-    xdotool({QStringLiteral("windowraise"), QString::number(window)});
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
 }
 
 void Screen::moveTo(QPoint at) const

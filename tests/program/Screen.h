@@ -1,8 +1,8 @@
 #pragma once
-// What the tests see and do on a virtual X server: screenshots, the windows of a process
-// with their titles and places, and the operator's mouse and keys (xdotool). Without a
-// window manager keys go to the window under the pointer, so every key is sent with the
-// pointer over the window meant.
+// What the tests see and do on a virtual X server with its window manager: screenshots,
+// the windows of a process with their titles and places, which window is active, and the
+// operator's mouse and keys (xdotool). Keys go to the active window, as on a desktop; the
+// pointer is moved over the window meant first, as a hand on the mouse does.
 
 #include <QImage>
 #include <QPoint>
@@ -31,7 +31,10 @@ public:
     // The visible window of `pid` titled exactly `title`.
     std::optional<WindowId> windowTitled(pid_t pid, const QString& title) const;
 
-    // Brings `window` to the front (the window manager's job on a desktop).
+    // The window the window manager has made the active one (it gets the keys); 0 for none.
+    WindowId activeWindow() const;
+    // Brings `window` to the front and makes it active, as a click on its entry in a
+    // task bar does.
     void raise(WindowId window) const;
     void moveTo(QPoint at) const;
     // A mouse click as a hand does it: press, a short hold, release (a menu opens on the
@@ -43,7 +46,8 @@ public:
     void key(const QString& keys, QPoint over) const;
     // Types `text` character by character, with the pointer over `over`.
     void type(const QString& text, QPoint over) const;
-    // Sends WM_DELETE_WINDOW to `window`, as a click on the close button of its frame does.
+    // Sends WM_DELETE_WINDOW to `window`, as the window manager does for a click on the
+    // close button of the window's frame.
     bool closeByFrame(WindowId window) const;
 
 private:

@@ -1,6 +1,6 @@
 // Asks a window to close the way a window manager does when the operator clicks the
 // close button of its frame: a WM_DELETE_WINDOW message of the WM_PROTOCOLS protocol.
-// Needed on a bare X server (Xvfb), which has no window manager and so no frames.
+// The program tests use it to close a window without aiming at the close button of a frame.
 //   sorvana-wmclose <window id>      (decimal, or hexadecimal with 0x, as xdotool prints it)
 
 #include <xcb/xcb.h>
