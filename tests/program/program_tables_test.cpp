@@ -40,7 +40,6 @@ TEST_F(ProgramTables, ZeroPointTableOpenedThroughTheDialogShiftsXAndYWhenN3IsSel
 // active one again, in front of the main window, with its buttons on the screen.
 TEST_F(ProgramTables, TableWindowStaysInFrontAfterOpeningAFile)
 {
-    GTEST_SKIP() << "fault: after the file dialog the main window becomes active and covers the table window";
     writeDoublesFile(QStringLiteral("werkstueck.nul"), QList<double>(30, 0.0));
     startProgram();
     chooseFromMenu(3, {1});
@@ -221,8 +220,6 @@ bool isRedPixel(QRgb pixel)
 // length-compensation group and nothing else. Screens: /tmp/sorvana-bwindow-<size>*.png
 TEST_P(BWindowPlace, SitsOverTheZLengthCompensationGroup)
 {
-    if (screenSize == QSize(1024, 768))
-        GTEST_SKIP() << "fault: the B window is often placed one title bar (19 px) too high and leaves \"Längenkorrektur  Aus\" uncovered";
     const QString size = QStringLiteral("%1x%2").arg(screenSize.width()).arg(screenSize.height());
     startProgram();
     const std::array<QRect, 3> boxes = valueBoxes();

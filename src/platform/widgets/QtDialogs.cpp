@@ -1,5 +1,6 @@
 #include "platform/widgets/QtDialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -51,16 +52,24 @@ QString toolkitNameFilter(const QString& programFilter)
     return programFilter.left(bar) + QStringLiteral(" (") + programFilter.mid(bar + 1) + QLatin1Char(')');
 }
 
+QWidget* QtDialogs::owner() const
+{
+    // The window that asks: the box stands over it, and the focus goes back to it when the
+    // box closes (not to the maximised main window, which would cover it).
+    QWidget* active = QApplication::activeWindow();
+    return active != nullptr && active->isVisible() ? active : parent_;
+}
+
 void QtDialogs::error(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), withLineBreaks(text), QMessageBox::Ok, parent_);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), withLineBreaks(text), QMessageBox::Ok, owner());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
 }
 
 bool QtDialogs::question(const QString& title, const QString& text)
 {
-    return ask(parent_, title, text);
+    return ask(owner(), title, text);
 }
 
 bool QtDialogs::confirm(const QString& text)
@@ -70,12 +79,12 @@ bool QtDialogs::confirm(const QString& text)
 
 std::optional<QString> QtDialogs::saveFileName(const FileDialogSpec& spec)
 {
-    return runFileDialog(parent_, spec, QFileDialog::AcceptSave);
+    return runFileDialog(owner(), spec, QFileDialog::AcceptSave);
 }
 
 std::optional<QString> QtDialogs::openFileName(const FileDialogSpec& spec)
 {
-    return runFileDialog(parent_, spec, QFileDialog::AcceptOpen);
+    return runFileDialog(owner(), spec, QFileDialog::AcceptOpen);
 }
 
 }  // namespace sorvana

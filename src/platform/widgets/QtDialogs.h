@@ -5,8 +5,9 @@ class QWidget;
 
 namespace sorvana {
 
-// Message boxes and file dialogs of the toolkit, owned by the given window. Buttons are
-// German even where the toolkit's translations are missing.
+// Message boxes and file dialogs of the toolkit, owned by the program's active window (the
+// given window when none is). Buttons are German even where the toolkit's translations
+// are missing.
 class QtDialogs : public Dialogs {
 public:
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
@@ -18,6 +19,7 @@ public:
     std::optional<QString> openFileName(const FileDialogSpec& spec) override;
 
 private:
+    QWidget* owner() const;
     QWidget* parent_;
 };
 

@@ -352,6 +352,15 @@ void TAnzeige_1::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
+void TAnzeige_1::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // A window manager may move the client area (below its title bar) after the layout
+    // placed the B window over the Z length-compensation group.
+    if (!core_.state.closing && layoutRuns_ > 0)
+        placeBWindow();
+}
+
 void TAnzeige_1::FormResize()
 {
     ++layoutRuns_;

@@ -239,6 +239,7 @@ protected:
     void showEvent(QShowEvent* event) override;    // FormShow
     void changeEvent(QEvent* event) override;      // FormActivate
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;  // the B window follows the client area
 
 private:
     void FormCreate();
