@@ -12,6 +12,7 @@
 #include "app/ProgramWindows.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -49,6 +50,11 @@ int main(int argc, char** argv)
         services.librarySearch.usbSupportMarker = marker;
     sorvana::ProgramWindows windows(core, services);
     dialogs.setParent(windows.main.get());
+    // Every box as large as the main window's "Setzen", whatever the screen.
+    dialogs.setLook([&windows] {
+        const QPushButton* setzen = windows.main->block(sorvana::AxisId::X).preset;
+        return sorvana::DialogLook{setzen->font(), setzen->size()};
+    });
     const auto help = sorvana::installProgramHelp(windows.main.get(), dialogs, folder);
     windows.showMain();
     return QApplication::exec();

@@ -56,6 +56,10 @@ void UpDown::resizeEvent(QResizeEvent*)
     const int half = height() / 2;
     up_->setGeometry(0, 0, width(), half);
     down_->setGeometry(0, half, width(), height() - half);
+    // The arrows grow with their buttons, so they are seen and hit at arm's length.
+    const QSize arrow(std::max(8, width() * 2 / 3), std::max(8, half * 2 / 3));
+    up_->setIconSize(arrow);
+    down_->setIconSize(arrow);
 }
 
 }  // namespace sorvana

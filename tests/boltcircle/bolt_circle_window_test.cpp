@@ -132,10 +132,6 @@ TEST_F(CircleWindow, OpensWithItsDefaults)
     EXPECT_EQ(text("Y_Anzeige"), QStringLiteral("0"));
     EXPECT_EQ(text("bear_Loch"), QStringLiteral("1"));
 
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    const double f = screen == QSize(1024, 768) ? 1.0 : screen.height() / 768.0;
-    EXPECT_EQ(window.size(), QSize(int(std::lround(354 * f)), int(std::lround(500 * f))));
-    EXPECT_EQ(control("Image1")->size(), QSize(int(std::lround(209 * f)), int(std::lround(209 * f))));
     const QRect area = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(window.frameGeometry().top(), area.top() + 10);
     EXPECT_EQ(window.frameGeometry().right(), area.right() - 10);

@@ -4,6 +4,7 @@
 #include "core/NumberExpression.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowStacking.h"
+#include "platform/widgets/OperatorScale.h"
 #include "ui/UpDown.h"
 #include "ui/WidgetLook.h"
 
@@ -28,8 +29,6 @@ namespace {
 constexpr int kClientWidth = 354;
 constexpr int kClientHeight = 500;
 constexpr int kPictureSize = 209;
-
-int scaled(int v, double factor) { return int(std::lround(v * factor)); }
 
 QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& text, QRect where)
 {
@@ -173,21 +172,7 @@ void TTeilkreis::FormCreate()
 
 void TTeilkreis::scaleToScreen()
 {
-    // Designed for 1024 x 768; other screens scale it by their height.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QSize size = screen->geometry().size();
-    if (size == QSize(1024, 768) || size.height() <= 0)
-        return;
-    const double factor = size.height() / 768.0;
-    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const QRect g = w->geometry();
-        w->setGeometry(scaled(g.x(), factor), scaled(g.y(), factor), scaled(g.width(), factor),
-                       scaled(g.height(), factor));
-        setFontSize(w, std::max(1, scaled(w->font().pointSize(), factor)));
-    }
-    resize(scaled(kClientWidth, factor), scaled(kClientHeight, factor));
+    scaleDesign(this, QSize(kClientWidth, kClientHeight), operatorScale(this));
 }
 
 void TTeilkreis::showEvent(QShowEvent* event)

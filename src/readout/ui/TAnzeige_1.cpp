@@ -32,6 +32,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <cmath>
 #include <exception>
 
 namespace sorvana {
@@ -349,7 +350,22 @@ void TAnzeige_1::changeEvent(QEvent* event)
 void TAnzeige_1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    scaleMenus();
     FormResize();
+}
+
+void TAnzeige_1::scaleMenus()
+{
+    // The menu bar and its menus grow with the window like the rest of it: 9 points
+    // in the design window (533 high with its menu bar of about 20).
+    const int size = std::max(9, int(std::lround(9.0 * height() / 553.0)));
+    QFont font = MainMenu1->font();
+    if (font.pointSize() == size)
+        return;
+    font.setPointSize(size);
+    MainMenu1->setFont(font);
+    for (QMenu* m : findChildren<QMenu*>())
+        m->setFont(font);
 }
 
 void TAnzeige_1::moveEvent(QMoveEvent* event)
@@ -375,6 +391,7 @@ void TAnzeige_1::FormResize()
 
 void TAnzeige_1::runLayoutPass()
 {
+    layoutClient_ = client->size();
     LayoutRequest request;
     request.client = client->size();
     request.geometry = geometry_;

@@ -258,6 +258,7 @@ private:
     std::array<QString, 3> axisNames() const;
     void applyGeometry(const GeometryTable& rects);
     void runLayoutPass();
+    void scaleMenus();
     bool fitLettersToText();
     void placeBWindow();
     void connectSelectors();
@@ -280,6 +281,7 @@ private:
     std::array<AxisBlock, 3> blocks_{};
     std::array<int, 3> valueFontSize_{};
     int layoutRuns_ = 0;
+    QSize layoutClient_;  // the client size the last layout was made for
     bool settingsMessageShown_ = false;
     bool missingSettingsCheckPending_ = false;
 

@@ -308,6 +308,10 @@ bool TAnzeige_1::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::MouseButtonDblClick && watched == Nullpunkt_NR) {
         NullpunktdatentabellenClick();
         return true;
+    } else if (event->type() == QEvent::Resize && watched == client) {
+        // The client area changes without the window (the menu bar grew with its font).
+        if (client->size() != layoutClient_)
+            FormResize();
     } else if (isFocusExit(event)) {
         if (watched == Werkzeug_Nr)
             Werkzeug_NrExit();
