@@ -9,6 +9,7 @@
 #include "ui/WidgetLook.h"
 #include "zeropoints/ui/TNullpunktdaten.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -52,10 +53,19 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     main->setCircleColours(&boltCircle->guide());
     axisSettings->setHost(this);
     portDialog->setHost(this);
+    keypad = std::make_unique<KeypadController>(core, [this] { return dialogLook(); });
+    qApp->installEventFilter(keypad.get());
+}
+
+DialogLook ProgramWindows::dialogLook() const
+{
+    const QPushButton* setzen = main->block(AxisId::X).preset;
+    return {setzen->font(), setzen->size()};
 }
 
 ProgramWindows::~ProgramWindows()
 {
+    qApp->removeEventFilter(keypad.get());
     // The main window's timers must not run into windows already gone.
     main->Timer1->stop();
     main->Schleife->stop();

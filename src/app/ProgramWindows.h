@@ -5,6 +5,7 @@
 // the device session, which it starts after the settings are loaded and closes before
 // the windows go.
 
+#include "app/KeypadController.h"
 #include "boltcircle/BoltCircleHost.h"
 #include "device/DeviceSession.h"
 #include "device/ui/TSerielle_Schnittstelle_oeffnen.h"
@@ -56,6 +57,8 @@ public:
 
     // Main window maximised; the B-axis window follows the setting (shown by the start sequence).
     void showMain();
+    // How large boxes and keys are: the font and size of the main window's "Setzen".
+    DialogLook dialogLook() const;
 
     // The tables live for the whole run; the main window and the table windows share them.
     ToolTable toolTable;
@@ -73,6 +76,8 @@ public:
     std::unique_ptr<TSerielle_Schnittstelle_oeffnen> portDialog;
     // The serial box and the USB unit; made after the windows, closed before they go.
     std::unique_ptr<DeviceSession> device;
+    // The on-screen keypad for every number entry while "Tastenfeld" is checked.
+    std::unique_ptr<KeypadController> keypad;
 
 private:
     // MainWindowPeers

@@ -12,7 +12,6 @@
 #include "app/ProgramWindows.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -51,10 +50,7 @@ int main(int argc, char** argv)
     sorvana::ProgramWindows windows(core, services);
     dialogs.setParent(windows.main.get());
     // Every box as large as the main window's "Setzen", whatever the screen.
-    dialogs.setLook([&windows] {
-        const QPushButton* setzen = windows.main->block(sorvana::AxisId::X).preset;
-        return sorvana::DialogLook{setzen->font(), setzen->size()};
-    });
+    dialogs.setLook([&windows] { return windows.dialogLook(); });
     const auto help = sorvana::installProgramHelp(windows.main.get(), dialogs, folder);
     windows.showMain();
     return QApplication::exec();

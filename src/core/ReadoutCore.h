@@ -143,6 +143,7 @@ struct ReadoutCore {
     bool thirdAxisRotary = false; // Z input shown as the rotary axis B
     int axisCount = 3;            // axes shown: 1 X, 2 X Y, 3 X Y Z
     bool bAxisWindowOn = true;    // menu item "B-Achse" checked
+    bool keypadOn = false;        // menu item "Tastenfeld": number entries take the keypad
     // What the display steps of X, Y and Z apply besides the set offset: the item of each
     // axis's compensation group and the selected tool's values.
     std::array<CompensationMode, 3> compensationMode{CompensationMode::Off, CompensationMode::Off,

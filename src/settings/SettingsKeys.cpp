@@ -18,6 +18,7 @@ constexpr QStringView kPeriod = u"Periodenlänge";
 constexpr QStringView kDecimals = u"Nachkommastelle";
 constexpr QStringView kAxis = u"Achse";
 constexpr QStringView kUnit = u"Einheit";
+constexpr QStringView kOperation = u"Bedienung";
 
 // Indexed by SettingsKey.
 constexpr std::array<SettingsKeyName, kSettingsKeyCount> kNamesTable{{
@@ -42,6 +43,7 @@ constexpr std::array<SettingsKeyName, kSettingsKeyCount> kNamesTable{{
     {kDecimals, u"Nachkommastelle Z"}, {kDecimals, u"Nachkommastelle B"},
     {kAxis, u"Dritte Achse auf Drehachse"},
     {kUnit, u"Zoll"},
+    {kOperation, u"Tastenfeld"},
 }};
 
 SettingsKey offset(SettingsKey first, AxisId axis)
@@ -79,6 +81,7 @@ std::array<SettingsKey, kLoadedKeyCount> settingsLoadOrder()
     }
     order[n++] = SettingsKey::ThirdAxisRotary;
     order[n++] = SettingsKey::Inches;
+    order[n++] = SettingsKey::Keypad;
     Q_ASSERT(n == order.size());
     return order;
 }

@@ -46,6 +46,7 @@ void decideSaved(SettingsLoadDecision& d, const SettingsTexts& texts, const QLoc
     d.showBAxisWindow = d.bAxisWindowOn;
     d.thirdAxisRotary = thirdAxisRotaryOn(texts);
     d.lengthUnit = lengthUnitFromSettingText(texts[SettingsKey::Inches]);
+    d.keypad = loadedFlag(texts[SettingsKey::Keypad]);
 
     for (AxisId a : kAllAxes) {
         const FieldCheck c = loadPeriodLength(fieldText(d.fieldTexts, SettingField::PeriodLength, a), locale);
@@ -157,6 +158,7 @@ SettingsTexts collectSettingsForSave(const ReadoutCore& core, const SettingsSave
             texts[settingFieldKey(kind, a)] = fieldText(fields, kind, a);
     texts[SettingsKey::ThirdAxisRotary] = settingsBoolText(core.thirdAxisRotary);
     texts[SettingsKey::Inches] = lengthUnitSettingText(core.lengthUnit);
+    texts[SettingsKey::Keypad] = settingsBoolText(core.keypadOn);
     return texts;
 }
 

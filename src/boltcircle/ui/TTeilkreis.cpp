@@ -1,4 +1,5 @@
 #include "boltcircle/ui/TTeilkreis.h"
+#include "ui/Tastenfeld.h"
 
 #include "boltcircle/BoltCircleHost.h"
 #include "core/NumberExpression.h"
@@ -81,6 +82,8 @@ void TTeilkreis::build()
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     UpDown1->setGeometry(editX + 50, 202, 17, rowH);
     UpDown1->setBuddy(Werkzeug_Nr1);
+    for (QLineEdit* e : {Locher, Durchmesser, Winkelver, Tolaranz, Werkzeug_Nr1})
+        markNumberEntry(e);
     Winkel->setEnabled(false);
     Winkel->setFocusPolicy(Qt::NoFocus);
     const QString mustBePositive = QStringLiteral("Wert muß größer 0 sein !!!");

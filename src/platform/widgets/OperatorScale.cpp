@@ -1,5 +1,6 @@
 #include "platform/widgets/OperatorScale.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -42,6 +43,20 @@ QFont scaledFont(const QFont& font, double factor)
     else if (f.pixelSize() > 0)
         f.setPixelSize(std::max(1, scaled(f.pixelSize(), factor)));
     return f;
+}
+
+int fittedPointSize(const QFont& font, const QString& sample, QSize box, double heightShare, int smallest)
+{
+    QFont f = font;
+    int best = smallest;
+    for (int size = smallest; size <= 400; ++size) {
+        f.setPointSize(size);
+        const QFontMetrics m(f);
+        if (m.horizontalAdvance(sample) > box.width() || m.height() > box.height() * heightShare)
+            break;
+        best = size;
+    }
+    return best;
 }
 
 void scaleDesign(QWidget* window, QSize designClient, double factor)

@@ -31,4 +31,8 @@ void scaleDesign(QWidget* window, QSize designClient, double factor);
 // A font `factor` times as large (point or pixel size, whichever it has).
 QFont scaledFont(const QFont& font, double factor);
 
+// The largest point size of `font` at which `sample` fits `box` on one line, with its
+// height at most `heightShare` of the box's height; at least `smallest`.
+int fittedPointSize(const QFont& font, const QString& sample, QSize box, double heightShare = 0.6, int smallest = 6);
+
 }  // namespace sorvana

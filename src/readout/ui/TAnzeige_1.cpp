@@ -10,6 +10,7 @@
 #include "tools/ToolTable.h"
 #include "zeropoints/ZeroPointTable.h"
 #include "ui/RadioGroup.h"
+#include "ui/Tastenfeld.h"
 #include "ui/UpDown.h"
 #include "ui/ValueBox.h"
 #include "ui/WidgetLook.h"
@@ -152,6 +153,7 @@ void TAnzeige_1::buildToolAndZeroPointArea()
     Label_T = makeLabel(client, QStringLiteral("Label_T"), QStringLiteral("T"), controlFont(), Qt::black);
     Werkzeug_Nr = new QLineEdit(client);
     Werkzeug_Nr->setObjectName(QStringLiteral("Werkzeug_Nr"));
+    markNumberEntry(Werkzeug_Nr);
     UpDown1 = new UpDown(0, 10, client);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     UpDown1->setBuddy(Werkzeug_Nr);
@@ -162,6 +164,7 @@ void TAnzeige_1::buildToolAndZeroPointArea()
     Label_N = makeLabel(client, QStringLiteral("Label_N"), QStringLiteral("N"), controlFont(), Qt::darkGreen);
     Nullpunkt_NR = new QLineEdit(client);
     Nullpunkt_NR->setObjectName(QStringLiteral("Nullpunkt_NR"));
+    markNumberEntry(Nullpunkt_NR);
     UpDown2 = new UpDown(0, 10, client);
     UpDown2->setObjectName(QStringLiteral("UpDown2"));
     UpDown2->setBuddy(Nullpunkt_NR);
@@ -637,6 +640,9 @@ void TAnzeige_1::buildMenu()
     // X, Y and Z in inches; remembered by "Speichern".
     QAction* inches = checkItem(settings, "Zoll1", QStringLiteral("Zoll"), false);
     connect(inches, &QAction::toggled, this, &TAnzeige_1::setInches);
+    // Number entries take the on-screen keypad; remembered by "Speichern".
+    QAction* keypad = checkItem(settings, "Tastenfeld1", QStringLiteral("Tastenfeld"), false);
+    connect(keypad, &QAction::toggled, this, &TAnzeige_1::setKeypad);
 
     QMenu* work = submenu(MainMenu1, "Bearbeiten", QStringLiteral("Werkzeuge"));
     item(work, "Tooldaten1", QStringLiteral("Tooldaten"), 400);

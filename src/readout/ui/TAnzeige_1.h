@@ -98,6 +98,8 @@ public:
     void WiederholenClick();
     // "Zoll": X, Y and Z shown and preset in inches (the check mark follows).
     void setInches(bool on);
+    // "Tastenfeld": tapping a number entry opens the on-screen keypad (check mark follows).
+    void setKeypad(bool on);
     // "Halbieren": the axis shows half of what it showed.
     void halveClick(AxisId axis);
     // The journal's message, once, and the note in the status bar while it cannot write.

@@ -1,4 +1,5 @@
 #include "settings/ui/TReferenzpunktverschiebungform.h"
+#include "ui/Tastenfeld.h"
 
 #include "platform/widgets/OperatorScale.h"
 
@@ -71,6 +72,7 @@ TReferenzpunktverschiebungform::TReferenzpunktverschiebungform(ReadoutCore& core
             label->setGeometry(place.left - 40, row, 30, 26);
             auto* edit = new QLineEdit(kDesignTexts[g], this);
             edit->setObjectName(QString::fromLatin1(kFieldNames[g].edits[channelOf(a)]));
+            markNumberEntry(edit);
             edit->setGeometry(place.left, row, 160, 26);
             edit->installEventFilter(this);
             fields_[g][channelOf(a)] = edit;

@@ -1,4 +1,5 @@
 #include "tools/ui/TTooldaten.h"
+#include "ui/Tastenfeld.h"
 
 #include "platform/Dialogs.h"
 #include "platform/WindowStacking.h"
@@ -113,6 +114,7 @@ TTooldaten::TTooldaten(ToolTable& table, const ToolWindowServices& services, QWi
             auto* e = new QLineEdit(table_.text(t, f), panel);
             const ToolEntryRef ref{t, f};
             e->setObjectName(entryName(ref));
+            markNumberEntry(e);
             e->setFont(entryFont);
             setTextColour(e, Qt::blue);
             // An entry holds whatever is typed or pasted: arithmetic may be long.
