@@ -4,8 +4,10 @@
 // entry as Enter or Tab would, so its window checks and applies the text as if typed.
 
 #include "platform/widgets/QtDialogs.h"
+#include "ui/Tastenfeld.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -20,16 +22,20 @@ class KeypadController : public QObject {
 public:
     KeypadController(const ReadoutCore& core, std::function<DialogLook()> look, QObject* parent = nullptr);
 
-    // The keypad for `entry`, as a tap on it opens it.
+    // The keypad for `entry`, as a tap on it opens it (one keypad at a time).
     void open(QLineEdit* entry);
+    TTastenfeld* keypad() const { return keypad_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void take(QLineEdit* entry, const QString& text);
+    void leave(QLineEdit* entry, int triesLeft);
+
     const ReadoutCore& core_;
     std::function<DialogLook()> look_;
-    bool open_ = false;
+    QPointer<TTastenfeld> keypad_;
 };
 
 }  // namespace sorvana

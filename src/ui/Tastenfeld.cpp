@@ -58,6 +58,8 @@ TTastenfeld::TTastenfeld(const QString& text, const DialogLook& look, QWidget* p
 {
     setObjectName(QStringLiteral("Tastenfeld"));
     setWindowTitle(QStringLiteral("Tastenfeld"));
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFont(look.font);
     auto* grid = new QGridLayout(this);
     display_ = new QLineEdit(text, this);
@@ -109,15 +111,6 @@ void TTastenfeld::placeBeside(const QWidget* entry)
     x = std::clamp(x, area.left(), std::max(area.left(), area.right() - outer.width()));
     const int y = std::clamp(field.top(), area.top(), std::max(area.top(), area.bottom() - outer.height()));
     move(x, y);
-}
-
-std::optional<QString> TTastenfeld::edit(QLineEdit* entry, const DialogLook& look)
-{
-    TTastenfeld keypad(entry->text(), look, entry->window());
-    keypad.placeBeside(entry);
-    if (keypad.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return keypad.text();
 }
 
 }  // namespace sorvana

@@ -7,8 +7,6 @@
 
 #include <QDialog>
 
-#include <optional>
-
 class QLineEdit;
 
 namespace sorvana {
@@ -19,6 +17,8 @@ void markNumberEntry(QWidget* entry);
 // of a marked combo box), or nullptr.
 QLineEdit* numberEntryOf(QObject* receiver);
 
+// A window of its own that never takes the focus: the entry keeps it, and its window
+// stays the active one, while the keys are pressed.
 class TTastenfeld : public QDialog {
     Q_OBJECT
 public:
@@ -28,9 +28,6 @@ public:
     QString text() const;
     // Beside `entry` (right of it, else left), within the entry's screen.
     void placeBeside(const QWidget* entry);
-
-    // The text for the entry on "OK"; none on "Abbrechen" or when the keypad is closed.
-    static std::optional<QString> edit(QLineEdit* entry, const DialogLook& look);
 
 private:
     void press(const QString& key);

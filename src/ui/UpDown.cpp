@@ -14,6 +14,8 @@ UpDown::UpDown(int minimum, int maximum, QWidget* parent)
     // Arrows drawn as text, so they grow with their buttons (a style's arrow stays small).
     up_->setText(QStringLiteral("\u25B2"));
     down_->setText(QStringLiteral("\u25BC"));
+    up_->setObjectName(QStringLiteral("Hoch"));
+    down_->setObjectName(QStringLiteral("Runter"));
     up_->setAutoRepeat(true);
     down_->setAutoRepeat(true);
     up_->setFocusPolicy(Qt::NoFocus);

@@ -221,7 +221,8 @@ void TTeilkreis::followActivation()
     const QWindow* focus = QGuiApplication::focusWindow();
     if (dialogDepth_ > 0 || QApplication::activeModalWidget() != nullptr || focus == nullptr)
         return;
-    if (isVisible() && focus == windowHandle()) {
+    // The keypad of one of its inputs belongs to the window.
+    if (isVisible() && (focus == windowHandle() || focus->transientParent() == windowHandle())) {
         if (!guide_.active())
             FormActivate();
     } else if (guide_.active()) {

@@ -74,9 +74,11 @@ void scaleDesign(QWidget* window, QSize designClient, double factor)
         const QWidget* parent = w->parentWidget();
         if (w->isWindow() || (parent != nullptr && parent->layout() != nullptr))
             continue;
+        // The edges are scaled, so controls that touch in the design still touch, never overlap.
         const QRect g = w->geometry();
-        w->setGeometry(scaled(g.x(), factor), scaled(g.y(), factor), scaled(g.width(), factor),
-                       scaled(g.height(), factor));
+        const int left = scaled(g.x(), factor);
+        const int top = scaled(g.y(), factor);
+        w->setGeometry(left, top, scaled(g.x() + g.width(), factor) - left, scaled(g.y() + g.height(), factor) - top);
     }
     window->resize(scaled(designClient.width(), factor), scaled(designClient.height(), factor));
 }
