@@ -121,7 +121,7 @@ void ProgramOnScreen::writeSettings(int comPort) const
         for (const char* axis : {"X", "Y", "Z", "B"})
             lines << QStringLiteral("%1 %2=%3").arg(key, QLatin1String(axis), value);
     }
-    lines << QStringLiteral("[Achse]") << QStringLiteral("Dritte Achse auf Drehachse=false");
+    lines << QStringLiteral("[Achse]") << QStringLiteral("Dritte Achse auf Drehachse=false") << extraSettings;
     QFile file(settingsFilePath(folder.path()));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(file.fileName());
     file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());

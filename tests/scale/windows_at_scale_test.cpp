@@ -9,6 +9,7 @@
 #include "core/ReadoutCore.h"
 #include "info/ui/TInfo.h"
 #include "platform/widgets/ChmHelpViewer.h"
+#include "platform/widgets/QtDialogs.h"
 #include "rotary/ui/TB_Achse_Form.h"
 #include "tools/ui/TTooldaten.h"
 #include "ui/Tastenfeld.h"
@@ -26,7 +27,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QDir>
+#include <QFileDialog>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -172,6 +176,34 @@ TEST_F(AtScale, KeypadKeysAreAsLargeAsSetzen)
         EXPECT_GE(key->height(), setzen.height()) << key->objectName().toStdString();
     }
     expectAtOperatorScale(&keypad, "keypad");
+}
+
+// The tables' file dialogs: German, in the program folder, text and buttons as large as
+// "Setzen".
+TEST_F(AtScale, FileDialogsAreAsLargeAsSetzen)
+{
+    windows.showMain();
+    QApplication::processEvents();
+    QtDialogs production;
+    production.setLook([this] { return windows.dialogLook(); });
+    const DialogLook look = windows.dialogLook();
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        checked = true;
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Öffnen"));
+        EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir(folder.path()).absolutePath());
+        EXPECT_GE(QFontInfo(dialog->font()).pixelSize(), QFontInfo(look.font).pixelSize());
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->isVisible()) {
+                EXPECT_GE(b->height(), look.buttonSize.height()) << b->text().toStdString();
+                EXPECT_GE(b->width(), look.buttonSize.width()) << b->text().toStdString();
+            }
+        dialog->reject();
+    });
+    EXPECT_FALSE(production.openFileName({folder.path(), QStringLiteral("Tooldaten|*.tol"), QStringLiteral("tol")}));
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace
