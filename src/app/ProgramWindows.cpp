@@ -1,6 +1,8 @@
 #include "app/ProgramWindows.h"
 
 #include "boltcircle/ui/TTeilkreis.h"
+#include "compensation/CompensationSettings.h"
+#include "compensation/ui/TKalibrieren.h"
 #include "core/SensorLibrary.h"
 #include "info/ui/TInfo.h"
 #include "readout/AxisOperations.h"
@@ -18,7 +20,8 @@
 
 namespace sorvana {
 
-ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& services) : core_(core)
+ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& services)
+    : core_(core), dialogs_(services.dialogs), programFolder_(services.programFolder)
 {
     main = std::make_unique<TAnzeige_1>(
         core, TAnzeige_1::Services{services.dialogs, services.measure, services.stacking, services.programFolder});
@@ -37,6 +40,7 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     info = std::make_unique<TInfo>(infoHost, services.stacking, urls_, services.programFolder);
     bAxis = std::make_unique<TB_Achse_Form>(core, services.dialogs, rotaryHost);
     portDialog = std::make_unique<TSerielle_Schnittstelle_oeffnen>(core, services.stacking, main.get());
+    calibration = std::make_unique<TKalibrieren>(core, services.dialogs, services.stacking, services.programFolder);
 
     // The session reports the serial link's outcome in the main window, whose clicks and
     // readout cycle go through it; the start sequence and the exit start and close it.
@@ -46,6 +50,7 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     main->setDeviceSession(device.get());
     QObject::connect(main.get(), &TAnzeige_1::deviceStartDue, main.get(), [this] { device->start(); });
     QObject::connect(main.get(), &TAnzeige_1::deviceShutdownDue, main.get(), [this] { device->close(); });
+    QObject::connect(main.get(), &TAnzeige_1::settingsApplied, main.get(), [this] { loadCompensation(); });
 
     main->setPeers(this);
     main->setTables(&toolTable, &zeroPointTable);
@@ -108,6 +113,19 @@ void ProgramWindows::showInfoWindow()
     showInFront(info.get());
 }
 
+void ProgramWindows::showCalibrationWindow()
+{
+    showInFront(calibration.get());
+}
+
+void ProgramWindows::loadCompensation()
+{
+    CompensationLoad load = sorvana::loadCompensation(main->settingsFile(), programFolder_);
+    core_.compensation = std::move(load.axes);
+    for (const QString& message : load.messages)
+        dialogs_.error(message);
+}
+
 AxisSettingsForm& ProgramWindows::axisSettingsForm()
 {
     return *axisSettings;
@@ -134,6 +152,12 @@ void ProgramWindows::showRotaryAxis(const AxisPicture& picture)
         bAxis->showError(picture.errorCode);
     else
         bAxis->showValue(picture.text, picture.colour);
+    const bool awaiting = picture.compensation == CompensationMark::AwaitingReference;
+    if (picture.compensation == CompensationMark::None)
+        bAxis->setCompensationMark(QString(), QString(), false);
+    else
+        bAxis->setCompensationMark(compensationMarkText(awaiting),
+                                   compensationMarkTip(AxisId::B, core_.compensationOf(AxisId::B), awaiting), awaiting);
 }
 
 void ProgramWindows::setRotaryReferenceCaption(const QString& caption)
@@ -341,6 +365,14 @@ QString ProgramWindows::deviceDescription() const
 QString ProgramWindows::connectionStatusText() const
 {
     return main->statusText(0);
+}
+
+QStringList ProgramWindows::compensationLines() const
+{
+    QStringList lines;
+    for (AxisId a : kAllAxes)
+        lines << compensationSummary(a, core_.compensationOf(a));
+    return lines;
 }
 
 }  // namespace sorvana

@@ -29,6 +29,7 @@ class TTooldaten;
 class TTeilkreis;
 class TInfo;
 class TB_Achse_Form;
+class TKalibrieren;
 
 // What the program is built on: the platform's dialogs, text measuring and window
 // stacking, the program folder, and what the device session needs besides.
@@ -74,6 +75,8 @@ public:
     std::unique_ptr<TInfo> info;
     std::unique_ptr<TB_Achse_Form> bAxis;
     std::unique_ptr<TSerielle_Schnittstelle_oeffnen> portDialog;
+    // The gauge-block calibration of the scales' linear factors.
+    std::unique_ptr<TKalibrieren> calibration;
     // The serial box and the USB unit; made after the windows, closed before they go.
     std::unique_ptr<DeviceSession> device;
     // The on-screen keypad for every number entry while "Tastenfeld" is checked.
@@ -85,6 +88,7 @@ private:
     void showToolWindow() override;
     void showBoltCircleWindow() override;
     void showInfoWindow() override;
+    void showCalibrationWindow() override;
     AxisSettingsForm& axisSettingsForm() override;
     void offerPorts(const QList<int>& portNumbers) override;
     void showPortDialog() override;
@@ -138,8 +142,15 @@ private:
     double deviceVersion() const override;
     QString deviceDescription() const override;
     QString connectionStatusText() const override;
+    QStringList compensationLines() const override;
+
+    // The scales' error compensation from the settings file and the program folder, with
+    // its messages; after every settings load.
+    void loadCompensation();
 
     ReadoutCore& core_;
+    Dialogs& dialogs_;
+    QString programFolder_;
     DesktopUrlOpener urls_;  // the maker's site opens in the default browser
 };
 

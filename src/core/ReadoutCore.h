@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace sorvana {
 
@@ -53,10 +54,36 @@ struct AxisReadout {
     bool errorShown = false;  // X, Y, Z: the error layout is shown
     double appliedReferenceShift = 0;
     // Values derived by the display step.
-    double capturedPosition = 0;        // X, Y, Z: position before compensation and zero point
+    double capturedPosition = 0;        // X, Y, Z: position before tool compensation and zero point
     double centreShift = 0;             // X, Y: bolt-hole circle centre
     double centreRelativePosition = 0;  // X, Y: shown value + centreShift
     QString displayText;                // X, Y, Z: text last drawn
+    // The scale's own reading, as the cycle took it: counts x period length with the
+    // count direction, before the error compensation and the reference shift.
+    double scalePosition = 0;
+    // The error the axis's table gives at scalePosition (0 without a table), and whether
+    // the readout takes it off now (only once the axis's reference mark is found).
+    double tableError = 0;
+    bool tableInForce = false;
+};
+
+// One point of an axis's error table: at `position` (mm, degrees for B, relative to the
+// reference mark in the axis's counting direction) the scale reads `error` too much.
+struct ErrorTablePoint {
+    double position = 0;
+    double error = 0;
+    friend bool operator==(const ErrorTablePoint&, const ErrorTablePoint&) = default;
+};
+
+// The error compensation of one axis's scale: a linear factor and an error table.
+struct AxisCompensation {
+    double linearFactor = 0;             // µm/m: the scale's reading grows by this share
+    std::vector<ErrorTablePoint> table;  // positions strictly ascending; empty: none
+    QString tableFile;                   // the file the table came from, empty: none
+    // Stands for the table's points: another table has another fingerprint. Empty
+    // without a table.
+    QString tableFingerprint;
+    bool compensates() const { return linearFactor != 0 || !table.empty(); }
 };
 
 // Newest values of the device link. The element arrays are written by the sensor
@@ -151,6 +178,8 @@ struct ReadoutCore {
     ToolCompensation toolCompensation;
     // X, Y and Z shown (and preset) in millimetres or inches; B always in degrees.
     LengthUnit lengthUnit = LengthUnit::Millimetre;
+    // The error compensation of each axis's scale, by channel.
+    std::array<AxisCompensation, 4> compensation{};
 
     ReadoutCore();
 
@@ -158,6 +187,8 @@ struct ReadoutCore {
     const AxisSettings& settingsOf(AxisId a) const { return settings[channelOf(a)]; }
     AxisReadout& axis(AxisId a) { return axes[channelOf(a)]; }
     const AxisReadout& axis(AxisId a) const { return axes[channelOf(a)]; }
+    AxisCompensation& compensationOf(AxisId a) { return compensation[channelOf(a)]; }
+    const AxisCompensation& compensationOf(AxisId a) const { return compensation[channelOf(a)]; }
 
     // Reference state and error code of an axis are the sample's channel elements.
     // The reference state may be stored by the serial reader: read and write it as

@@ -2,6 +2,7 @@
 // What the info window needs of the rest of the program.
 
 #include <QString>
+#include <QStringList>
 
 namespace sorvana {
 
@@ -14,6 +15,8 @@ public:
     virtual QString deviceDescription() const = 0;
     // The text of the first panel of the main window's status bar (the connection state).
     virtual QString connectionStatusText() const = 0;
+    // One line per axis on its scale's error compensation (factor and table).
+    virtual QStringList compensationLines() const = 0;
     // Brings the main window in front of the other windows of the program.
     virtual void bringMainWindowToFront() = 0;
 };

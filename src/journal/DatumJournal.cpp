@@ -180,6 +180,11 @@ std::optional<QString> DatumJournal::takeMessage()
     return std::exchange(message_, std::nullopt);
 }
 
+DatumJournal::Before DatumJournal::beforeOf(const ReadoutCore& core, AxisId axis)
+{
+    return {datumOf(core, axis), referenceShiftInForce(core, axis), core.axis(axis).tableInForce};
+}
+
 DatumRecord DatumJournal::describe(const ReadoutCore& core, AxisId axis, DatumKind kind, const Datum& before,
                                    DatumAction action, bool referenced) const
 {
@@ -195,24 +200,28 @@ DatumRecord DatumJournal::describe(const ReadoutCore& core, AxisId axis, DatumKi
     r.periodLength = periodLengthInUse(core, axis);
     r.reversed = core.settingsOf(axis).reversed;
     r.thirdAxisRotary = core.thirdAxisRotary;
+    r.linearFactor = core.compensationOf(axis).linearFactor;
+    r.tableFingerprint = core.compensationOf(axis).tableFingerprint;
     return r;
 }
 
-void DatumJournal::noteChange(const ReadoutCore& core, AxisId axis, DatumKind kind, const Datum& before,
-                              double shiftBefore)
+void DatumJournal::noteChange(const ReadoutCore& core, AxisId axis, DatumKind kind, const Before& before)
 {
-    // "Ref" stops the shift until the mark is found again; from then on the axis shows
-    // what its datum says relative to the shift.
-    const double shiftAfter =
-        kind == DatumKind::Ref ? currentReferenceShift(core, axis) : referenceShiftInForce(core, axis);
+    // "Ref" stops the shift and the error table until the mark is found again; from then
+    // on the axis shows what its datum says relative to both.
+    const bool ref = kind == DatumKind::Ref;
+    const double shiftAfter = ref ? currentReferenceShift(core, axis) : referenceShiftInForce(core, axis);
+    const bool tableAfter = ref ? !core.compensationOf(axis).table.empty() : core.axis(axis).tableInForce;
     const Datum after = datumOf(core, axis);
-    const bool shownChanged = before.setOffset + shiftBefore != after.setOffset + shiftAfter;
-    if (after == before && !shownChanged)
+    const double error = core.axis(axis).tableError;
+    const bool shownChanged = before.datum.setOffset + before.shift - (before.table ? error : 0.0)
+                              != after.setOffset + shiftAfter - (tableAfter ? error : 0.0);
+    if (after == before.datum && !shownChanged)
         return;
     const int a = channelOf(axis);
     const bool referencedNow = referenceFound(core, axis);
-    const DatumRecord r = describe(core, axis, kind, before, DatumAction::Done, referencedNow);
-    undo_.push_back({r, referenced_[a], shiftBefore, shiftAfter});
+    const DatumRecord r = describe(core, axis, kind, before.datum, DatumAction::Done, referencedNow);
+    undo_.push_back({r, referenced_[a], before.shift, shiftAfter, before.table, tableAfter});
     while (undo_.size() > static_cast<std::size_t>(kUndoSteps))
         undo_.pop_front();
     redo_.clear();
@@ -230,12 +239,20 @@ void DatumJournal::apply(ReadoutCore& core, const Entry& entry, bool forward)
     // the centre shift since a zeroing of this axis. The set offset makes up for a
     // reference shift that the readout adds now and did not then, or the other way.
     AxisReadout& r = core.axis(e.axis);
-    if (e.before.setOffset != e.after.setOffset || entry.shiftBefore != entry.shiftAfter) {
+    if (e.before.setOffset != e.after.setOffset || entry.shiftBefore != entry.shiftAfter
+        || entry.tableBefore != entry.tableAfter) {
         const double shiftNow = referenceShiftInForce(core, e.axis);
+        const bool tableNow = r.tableInForce;
         // "Ref" done again clears the datum; its digits come with the reference run.
-        const double shiftThen =
-            !forward ? entry.shiftBefore : e.kind == DatumKind::Ref ? shiftNow : entry.shiftAfter;
-        r.setOffset = shiftThen == shiftNow ? target.setOffset : target.setOffset + shiftThen - shiftNow;
+        const bool refAgain = forward && e.kind == DatumKind::Ref;
+        const double shiftThen = !forward ? entry.shiftBefore : refAgain ? shiftNow : entry.shiftAfter;
+        const bool tableThen = !forward ? entry.tableBefore : refAgain ? tableNow : entry.tableAfter;
+        double offset = shiftThen == shiftNow ? target.setOffset : target.setOffset + shiftThen - shiftNow;
+        // The error the table takes off here, where the machine stands now, as the readout
+        // took it off then and does not now, or the other way round.
+        if (tableThen != tableNow)
+            offset += tableThen ? -r.tableError : r.tableError;
+        r.setOffset = offset;
     }
     if (e.before.centreShift != e.after.centreShift)
         r.centreShift = target.centreShift;
@@ -286,6 +303,10 @@ std::optional<double> DatumJournal::restorableOffset(AxisId axis, const ReadoutC
     const AxisSettings& s = core.settingsOf(axis);
     if (periodLengthInUse(core, axis) != last->periodLength || s.reversed != last->reversed
         || core.thirdAxisRotary != last->thirdAxisRotary)
+        return std::nullopt;
+    // A scale compensated otherwise shows the same place as another value.
+    const AxisCompensation& c = core.compensationOf(axis);
+    if (c.linearFactor != last->linearFactor || c.tableFingerprint != last->tableFingerprint)
         return std::nullopt;
     // The same machine position shows the same value: a reference shift changed since
     // then moves the set offset the other way.

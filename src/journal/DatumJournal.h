@@ -49,20 +49,26 @@ public:
     auto record(ReadoutCore& core, AxisId axis, DatumKind kind, Operation&& operation)
         -> std::invoke_result_t<Operation>
     {
-        const Datum before = datumOf(core, axis);
-        const double shiftBefore = referenceShiftInForce(core, axis);
+        const Before before = beforeOf(core, axis);
         if constexpr (std::is_void_v<std::invoke_result_t<Operation>>) {
             std::forward<Operation>(operation)();
-            noteChange(core, axis, kind, before, shiftBefore);
+            noteChange(core, axis, kind, before);
         } else {
             auto result = std::forward<Operation>(operation)();
-            noteChange(core, axis, kind, before, shiftBefore);
+            noteChange(core, axis, kind, before);
             return result;
         }
     }
-    // The same for an operation already done: `before` is the datum it started from and
-    // `shiftBefore` the reference shift the readout added then.
-    void noteChange(const ReadoutCore& core, AxisId axis, DatumKind kind, const Datum& before, double shiftBefore);
+    // What an axis showed relative to its scale before a change: its datum, the reference
+    // shift the readout added and whether it took off the error of the axis's table.
+    struct Before {
+        Datum datum;
+        double shift = 0;
+        bool table = false;
+    };
+    static Before beforeOf(const ReadoutCore& core, AxisId axis);
+    // The same for an operation already done, from what the axis had before it.
+    void noteChange(const ReadoutCore& core, AxisId axis, DatumKind kind, const Before& before);
 
     // Undo or redo the last change on any axis: the axis shows again exactly what it
     // showed before (after) that change, whatever reference shift the readout adds now
@@ -104,6 +110,8 @@ private:
         bool beforeReferenced;  // the datum before it was set relative to the reference mark
         double shiftBefore;     // the reference shift the readout added before the change
         double shiftAfter;      // and after it (for "Ref": once the mark is found again)
+        bool tableBefore;       // the axis's error table was in force before the change
+        bool tableAfter;        // and after it (for "Ref": once the mark is found again)
     };
 
     void apply(ReadoutCore& core, const Entry& entry, bool forward);

@@ -11,7 +11,9 @@ namespace {
 constexpr char kHeaderTag[] = "SORVANA-NULLPUNKTJOURNAL";
 constexpr char kVersion[] = "1";
 constexpr char kRecordTag[] = "D";
-constexpr int kRecordFields = 14;
+// A record without the compensation's two fields was written before compensation existed.
+constexpr int kRecordFieldsWithoutCompensation = 14;
+constexpr int kRecordFields = 16;
 
 struct KindName {
     DatumKind kind;
@@ -202,6 +204,8 @@ QByteArray encodeDatumRecord(const DatumRecord& r)
         number(r.periodLength),
         flag(r.reversed),
         flag(r.thirdAxisRotary),
+        number(r.linearFactor),
+        r.tableFingerprint.toUtf8().toPercentEncoding(),
     };
     return sealed(fields.join('\t'));
 }
@@ -215,8 +219,9 @@ std::optional<DatumRecord> decodeDatumRecord(const QByteArray& line)
     if (!body)
         return std::nullopt;
     const QList<QByteArray> f = body->split('\t');
-    if (f.size() != kRecordFields || f[0] != kRecordTag)
+    if ((f.size() != kRecordFields && f.size() != kRecordFieldsWithoutCompensation) || f[0] != kRecordTag)
         return std::nullopt;
+    const bool compensation = f.size() == kRecordFields;
     const auto axis = axisFromLetter(f[1]);
     const auto kind = kindFromCode(f[2]);
     const auto action = actionFromCode(f[3]);
@@ -229,8 +234,9 @@ std::optional<DatumRecord> decodeDatumRecord(const QByteArray& line)
     const auto period = toNumber(f[11]);
     const auto reversed = toFlag(f[12]);
     const auto rotary = toFlag(f[13]);
+    const auto factor = compensation ? toNumber(f[14]) : std::optional<double>(0.0);
     if (!axis || !kind || !action || !beforeOffset || !afterOffset || !beforeCentre || !afterCentre
-        || !referenced || !shift || !period || !reversed || !rotary)
+        || !referenced || !shift || !period || !reversed || !rotary || !factor)
         return std::nullopt;
     DatumRecord r;
     r.axis = *axis;
@@ -244,6 +250,9 @@ std::optional<DatumRecord> decodeDatumRecord(const QByteArray& line)
     r.periodLength = *period;
     r.reversed = *reversed;
     r.thirdAxisRotary = *rotary;
+    r.linearFactor = *factor;
+    if (compensation)
+        r.tableFingerprint = QString::fromUtf8(QByteArray::fromPercentEncoding(f[15]));
     return r;
 }
 

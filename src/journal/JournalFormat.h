@@ -48,6 +48,10 @@ struct DatumRecord {
     double periodLength = 1;
     bool reversed = false;
     bool thirdAxisRotary = false;
+    // The axis's error compensation: its linear factor (µm/m) and its table's fingerprint
+    // (empty without a table). Records written before compensation existed read as none.
+    double linearFactor = 0;
+    QString tableFingerprint;
     friend bool operator==(const DatumRecord&, const DatumRecord&) = default;
 };
 

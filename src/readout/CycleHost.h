@@ -10,6 +10,10 @@
 
 namespace sorvana {
 
+// Whether the axis's scale is error-compensated: not at all; by its factor and its table;
+// or its table waits for the reference mark (only the factor, if any, acts yet).
+enum class CompensationMark { None, Compensated, AwaitingReference };
+
 // What one axis shows after a cycle: the final text, its colour, and whether a device
 // error stands in place of the value.
 struct AxisPicture {
@@ -25,6 +29,7 @@ struct AxisPicture {
     ReadingColour colour = ReadingColour::Red;
     // B with an error: the size of its text; none keeps the size it has.
     std::optional<int> rotaryErrorFontSize;
+    CompensationMark compensation = CompensationMark::None;
 };
 
 class CycleHost {

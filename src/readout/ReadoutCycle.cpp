@@ -1,8 +1,11 @@
 #include "readout/ReadoutCycle.h"
 
+#include "compensation/ScaleCompensation.h"
 #include "core/NumberText.h"
 #include "readout/AxisDisplay.h"
 #include "settings/SettingsValues.h"
+
+#include <QStringList>
 
 #include <chrono>
 #include <cmath>
@@ -85,7 +88,9 @@ void ReadoutCycle::run()
     correctSign();
     scale();
     computePositions();
+    compensateScales();
     applyReferences();
+    noteTablesAwaitingReference();
     present();
 }
 
@@ -192,6 +197,55 @@ void ReadoutCycle::computePositions()
         b.position = -b.position;
 }
 
+void ReadoutCycle::compensateScales()
+{
+    // The scale's own reading, before the reference shift: the error of a scale lies in
+    // the lengths it reads, and the error table counts from the reference mark, as the
+    // reading does once the mark is found.
+    for (AxisId a : kAllAxes) {
+        AxisReadout& r = core_.axis(a);
+        r.scalePosition = r.position;
+        r.tableInForce = false;
+        r.tableError = 0;
+        // While the third input is the rotary axis, Z has no scale.
+        if (a == AxisId::Z && core_.thirdAxisRotary)
+            continue;
+        const AxisCompensation& c = core_.compensationOf(a);
+        if (!c.table.empty()) {
+            r.tableError = tableErrorAt(c.table, r.scalePosition, a == AxisId::B);
+            r.tableInForce = core_.referenceState(a) == kReferenceFound;
+        }
+        r.position = compensatedPosition(r.scalePosition, c.linearFactor, r.tableInForce ? r.tableError : 0.0);
+    }
+}
+
+void ReadoutCycle::noteTablesAwaitingReference()
+{
+    // Said once a run, as soon as a device delivers positions the table cannot correct yet.
+    if (tableNoticeGiven_ || !deviceDelivers())
+        return;
+    QStringList waiting;
+    for (AxisId a : kAllAxes) {
+        const AxisReadout& r = core_.axis(a);
+        if (!core_.compensationOf(a).table.empty() && !r.tableInForce && !(a == AxisId::Z && core_.thirdAxisRotary))
+            waiting << axisLetter(a);
+    }
+    if (waiting.isEmpty())
+        return;
+    tableNoticeGiven_ = true;
+    host_.setStatusText(waiting.join(QStringLiteral(", ")) + QStringLiteral(": Fehlerkompensation erst nach der Referenzmarke"));
+}
+
+CompensationMark ReadoutCycle::compensationMarkOf(AxisId axis) const
+{
+    const AxisCompensation& c = core_.compensationOf(axis);
+    if (axis == AxisId::Z && core_.thirdAxisRotary)
+        return CompensationMark::None;
+    if (!c.table.empty() && !core_.axis(axis).tableInForce)
+        return CompensationMark::AwaitingReference;
+    return c.compensates() ? CompensationMark::Compensated : CompensationMark::None;
+}
+
 void ReadoutCycle::applyReferences()
 {
     for (AxisId a : kAllAxes) {
@@ -230,6 +284,7 @@ void ReadoutCycle::present()
 AxisPicture ReadoutCycle::pictureOf(AxisId axis)
 {
     AxisPicture picture;
+    picture.compensation = compensationMarkOf(axis);
     AxisReadout& r = core_.axis(axis);
     const double code = core_.errorCode(axis);
     // A speed error on Z is a device error only for the model without reference

@@ -44,7 +44,10 @@ private:
     void correctSign();
     void scale();
     void computePositions();
+    void compensateScales();
     void applyReferences();
+    void noteTablesAwaitingReference();
+    CompensationMark compensationMarkOf(AxisId axis) const;
     void present();
     AxisPicture pictureOf(AxisId axis);
     ReadingColour colourOf(AxisId axis) const;
@@ -58,6 +61,7 @@ private:
     std::function<std::int64_t()> clock_;
     LinkWatch linkWatch_;
     QString liveStatusText_;  // shown again when the box's frames come back
+    bool tableNoticeGiven_ = false;  // an error table waiting for its reference mark was said
 };
 
 // Texts the cycle derives from the device sample.

@@ -28,6 +28,8 @@ struct HostDouble : InfoHost {
     double deviceVersion() const override { return version; }
     QString deviceDescription() const override { return description; }
     QString connectionStatusText() const override { return status; }
+    QStringList compensationLines() const override { return compensation; }
+    QStringList compensation;
     void bringMainWindowToFront() override { ++broughtToFront; }
 };
 

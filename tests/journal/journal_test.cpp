@@ -282,10 +282,28 @@ TEST(JournalFormat, RecordsReadBackExactly)
     r.periodLength = 0.005;
     r.reversed = true;
     r.thirdAxisRotary = true;
+    r.linearFactor = -240.06;
+    r.tableFingerprint = QStringLiteral("0123456789abcdef");
     const QByteArray line = encodeDatumRecord(r);
     EXPECT_TRUE(line.endsWith('\n'));
     EXPECT_EQ(line.count('\n'), 1);
     EXPECT_EQ(decodeDatumRecord(line), r);
+}
+
+// A record written before the compensation existed: the fourteen fields of then, with its
+// checksum, read as a datum of an uncompensated scale.
+TEST(JournalFormat, RecordsWithoutCompensationReadAsUncompensated)
+{
+    const QByteArray body = "D\tX\tNullen\tD\t0\t-12.5\t0\t0\t1\t10\t10\t0.001\t0\t0";
+    const QByteArray line = body + '\t' + QByteArray::number(crc32(body), 16).rightJustified(8, '0') + '\n';
+    const auto r = decodeDatumRecord(line);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->axis, AxisId::X);
+    EXPECT_EQ(r->after.setOffset, -12.5);
+    EXPECT_EQ(r->referenceShift, 10);
+    EXPECT_EQ(r->periodLength, 0.001);
+    EXPECT_EQ(r->linearFactor, 0);
+    EXPECT_TRUE(r->tableFingerprint.isEmpty());
 }
 
 TEST_F(JournalFile, CutAnywhereInTheLastRecordKeepsEveryEarlierOne)
@@ -385,7 +403,7 @@ TEST_F(JournalFile, UnreadableOrForeignFilesAreSetAside)
 {
     const QByteArray foreign = encodeJournalHeader(QStringLiteral("/anderer/Ordner"))
                                + encodeDatumRecord(DatumRecord{AxisId::X, DatumKind::Nullen, DatumAction::Done,
-                                                               {0, 0}, {5, 0}, true, 0, QStringLiteral("0"), 1, false, false});
+                                                               {0, 0}, {5, 0}, true, 0, QStringLiteral("0"), 1, false, false, 0, QString()});
     QByteArray header = encodeJournalHeader(QDir(folder()).absolutePath());
     header[3] = 'x';  // a header whose checksum fails
     struct Case {
@@ -446,7 +464,7 @@ TEST_F(JournalFile, AFolderThatCannotBeWrittenIsSaidOnceAndUndoStillWorks)
 TEST_F(JournalFile, CompactedPastOneMebibyteKeepingTheState)
 {
     // A long-running journal just short of the limit.
-    DatumRecord r{AxisId::X, DatumKind::Setzen, DatumAction::Done, {0, 0}, {0, 0}, true, 0, QStringLiteral("0"), 1, false, false};
+    DatumRecord r{AxisId::X, DatumKind::Setzen, DatumAction::Done, {0, 0}, {0, 0}, true, 0, QStringLiteral("0"), 1, false, false, 0, QString()};
     QByteArray bytes = encodeJournalHeader(QDir(folder()).absolutePath());
     for (int i = 0; bytes.size() < DatumJournal::kCompactionSize - 30; ++i) {
         r.axis = kAllAxes[i % 4];
@@ -600,6 +618,12 @@ TEST_F(Restore, NotOfferedWhenTheCountsMeanSomethingElse)
         {"direction", [](ReadoutCore& c) { c.settingsOf(AxisId::X).reversed = true; }},
         {"third axis rotary", [](ReadoutCore& c) { c.thirdAxisRotary = true; }},
         {"reference state approach", [](ReadoutCore& c) { c.setReferenceState(AxisId::X, kReferenceApproach); }},
+        // The same place shows another value on a scale compensated since.
+        {"linear factor", [](ReadoutCore& c) { c.compensationOf(AxisId::X).linearFactor = 240; }},
+        {"error table", [](ReadoutCore& c) {
+             c.compensationOf(AxisId::X).table = {{0, 0}, {100, 0.01}};
+             c.compensationOf(AxisId::X).tableFingerprint = QStringLiteral("a table");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -613,6 +637,48 @@ TEST_F(Restore, NotOfferedWhenTheCountsMeanSomethingElse)
         EXPECT_FALSE(journal.restoreQuestion(AxisId::X, core).has_value());
         EXPECT_FALSE(journal.applyRestore(AxisId::X, core).has_value());
         EXPECT_EQ(core.axis(AxisId::X).setOffset, 0);
+    }
+}
+
+// A datum set on a compensated scale is offered back when the compensation is the same,
+// and not when the factor or the table has changed since.
+TEST_F(Restore, OfferedOnlyWithTheSameCompensation)
+{
+    const auto compensate = [](ReadoutCore& c, double factor, const char* fingerprint) {
+        AxisCompensation& x = c.compensationOf(AxisId::X);
+        x.linearFactor = factor;
+        x.table = {{0, 0}, {100, 0.01}};
+        x.tableFingerprint = QString::fromLatin1(fingerprint);
+    };
+    {
+        ReadoutCore core;
+        compensate(core, 240, "first table");
+        core.setReferenceState(AxisId::X, kReferenceFound);
+        DatumJournal journal;
+        ASSERT_FALSE(journal.open(folder()).has_value());
+        core.axis(AxisId::X).position = 12.5;
+        journal.record(core, AxisId::X, DatumKind::Nullen, [&] { zeroAxis(core, AxisId::X); });
+    }
+    struct Case {
+        const char* name;
+        double factor;
+        const char* fingerprint;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"unchanged", 240, "first table", true},
+        {"other factor", 240.06, "first table", false},
+        {"other table", 240, "second table", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadoutCore core;
+        compensate(core, c.factor, c.fingerprint);
+        core.setReferenceState(AxisId::X, kReferenceFound);
+        DatumJournal journal;
+        ASSERT_FALSE(journal.open(folder()).has_value());
+        EXPECT_EQ(journal.restoreQuestion(AxisId::X, core).has_value(), c.offered);
+        EXPECT_EQ(journal.applyRestore(AxisId::X, core), c.offered ? std::optional<double>(-12.5) : std::nullopt);
     }
 }
 

@@ -1,7 +1,8 @@
 // Random operator sequences through the real windows (offscreen): presets with plain
 // numbers and arithmetic of any length, Nullen, CE, Ref with its mark found, Halbieren,
 // undo and redo, Zoll, tools and zero points with their compensation, the bolt-hole
-// circle, a USB unit that stops delivering, and restarts with the datum journal.
+// circle, a USB unit that stops delivering, and restarts with the datum journal; all on
+// scales with error compensation (linear factors and error tables from the program folder).
 // After every step the properties below must hold whatever came before; RapidCheck
 // shrinks a failing sequence to a short one and prints it with the way to run it again.
 //
@@ -18,6 +19,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -38,6 +41,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -281,12 +285,34 @@ void fillTables(ProgramWindows& w)
             w.zeroPointTable.setCoordinate(r, a, QStringLiteral("%1,25").arg(r * 7 + channelOf(a)));
 }
 
+// The scales' error compensation every run finds in the program folder: X a factor and a
+// table, Y a table, Z a factor. The tables act once the marks are found.
+void writeCompensation(const QString& folder)
+{
+    const std::pair<const char*, QByteArray> files[] = {
+        {"Sorvana_Fräsen.ini", "[Fehlerkompensation]\r\nLinear X=240\r\nLinear Z=-125\r\n"},
+        {"Kompensation_X.csv", "Position;Fehler\r\n-100;-0,012\r\n0;0\r\n50;0,004\r\n150;0,011\r\n"},
+        {"Kompensation_Y.csv", "-200;0,02\n0;0\n200;-0,03\n"},
+    };
+    for (const auto& [name, bytes] : files) {
+        QFile f(QDir(folder).filePath(QString::fromUtf8(name)));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+            throw std::runtime_error("cannot write the compensation files");
+    }
+}
+
 class Program {
 public:
     explicit Program(const QString& folder, UsbUnit& unit)
         : windows_(core_, ProgramServices{dialogs_, measure_, stacking_, folder}), w(*windows_.main)
     {
         w.Timer1->stop();
+        // The settings load of the start: it brings the compensation.
+        w.StartClick();
+        RC_ASSERT(core_.compensationOf(AxisId::X).linearFactor == 240.0);
+        RC_ASSERT(core_.compensationOf(AxisId::X).table.size() == 4U);
+        RC_ASSERT(core_.compensationOf(AxisId::Y).table.size() == 3U);
+        RC_ASSERT(core_.compensationOf(AxisId::Z).linearFactor == -125.0);
         for (AxisId a : kAllAxes)
             core_.settingsOf(a).periodLength = 0.001;
         // Reference marks some way from the machine zero, as on a real machine.
@@ -303,9 +329,7 @@ public:
         w.activateWindow();
         (void)QTest::qWaitForWindowActive(&w);
         cycle();
-        // The program folder has no settings file: the start says so, as it should.
-        dialogs_.errors.removeAll(QStringLiteral("Die Datei Sorvana_Fräsen.ini konnte nicht gefunden werden! Die "
-                                                 "Anzeige wird mit den Standard Werten gestartet"));
+        // The program folder has its settings file (with the factors): the start says nothing.
     }
     ~Program() { w.setSensorLibrary(nullptr); }
 
@@ -353,7 +377,11 @@ struct Change {
 
 class Bench {
 public:
-    Bench() { start(); }
+    Bench()
+    {
+        writeCompensation(folder_.path());
+        start();
+    }
 
     void run(const Step& s);
     void checkAlways(const Step& s);

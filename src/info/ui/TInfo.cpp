@@ -44,17 +44,24 @@ TInfo::TInfo(InfoHost& host, WindowStacking& stacking, UrlOpener& urls, const QS
     Label5 = versionLabel("Label5", 160);
     Label2 = versionLabel("Label2", 200);
     Label2->setText(QStringLiteral("     "));
+    // Below the device, the error compensation of each axis.
+    Kompensation = versionLabel("Kompensation", 236);
+    Kompensation->setText(QStringLiteral("Fehlerkompensation:"));
+    for (int i = 0; i < 4; ++i) {
+        KompensationAchse[i] = makeLabel(this, QStringLiteral("Kompensation%1").arg(i + 1), QString(), controlFont(10), Qt::black);
+        KompensationAchse[i]->setGeometry(64, 266 + i * 26, 687, 24);
+    }
 
     Label11 = makeLabel(this, QStringLiteral("Label11"), kMakerWebAddress, controlFont(14), Qt::blue);
     QFont link = Label11->font();
     link.setUnderline(true);
     Label11->setFont(link);
     Label11->setCursor(Qt::PointingHandCursor);
-    Label11->setGeometry(40, 244, 711, 34);
+    Label11->setGeometry(40, 384, 711, 34);
     Label11->installEventFilter(this);
 
     info_ok = makeButton(this, QStringLiteral("info_ok"), QStringLiteral("ok"));
-    info_ok->setGeometry(346, 300, 100, 36);
+    info_ok->setGeometry(346, 440, 100, 36);
     connect(info_ok, &QPushButton::clicked, this, &TInfo::info_okClick);
 
     FormCreate();
@@ -82,6 +89,9 @@ void TInfo::FormCreate()
 void TInfo::FormActivate()
 {
     Label2->setText(deviceText(host_.deviceVersion(), host_.deviceDescription(), host_.connectionStatusText()));
+    const QStringList lines = host_.compensationLines();
+    for (int i = 0; i < 4; ++i)
+        KompensationAchse[i]->setText(lines.value(i));
 }
 
 void TInfo::FormDeactivate()

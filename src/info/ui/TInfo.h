@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 class QLabel;
 class QPushButton;
 
@@ -28,7 +30,7 @@ public:
 
     // Design client size at 120 pixels per inch on a 1024 x 768 screen.
     static constexpr int kDesignWidth = 791;
-    static constexpr int kDesignHeight = 358;
+    static constexpr int kDesignHeight = 498;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -53,6 +55,9 @@ private:
     QLabel* Label8 = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* Label2 = nullptr;
+    // The scales' error compensation: a heading and one line per axis.
+    QLabel* Kompensation = nullptr;
+    std::array<QLabel*, 4> KompensationAchse{};
     QLabel* Label11 = nullptr;
     QPushButton* info_ok = nullptr;
 };

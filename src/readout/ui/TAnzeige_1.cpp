@@ -1,5 +1,6 @@
 #include "readout/ui/TAnzeige_1.h"
 
+#include "compensation/CompensationSettings.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/WindowStacking.h"
@@ -135,6 +136,12 @@ void TAnzeige_1::buildAxisBlock(AxisId axis)
     b.reference = makeButton(b.block, name(n.reference), QStringLiteral("Ref"));
     b.reference->setEnabled(false);
     b.errorBar = makeErrorBar(b.block, name(n.errorBar));
+    // Beside the letter while the axis's scale is error-compensated; its place and size
+    // follow the letter's (placeCompensationMarks).
+    b.compensationMark = makeLabel(b.panel, QStringLiteral("Kompensation") + axisLetter(axis), QStringLiteral("K"),
+                                   digitFont(16), Qt::darkBlue);
+    b.compensationMark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    b.compensationMark->hide();
 
     const bool length = axis == AxisId::Z;
     const QString kind = length ? QStringLiteral("Längenkorrektur") : QStringLiteral("Radiuskorrektur");
@@ -412,8 +419,45 @@ void TAnzeige_1::runLayoutPass()
     for (AxisId a : kLinearAxes)
         valueFontSize_[channelOf(a)] = result.valueFontSize[channelOf(a)];
     statusPanels[0]->setFixedWidth(result.statusPanelWidth);
+    placeCompensationMarks();
     if (result.bWindowTopLeft)
         placeBWindow();
+}
+
+void TAnzeige_1::placeCompensationMarks()
+{
+    // A superscript beside the letter: a third of the digits' size, from the letter's
+    // right edge, on the letter's top line. The digits stand right-aligned far from it.
+    for (AxisId a : kLinearAxes) {
+        AxisBlock& b = blocks_[channelOf(a)];
+        QLabel* mark = b.compensationMark;
+        setFontSize(mark, std::max(7, int(std::lround(valueFontSize_[channelOf(a)] / 3.0))));
+        const QRect letter = b.letter->geometry();
+        const QSize size = mark->sizeHint();
+        mark->setGeometry(QRect(QPoint(letter.right() + 2, letter.top()), size).intersected(b.panel->rect()));
+        mark->raise();
+    }
+}
+
+void TAnzeige_1::showCompensationMark(AxisId axis, CompensationMark state)
+{
+    AxisBlock& b = blocks_[channelOf(axis)];
+    const bool awaiting = state == CompensationMark::AwaitingReference;
+    const QString text = compensationMarkText(awaiting);
+    const QString tip =
+        state == CompensationMark::None ? QString() : compensationMarkTip(axis, core_.compensationOf(axis), awaiting);
+    const QString shown = state == CompensationMark::None ? QString() : text + QLatin1Char('\n') + tip;
+    QString& was = compensationTips_[channelOf(axis)];
+    if (shown == was)
+        return;
+    was = shown;
+    b.compensationMark->setVisible(state != CompensationMark::None);
+    if (state == CompensationMark::None)
+        return;
+    b.compensationMark->setText(text);
+    b.compensationMark->setToolTip(tip);
+    setTextColour(b.compensationMark, awaiting ? QColor(Qt::gray) : QColor(Qt::darkBlue));
+    placeCompensationMarks();
 }
 
 void TAnzeige_1::applyGeometry(const GeometryTable& rects)
@@ -483,6 +527,7 @@ void TAnzeige_1::paintLinearAxis(AxisId axis, const AxisPicture& picture)
     setTextColour(b.valueBox, digits);
     setTextColour(b.letter, picture.colour == ReadingColour::Green ? QColor(Qt::green) : QColor(Qt::red));
     b.valueBox->drawText(picture.text);
+    showCompensationMark(axis, picture.compensation);
 }
 
 // ---- CycleHost ---------------------------------------------------------------------
@@ -643,6 +688,8 @@ void TAnzeige_1::buildMenu()
     // Number entries take the on-screen keypad; remembered by "Speichern".
     QAction* keypad = checkItem(settings, "Tastenfeld1", QStringLiteral("Tastenfeld"), false);
     connect(keypad, &QAction::toggled, this, &TAnzeige_1::setKeypad);
+    // The scales' linear factors from a gauge block.
+    item(settings, "Kalibrieren1", QStringLiteral("Kalibrieren …"));
 
     QMenu* work = submenu(MainMenu1, "Bearbeiten", QStringLiteral("Werkzeuge"));
     item(work, "Tooldaten1", QStringLiteral("Tooldaten"), 400);

@@ -58,6 +58,7 @@ struct AxisBlock {
     QPushButton* zero = nullptr;    // Zaehlerx_Nullen
     QPushButton* reference = nullptr;   // Referenzpunkt_X
     QFrame* errorBar = nullptr;     // Fehler1
+    QLabel* compensationMark = nullptr;  // KompensationX: "K" beside the letter, "K?" while the table waits
     QGroupBox* compensation = nullptr;  // RadioGroup1
     std::array<QRadioButton*, 3> compensationItems{};
 };
@@ -199,6 +200,8 @@ public:
     void StartClick();
     void Speichern1Click();
     void ReferenzpunktverschiebungClick();
+    // "Kalibrieren …": the gauge-block calibration of the scales' linear factors.
+    void KalibrierenClick();
     IniFile& settingsFile() { return settingsFile_; }
 
     QString statusText(int panel) const;
@@ -234,6 +237,9 @@ signals:
     void deviceStartDue();
     // The operator confirmed the exit: the device session closes before the program ends.
     void deviceShutdownDue();
+    // The settings file has been loaded and applied (at start and after the settings
+    // window's save): what else the file and the program folder hold is loaded now.
+    void settingsApplied();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;  // FormKeyPress and focus exits
@@ -266,6 +272,8 @@ private:
     void connectSelectors();
     void buildDatumMenu();
     void showNote(QPlainTextEdit* panel, const QString& note);
+    void placeCompensationMarks();
+    void showCompensationMark(AxisId axis, CompensationMark mark);
 
     ReadoutCore& core_;
     Services services_;
@@ -284,6 +292,7 @@ private:
     std::array<int, 3> valueFontSize_{};
     int layoutRuns_ = 0;
     QSize layoutClient_;  // the client size the last layout was made for
+    std::array<QString, 3> compensationTips_;  // what each mark says now, with its text
     bool settingsMessageShown_ = false;
     bool missingSettingsCheckPending_ = false;
 

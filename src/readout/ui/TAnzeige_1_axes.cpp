@@ -259,6 +259,7 @@ void TAnzeige_1::connectMenu()
         {"Speichern1", &TAnzeige_1::Speichern1Click},
         {"loeschen", &TAnzeige_1::loeschenClick},
         {"Referenzpunktverschiebung", &TAnzeige_1::ReferenzpunktverschiebungClick},
+        {"Kalibrieren1", &TAnzeige_1::KalibrierenClick},
         {"Tooldaten1", &TAnzeige_1::tooldatentabellenClick},
         {"Nullpunktdaten1", &TAnzeige_1::NullpunktdatentabellenClick},
         {"Teilkreis1", &TAnzeige_1::teilkreiClick},

@@ -67,6 +67,7 @@ void TAnzeige_1::StartClick()
     for (AxisId a : kAllAxes)
         core_.axis(a).appliedReferenceShift = load.appliedReferenceShift[channelOf(a)];
     report(load.shiftMessages);
+    emit settingsApplied();
 }
 
 void TAnzeige_1::Speichern1Click()
@@ -76,6 +77,13 @@ void TAnzeige_1::Speichern1Click()
                                       version.productVersion, version.copyright,      statusText(0)};
     if (const auto failure = writeSettings(settingsFile_, collectSettingsForSave(core_, context)))
         services_.dialogs.error(failure->message);
+}
+
+void TAnzeige_1::KalibrierenClick()
+{
+    lowerBWindow(services_.stacking);
+    if (peers_ != nullptr)
+        peers_->showCalibrationWindow();
 }
 
 void TAnzeige_1::ReferenzpunktverschiebungClick()

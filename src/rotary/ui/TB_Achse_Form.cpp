@@ -62,6 +62,12 @@ void TB_Achse_Form::build()
     AnzeigeB->setGeometry(46, 2, 336, 64);
     Grad = makeLabel(panel5, QStringLiteral("Grad"), QStringLiteral("°"), digitFont(36), Qt::red);
     Grad->setGeometry(384, 2, 30, 64);
+    // While B's scale is error-compensated: "K" (or "K?" while its table waits for the
+    // reference mark) at the left of the value, where the right-aligned angle never reaches.
+    KompensationB = makeLabel(AnzeigeB, QStringLiteral("KompensationB"), QStringLiteral("K"), digitFont(10), Qt::darkBlue);
+    KompensationB->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    KompensationB->setGeometry(2, 2, 30, 20);
+    KompensationB->hide();
 
     Button3 = makeButton(rowPanel, QStringLiteral("Button3"), QStringLiteral("&B"));
     Button3->setGeometry(6, 8, 20, 26);
@@ -155,6 +161,20 @@ void TB_Achse_Form::showValue(const QString& text, ReadingColour colour)
     setTextColour(AnzeigeB, colour == ReadingColour::Grey ? QColor(Qt::gray) : QColor(Qt::red));
     setFontSize(AnzeigeB, Grad->font().pointSize());
     AnzeigeB->setText(text);
+}
+
+void TB_Achse_Form::setCompensationMark(const QString& text, const QString& tip, bool awaitingReference)
+{
+    KompensationB->setVisible(!text.isEmpty());
+    if (text.isEmpty())
+        return;
+    if (KompensationB->text() != text)
+        KompensationB->setText(text);
+    if (KompensationB->toolTip() != tip)
+        KompensationB->setToolTip(tip);
+    const QColor colour = awaitingReference ? QColor(Qt::gray) : QColor(Qt::darkBlue);
+    if (KompensationB->palette().color(QPalette::WindowText) != colour)
+        setTextColour(KompensationB, colour);
 }
 
 void TB_Achse_Form::showError(int code)

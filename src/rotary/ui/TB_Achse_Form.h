@@ -29,6 +29,8 @@ public:
     void showError(int code);              // a device error in place of the angle
     void setReferenceCaption(const QString& caption);
     void setReferenceEnabled(bool enabled);
+    // The mark of B's error compensation: none for an empty text.
+    void setCompensationMark(const QString& text, const QString& tip, bool awaitingReference);
     // The main window's layout gives the window the place of the Z length-compensation
     // group: its client area takes that size, and its controls scale with it.
     void fitClientTo(const QSize& size);
@@ -47,6 +49,7 @@ public:
     QLabel* Label18;
     QLabel* AnzeigeB;
     QLabel* Grad;
+    QLabel* KompensationB;
     QFrame* Fehler4;
     QPushButton* Button3;
     QPushButton* Nulpunktb_loeschen;

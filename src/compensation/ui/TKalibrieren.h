@@ -1,0 +1,90 @@
+#pragma once
+// Window "Kalibrieren": the linear factor of X, Y or Z from a gauge block. The operator
+// chooses the axis, touches the gauge's first face and takes the position, touches the
+// second face and takes it, and types the gauge's length and the probe's diameter and
+// whether the faces were touched from outside or inside. The window shows the length
+// measured, the new factor and what the gauge reads with it; "Übernehmen" makes it the
+// axis's factor and writes that one key of the settings file at once.
+//
+// The positions taken are the scale's own readings, without any compensation, so a
+// calibration gives the same factor whatever factor is in force.
+
+#include "compensation/Calibration.h"
+#include "core/ReadoutCore.h"
+#include "platform/IniFile.h"
+
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace sorvana {
+
+class Dialogs;
+class WindowStacking;
+
+class TKalibrieren : public QWidget {
+    Q_OBJECT
+public:
+    // `programFolder`: where the settings file is.
+    TKalibrieren(ReadoutCore& core, Dialogs& dialogs, WindowStacking& stacking, const QString& programFolder,
+                 QWidget* parent = nullptr);
+
+    // Design client size on a 1024 x 768 screen.
+    static constexpr int kDesignWidth = 760;
+    static constexpr int kDesignHeight = 600;
+
+    AxisId axis() const { return axis_; }
+
+    // Handlers.
+    void axisClick(AxisId axis);
+    void ErsteFlaecheClick();
+    void ZweiteFlaecheClick();
+    void UebernehmenClick();
+    void SchliessenClick();
+    void entryExit(QLineEdit* entry);
+
+    std::array<QRadioButton*, 3> AchseItems{};  // AchseX, AchseY, AchseZ
+    QPushButton* ErsteFlaeche = nullptr;
+    QLabel* ErsteFlaecheWert = nullptr;
+    QPushButton* ZweiteFlaeche = nullptr;
+    QLabel* ZweiteFlaecheWert = nullptr;
+    QLineEdit* Nennmass = nullptr;
+    QLineEdit* Tasterdurchmesser = nullptr;
+    QRadioButton* Aussen = nullptr;
+    QRadioButton* Innen = nullptr;
+    QLabel* BisherigerFaktor = nullptr;
+    QLabel* GemesseneLaenge = nullptr;
+    QLabel* NeuerFaktor = nullptr;
+    QLabel* EndmassZeigt = nullptr;
+    QLabel* Hinweis = nullptr;
+    QPushButton* Uebernehmen = nullptr;
+    QPushButton* Schliessen = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void build();
+    // The calibration from what the window holds now, or why there is none yet.
+    CalibrationOutcome outcome() const;
+    void showOutcome();
+    void forgetFaces();
+
+    ReadoutCore& core_;
+    Dialogs& dialogs_;
+    WindowStacking& stacking_;
+    IniFile settingsFile_;
+    AxisId axis_ = AxisId::X;
+    std::optional<double> first_;
+    std::optional<double> second_;
+};
+
+}  // namespace sorvana
