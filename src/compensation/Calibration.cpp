@@ -9,11 +9,6 @@ namespace sorvana {
 
 namespace {
 
-QString millimetres(double value)
-{
-    return formatFixed(value, 3) + QStringLiteral(" mm");
-}
-
 CalibrationOutcome refused(const QString& why)
 {
     return {std::nullopt, why};
@@ -40,7 +35,7 @@ CalibrationOutcome calibrate(const CalibrationInput& in)
     const double trueTravel = outside ? in.nominal + in.diameter : in.nominal - in.diameter;
     if (!(trueTravel > 0))
         return refused(QStringLiteral("Der Taster (Durchmesser %1) passt nicht zwischen die Flächen eines Endmaßes von %2.")
-                           .arg(millimetres(in.diameter), millimetres(in.nominal)));
+                           .arg(calibrationLengthText(in.diameter), calibrationLengthText(in.nominal)));
     const double travel = std::fabs(in.secondFace - in.firstFace);
     const double measured = outside ? travel - in.diameter : travel + in.diameter;
     if (travel == 0)
@@ -49,15 +44,20 @@ CalibrationOutcome calibrate(const CalibrationInput& in)
     if (!(measured > 0))
         return refused(QStringLiteral("Die gemessene Länge ist %1 – eine Länge von 0 oder weniger kann nicht kalibriert "
                                       "werden. Bitte beide Flächen neu antasten und den Tasterdurchmesser prüfen.")
-                           .arg(millimetres(measured)));
+                           .arg(calibrationLengthText(measured)));
     const double factor = roundedFactor((trueTravel / travel - 1.0) * 1e6);
     if (!std::isfinite(factor) || std::fabs(factor) > kLinearFactorLimit)
         return refused(QStringLiteral("Gemessen %1 für ein Endmaß von %2: das ergäbe einen Faktor außerhalb von ±10000 µm/m. "
                                       "Bitte Messung, Nennmaß und Antastung (außen/innen) prüfen.")
-                           .arg(millimetres(measured), millimetres(in.nominal)));
+                           .arg(calibrationLengthText(measured), calibrationLengthText(in.nominal)));
     const double compensatedTravel = linearlyCompensated(travel, factor);
     const double gaugeReads = outside ? compensatedTravel - in.diameter : compensatedTravel + in.diameter;
     return {Calibration{measured, factor == 0 ? 0.0 : factor, gaugeReads}, QString()};
+}
+
+QString calibrationLengthText(double millimetres)
+{
+    return formatFixed(millimetres, 3) + QStringLiteral(" mm");
 }
 
 }  // namespace sorvana

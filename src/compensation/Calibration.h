@@ -49,4 +49,7 @@ struct CalibrationOutcome {
 
 CalibrationOutcome calibrate(const CalibrationInput& input);
 
+// A length as the calibration shows it: "99,976 mm".
+QString calibrationLengthText(double millimetres);
+
 }  // namespace sorvana

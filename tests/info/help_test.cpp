@@ -127,7 +127,7 @@ TEST_F(Help, EveryContextNumberOfTheProgramHasItsPage)
         {200, "Willkommen"},       {1300, "Ende"},         {1200, "Menü Einstellungen"},
         {1500, "Umbenennen"},      {1700, "Zählrichtung"}, {1800, "Einstellungen"},
         {1900, "Speichern"},       {400, "Tooltabelle"},   {600, "Nullpunkttabelle"},
-        {800, "Teilkreis"},        {1400, "Info"},
+        {800, "Teilkreis"},        {1400, "Info"},         {2100, "Kalibrieren"},
     };
     for (const auto& [context, title] : cases) {
         requests.showHelpContext(context, HelpRequests::Origin::OtherWindow);
@@ -144,7 +144,7 @@ TEST_F(Help, EveryWindowKeywordIsInTheIndex)
 {
     placeHelpFile(programFolder.path());
     const char* keywords[] = {"Willkommen", "Einstellungen", "Dreh-Achse", "Info", "Serielle Schnittstelle installieren",
-                              "Teilkreis", "Tooltabelle", "Nullpunkttabelle"};
+                              "Teilkreis", "Tooltabelle", "Nullpunkttabelle", "Kalibrieren"};
     for (const char* k : keywords) {
         requests.showHelpKeyword(QString::fromUtf8(k), HelpRequests::Origin::OtherWindow);
         EXPECT_EQ(shownTitle(), QString::fromUtf8(k));

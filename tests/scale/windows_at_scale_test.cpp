@@ -6,6 +6,7 @@
 
 #include "app/ProgramWindows.h"
 #include "boltcircle/ui/TTeilkreis.h"
+#include "compensation/ui/TKalibrieren.h"
 #include "core/ReadoutCore.h"
 #include "info/ui/TInfo.h"
 #include "platform/widgets/ChmHelpViewer.h"
@@ -134,6 +135,10 @@ TEST_F(AtScale, SecondaryWindows)
     windows.info->show();
     expectAtOperatorScale(windows.info.get(), "info window");
     windows.info->hide();
+
+    windows.calibration->show();
+    expectAtOperatorScale(windows.calibration.get(), "calibration window");
+    windows.calibration->hide();
 
     NoUrls urls;
     ChmHelpViewer help(urls);

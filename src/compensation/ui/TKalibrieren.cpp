@@ -35,11 +35,6 @@ constexpr int kValueLeft = 630;
 constexpr int kValueWidth = 118;
 constexpr int kRowHeight = 34;
 
-QString millimetres(double value)
-{
-    return formatFixed(value, 3) + QStringLiteral(" mm");
-}
-
 QString factorText(double factor)
 {
     return formatFixed(factor, 2) + QStringLiteral(" µm/m");
@@ -146,16 +141,17 @@ void TKalibrieren::build()
     text("ZeigtText", QStringLiteral("Das Endmaß zeigt damit"), 476);
     EndmassZeigt = value("EndmassZeigt", 476, kControlLeft);
 
-    Hinweis = text("Hinweis", QString(), 508, kTextLeft, 712);
-    Hinweis->setFixedHeight(46);
+    // Up to four lines below the results, above the buttons.
+    Hinweis = text("Hinweis", QString(), 514, kTextLeft, 712);
+    Hinweis->resize(712, 80);
     Hinweis->setWordWrap(true);
     setTextColour(Hinweis, Qt::darkRed);
 
     Uebernehmen = makeButton(this, QStringLiteral("Uebernehmen"), QStringLiteral("Übernehmen"));
-    Uebernehmen->setGeometry(kControlLeft, 560, 150, 34);
+    Uebernehmen->setGeometry(kControlLeft, 600, 150, 34);
     connect(Uebernehmen, &QPushButton::clicked, this, &TKalibrieren::UebernehmenClick);
     Schliessen = makeButton(this, QStringLiteral("Schliessen"), QStringLiteral("Schließen"));
-    Schliessen->setGeometry(kControlLeft + 170, 560, 150, 34);
+    Schliessen->setGeometry(kControlLeft + 170, 600, 150, 34);
     connect(Schliessen, &QPushButton::clicked, this, &TKalibrieren::SchliessenClick);
 }
 
@@ -179,14 +175,14 @@ void TKalibrieren::forgetFaces()
 void TKalibrieren::ErsteFlaecheClick()
 {
     first_ = core_.axis(axis_).scalePosition;
-    ErsteFlaecheWert->setText(millimetres(*first_));
+    ErsteFlaecheWert->setText(calibrationLengthText(*first_));
     showOutcome();
 }
 
 void TKalibrieren::ZweiteFlaecheClick()
 {
     second_ = core_.axis(axis_).scalePosition;
-    ZweiteFlaecheWert->setText(millimetres(*second_));
+    ZweiteFlaecheWert->setText(calibrationLengthText(*second_));
     showOutcome();
 }
 
@@ -210,11 +206,11 @@ void TKalibrieren::showOutcome()
     BisherigerFaktor->setText(QStringLiteral("Bisheriger Faktor: ") + factorText(c.linearFactor));
     const CalibrationOutcome o = outcome();
     if (o.calibration) {
-        GemesseneLaenge->setText(millimetres(o.calibration->measured));
+        GemesseneLaenge->setText(calibrationLengthText(o.calibration->measured));
         NeuerFaktor->setText(factorText(o.calibration->factor));
-        EndmassZeigt->setText(millimetres(o.calibration->gaugeReads));
+        EndmassZeigt->setText(calibrationLengthText(o.calibration->gaugeReads));
     } else {
-        GemesseneLaenge->setText(first_ && second_ ? millimetres(std::fabs(*second_ - *first_)) : kNone);
+        GemesseneLaenge->setText(first_ && second_ ? calibrationLengthText(std::fabs(*second_ - *first_)) : kNone);
         NeuerFaktor->setText(kNone);
         EndmassZeigt->setText(kNone);
     }

@@ -37,7 +37,7 @@ public:
 
     // Design client size on a 1024 x 768 screen.
     static constexpr int kDesignWidth = 760;
-    static constexpr int kDesignHeight = 600;
+    static constexpr int kDesignHeight = 640;
 
     AxisId axis() const { return axis_; }
 

@@ -689,7 +689,7 @@ void TAnzeige_1::buildMenu()
     QAction* keypad = checkItem(settings, "Tastenfeld1", QStringLiteral("Tastenfeld"), false);
     connect(keypad, &QAction::toggled, this, &TAnzeige_1::setKeypad);
     // The scales' linear factors from a gauge block.
-    item(settings, "Kalibrieren1", QStringLiteral("Kalibrieren …"));
+    item(settings, "Kalibrieren1", QStringLiteral("Kalibrieren …"), 2100);
 
     QMenu* work = submenu(MainMenu1, "Bearbeiten", QStringLiteral("Werkzeuge"));
     item(work, "Tooldaten1", QStringLiteral("Tooldaten"), 400);
