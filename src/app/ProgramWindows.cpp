@@ -18,7 +18,8 @@
 
 namespace sorvana {
 
-ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& services) : core_(core)
+ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& services)
+    : core_(core), dialogs_(services.dialogs), holeLog_(services.programFolder)
 {
     main = std::make_unique<TAnzeige_1>(
         core, TAnzeige_1::Services{services.dialogs, services.measure, services.stacking, services.programFolder});
@@ -50,7 +51,7 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     main->setPeers(this);
     main->setTables(&toolTable, &zeroPointTable);
     main->setJournal(&journal);
-    main->setCircleColours(&boltCircle->guide());
+    main->setHoleGuides({&boltCircle->guide()});
     axisSettings->setHost(this);
     portDialog->setHost(this);
     keypad = std::make_unique<KeypadController>(core, [this] { return dialogLook(); });
@@ -72,7 +73,7 @@ ProgramWindows::~ProgramWindows()
     main->setPeers(nullptr);
     main->setTables(nullptr, nullptr);
     main->setJournal(nullptr);
-    main->setCircleColours(nullptr);
+    main->setHoleGuides({});
     // The serial reader ends and the library is released while the windows still exist.
     main->setDeviceSession(nullptr);
     device.reset();
@@ -133,7 +134,7 @@ void ProgramWindows::showRotaryAxis(const AxisPicture& picture)
     if (picture.errorCode != 0)
         bAxis->showError(picture.errorCode);
     else
-        bAxis->showValue(picture.text, picture.colour);
+        bAxis->showValue(picture.text, picture.colour, picture.remaining);
 }
 
 void ProgramWindows::setRotaryReferenceCaption(const QString& caption)
@@ -324,6 +325,23 @@ void ProgramWindows::setToolNumberText(const QString& text)
 bool ProgramWindows::lengthsInInches() const
 {
     return core_.lengthUnit == LengthUnit::Inch;
+}
+
+bool ProgramWindows::distanceToGo() const
+{
+    return core_.distanceToGo;
+}
+
+void ProgramWindows::setDistanceToGo(bool on)
+{
+    core_.distanceToGo = on;
+}
+
+void ProgramWindows::logHole(const HoleRecord& record)
+{
+    // A log that cannot be written says so once; the guide goes on.
+    if (const auto message = holeLog_.append(record))
+        dialogs_.error(*message);
 }
 
 // ---- InfoHost ----------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "app/KeypadController.h"
 #include "boltcircle/BoltCircleHost.h"
+#include "boltcircle/HoleLog.h"
 #include "device/DeviceSession.h"
 #include "device/ui/TSerielle_Schnittstelle_oeffnen.h"
 #include "info/InfoHost.h"
@@ -133,6 +134,9 @@ private:
     void showReadingsRed() override;
     void setToolNumberText(const QString& text) override;
     bool lengthsInInches() const override;
+    bool distanceToGo() const override;
+    void setDistanceToGo(bool on) override;
+    void logHole(const HoleRecord& record) override;
 
     // InfoHost (bringing the main window to the front as for the settings window)
     double deviceVersion() const override;
@@ -140,6 +144,8 @@ private:
     QString connectionStatusText() const override;
 
     ReadoutCore& core_;
+    Dialogs& dialogs_;
+    HoleLog holeLog_;  // "Bohrprotokoll.csv" in the program folder
     DesktopUrlOpener urls_;  // the maker's site opens in the default browser
 };
 

@@ -75,9 +75,12 @@ bool isPresentedErrorCode(double code)
 
 void ReadoutCycle::run()
 {
-    if (circleColours_ != nullptr)
-        circleColours_->update(core_.axis(AxisId::X).centreRelativePosition,
-                               core_.axis(AxisId::Y).centreRelativePosition);
+    // The guides see what the previous cycle showed.
+    const GuideReadings previous{core_.axis(AxisId::X).centreRelativePosition,
+                                 core_.axis(AxisId::Y).centreRelativePosition, core_.axis(AxisId::X).position,
+                                 core_.axis(AxisId::Y).position, core_.axis(AxisId::B).position};
+    for (HoleGuidance* guide : guides_)
+        guide->update(previous);
     takeDeviceValues();
     watchSerialLink();
     decideDevice();
@@ -244,6 +247,11 @@ AxisPicture ReadoutCycle::pictureOf(AxisId axis)
             picture.rotaryErrorFontSize = rotaryErrorFontSize(picture.errorCode);
         } else {
             picture.text = rotaryDisplayStep(core_);
+            // The distance still to go instead of the angle, the shorter way round.
+            if (const auto left = remaining(AxisId::B, r.position, r.position)) {
+                picture.text = formatFixed(*left, core_.settingsOf(AxisId::B).decimals);
+                picture.remaining = true;
+            }
         }
         picture.colour = colourOf(axis);
         return picture;
@@ -254,7 +262,14 @@ AxisPicture ReadoutCycle::pictureOf(AxisId axis)
         picture.errorCode = static_cast<int>(code);
         picture.text = linearErrorText(picture.errorCode);
     } else {
-        picture.text = valueBoxText(linearDisplayStep(core_, axis, adjustmentOf(axis)));
+        const QString& shown = linearDisplayStep(core_, axis, adjustmentOf(axis));
+        // The distance still to go to the current hole instead of the position.
+        if (const auto left = remaining(axis, r.centreRelativePosition, r.position)) {
+            picture.text = valueBoxText(formatLength(*left, core_.lengthUnit, core_.settingsOf(axis).decimals));
+            picture.remaining = true;
+        } else {
+            picture.text = valueBoxText(shown);
+        }
     }
     picture.colour = colourOf(axis);
     return picture;
@@ -285,9 +300,18 @@ ReadingColour ReadoutCycle::colourOf(AxisId axis) const
     // none found, or one that fell silent) they are grey.
     if (!deviceDelivers())
         return ReadingColour::Grey;
-    if (axis != AxisId::Z && circleColours_ != nullptr && circleColours_->green(axis))
-        return ReadingColour::Green;
+    for (const HoleGuidance* guide : guides_)
+        if (axis != AxisId::Z && guide->green(axis))
+            return ReadingColour::Green;
     return ReadingColour::Red;
+}
+
+std::optional<double> ReadoutCycle::remaining(AxisId axis, double centreRelative, double shown) const
+{
+    for (const HoleGuidance* guide : guides_)
+        if (const auto left = guide->remaining(axis, centreRelative, shown))
+            return left;
+    return std::nullopt;
 }
 
 }  // namespace sorvana

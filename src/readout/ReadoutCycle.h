@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace sorvana {
 
@@ -22,9 +23,10 @@ public:
 
     // The device session that fills the device sample (may stay null: nothing is read).
     void setDeviceSource(DeviceSource* device) { device_ = device; }
-    // The selected zero point and the bolt-hole circle's colours, once they exist.
+    // The selected zero point and the hole guides (bolt-hole circle, hole patterns), once
+    // they exist.
     void setZeroPointSource(ZeroPointSource* source) { zeroPoints_ = source; }
-    void setCircleColours(CircleColours* colours) { circleColours_ = colours; }
+    void setHoleGuides(std::vector<HoleGuidance*> guides) { guides_ = std::move(guides); }
 
     void run();
     // The tool compensation and zero point the display step of X, Y or Z applies now.
@@ -48,13 +50,14 @@ private:
     void present();
     AxisPicture pictureOf(AxisId axis);
     ReadingColour colourOf(AxisId axis) const;
+    std::optional<double> remaining(AxisId axis, double centreRelative, double shown) const;
     bool deviceDelivers() const;
 
     ReadoutCore& core_;
     CycleHost& host_;
     DeviceSource* device_ = nullptr;
     ZeroPointSource* zeroPoints_ = nullptr;
-    CircleColours* circleColours_ = nullptr;
+    std::vector<HoleGuidance*> guides_;
     std::function<std::int64_t()> clock_;
     LinkWatch linkWatch_;
     QString liveStatusText_;  // shown again when the box's frames come back

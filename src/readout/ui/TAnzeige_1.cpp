@@ -482,6 +482,12 @@ void TAnzeige_1::paintLinearAxis(AxisId axis, const AxisPicture& picture)
                                                                   : QColor(Qt::red);
     setTextColour(b.valueBox, digits);
     setTextColour(b.letter, picture.colour == ReadingColour::Green ? QColor(Qt::green) : QColor(Qt::red));
+    // "X→": the digits are the distance still to go.
+    const QString letter = core_.settingsOf(axis).name + (picture.remaining ? QStringLiteral("\u2192") : QString());
+    if (b.letter->text() != letter) {
+        b.letter->setText(letter);
+        FormResize();
+    }
     b.valueBox->drawText(picture.text);
 }
 

@@ -104,8 +104,8 @@ public:
     void halveClick(AxisId axis);
     // The journal's message, once, and the note in the status bar while it cannot write.
     void showJournalMessage();
-    // The bolt-hole circle's colours of the X and Y readings.
-    void setCircleColours(CircleColours* colours) { cycle_.setCircleColours(colours); }
+    // The hole guides (bolt-hole circle, hole patterns): colours and distances to go.
+    void setHoleGuides(std::vector<HoleGuidance*> guides) { cycle_.setHoleGuides(std::move(guides)); }
 
     // Tool selection: the recompute of the tool table and the tool number's checks.
     void Tooltabelle();
