@@ -3,6 +3,7 @@
 #include "boltcircle/ui/TTeilkreis.h"
 #include "core/SensorLibrary.h"
 #include "info/ui/TInfo.h"
+#include "output/ui/TDatenausgabe.h"
 #include "readout/AxisOperations.h"
 #include "rotary/ui/TB_Achse_Form.h"
 #include "tools/ui/TTooldaten.h"
@@ -46,6 +47,16 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     QObject::connect(main.get(), &TAnzeige_1::deviceStartDue, main.get(), [this] { device->start(); });
     QObject::connect(main.get(), &TAnzeige_1::deviceShutdownDue, main.get(), [this] { device->close(); });
 
+    // The data output reads its settings at the start and says goodbye to the broker at the
+    // exit; the readout cycle hands it what it showed.
+    dataOutput = std::make_unique<DataOutput>(
+        core, main->settingsFile(),
+        DataOutput::Selections{[this] { return main->toolNumberText(); }, [this] { return main->zeroPointSelectionText(); }});
+    dataOutputWindow = std::make_unique<TDatenausgabe>(*dataOutput, services.dialogs, services.stacking);
+    main->setReadoutObserver(dataOutput.get());
+    QObject::connect(main.get(), &TAnzeige_1::deviceStartDue, main.get(), [this] { dataOutput->start(); });
+    QObject::connect(main.get(), &TAnzeige_1::deviceShutdownDue, main.get(), [this] { dataOutput->stop(); });
+
     main->setPeers(this);
     main->setTables(&toolTable, &zeroPointTable);
     main->setJournal(&journal);
@@ -63,6 +74,9 @@ ProgramWindows::~ProgramWindows()
     main->setTables(nullptr, nullptr);
     main->setJournal(nullptr);
     main->setCircleColours(nullptr);
+    main->setReadoutObserver(nullptr);
+    dataOutputWindow.reset();
+    dataOutput.reset();
     // The serial reader ends and the library is released while the windows still exist.
     main->setDeviceSession(nullptr);
     device.reset();
@@ -96,6 +110,11 @@ void ProgramWindows::showBoltCircleWindow()
 void ProgramWindows::showInfoWindow()
 {
     showInFront(info.get());
+}
+
+void ProgramWindows::showDataOutputWindow()
+{
+    showInFront(dataOutputWindow.get());
 }
 
 AxisSettingsForm& ProgramWindows::axisSettingsForm()

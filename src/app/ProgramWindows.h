@@ -5,6 +5,7 @@
 // the device session, which it starts after the settings are loaded and closes before
 // the windows go.
 
+#include "app/DataOutput.h"
 #include "boltcircle/BoltCircleHost.h"
 #include "device/DeviceSession.h"
 #include "device/ui/TSerielle_Schnittstelle_oeffnen.h"
@@ -28,6 +29,7 @@ class TTooldaten;
 class TTeilkreis;
 class TInfo;
 class TB_Achse_Form;
+class TDatenausgabe;
 
 // What the program is built on: the platform's dialogs, text measuring and window
 // stacking, the program folder, and what the device session needs besides.
@@ -73,6 +75,10 @@ public:
     std::unique_ptr<TSerielle_Schnittstelle_oeffnen> portDialog;
     // The serial box and the USB unit; made after the windows, closed before they go.
     std::unique_ptr<DeviceSession> device;
+    // Measured values to the shop floor: started by the start sequence, stopped by the exit.
+    // The hole log hands its lines to it (HolePublisher).
+    std::unique_ptr<DataOutput> dataOutput;
+    std::unique_ptr<TDatenausgabe> dataOutputWindow;
 
 private:
     // MainWindowPeers
@@ -80,6 +86,7 @@ private:
     void showToolWindow() override;
     void showBoltCircleWindow() override;
     void showInfoWindow() override;
+    void showDataOutputWindow() override;
     AxisSettingsForm& axisSettingsForm() override;
     void offerPorts(const QList<int>& portNumbers) override;
     void showPortDialog() override;

@@ -7,6 +7,7 @@
 #include "readout/AxisDisplay.h"
 #include "readout/CycleHost.h"
 #include "readout/LinkWatch.h"
+#include "readout/ReadoutObserver.h"
 #include "core/ReadoutCore.h"
 
 #include <QString>
@@ -25,6 +26,8 @@ public:
     // The selected zero point and the bolt-hole circle's colours, once they exist.
     void setZeroPointSource(ZeroPointSource* source) { zeroPoints_ = source; }
     void setCircleColours(CircleColours* colours) { circleColours_ = colours; }
+    // Told what every cycle presented (may stay null).
+    void setObserver(ReadoutObserver* observer) { observer_ = observer; }
 
     void run();
     // The tool compensation and zero point the display step of X, Y or Z applies now.
@@ -55,6 +58,7 @@ private:
     DeviceSource* device_ = nullptr;
     ZeroPointSource* zeroPoints_ = nullptr;
     CircleColours* circleColours_ = nullptr;
+    ReadoutObserver* observer_ = nullptr;
     std::function<std::int64_t()> clock_;
     LinkWatch linkWatch_;
     QString liveStatusText_;  // shown again when the box's frames come back

@@ -620,6 +620,8 @@ void TAnzeige_1::buildMenu()
     // X, Y and Z in inches; remembered by "Speichern".
     QAction* inches = checkItem(settings, "Zoll1", QStringLiteral("Zoll"), false);
     connect(inches, &QAction::toggled, this, &TAnzeige_1::setInches);
+    // Where the measured values go to the shop floor (a broker); its own window.
+    item(settings, "Datenausgabe1", QStringLiteral("Datenausgabe …"));
 
     QMenu* work = submenu(MainMenu1, "Bearbeiten", QStringLiteral("Werkzeuge"));
     item(work, "Tooldaten1", QStringLiteral("Tooldaten"), 400);

@@ -104,6 +104,8 @@ public:
     void showJournalMessage();
     // The bolt-hole circle's colours of the X and Y readings.
     void setCircleColours(CircleColours* colours) { cycle_.setCircleColours(colours); }
+    // Told what every readout cycle presented (the data output).
+    void setReadoutObserver(ReadoutObserver* observer) { cycle_.setObserver(observer); }
 
     // Tool selection: the recompute of the tool table and the tool number's checks.
     void Tooltabelle();
@@ -163,6 +165,7 @@ public:
     void NullpunktdatentabellenClick();
     void teilkreiClick();
     void Info1Click();
+    void DatenausgabeClick();  // "Einstellungen → Datenausgabe …"
     // Circle-centre zeroing, run by the bolt-hole circle.
     void Teilapparat_NullenxClick();
     void Teilapparat_NullenyClick();
