@@ -25,8 +25,8 @@ struct OutputLimits {
     std::chrono::milliseconds longestPause{30000};    // the pauses double up to this
     std::chrono::milliseconds answerWait{10000};      // for the broker's answer to the connect
     std::chrono::milliseconds positionInterval{100};  // at most ten positions a second
-    std::chrono::milliseconds goodbyeBound{600};      // "offline" and disconnect at a stop
-    std::chrono::milliseconds stopBound{1000};        // the window thread waits no longer
+    std::chrono::milliseconds goodbyeBound{300};      // "offline" and disconnect at a stop
+    std::chrono::milliseconds stopBound{500};        // the window thread waits no longer
 };
 
 class MqttOutput : public HolePublisher {
