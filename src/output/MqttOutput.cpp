@@ -263,6 +263,9 @@ private:
         const auto now = Clock::now();
         if (lastSentAt_ && now - *lastSentAt_ < limits_.positionInterval)
             return;  // the newest waits for its turn
+        // A broker that takes less than is sent: nothing piles up in the library, the newest waits.
+        if (mosquitto_want_write(mosq))
+            return;
         const QByteArray json
             = positionJson(*pendingPosition_, config_.machine, localOffsetFromUtc(pendingPosition_->shownAtMs));
         if (mosquitto_publish(mosq, nullptr, positionTopic_.constData(), int(json.size()), json.constData(), 0, false)

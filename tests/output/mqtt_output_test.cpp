@@ -241,7 +241,16 @@ TEST_F(DataOutputFixture, HoleLogLinesArriveWithQos1)
 
 TEST(HoleQueue, KeepsLinesUpToItsBoundWhileNoBrokerAnswersAndCountsTheRest)
 {
-    test::MqttBroker broker;  // not started yet
+    // The subscriber's session outlives the broker's stop, so it gets what is sent the moment
+    // the broker is back, before the subscriber itself is.
+    test::MqttBroker::Options keeping;
+    keeping.persistent = true;
+    test::MqttBroker broker(keeping);
+    ASSERT_TRUE(broker.start());
+    test::MqttSubscriber subscriber(broker.port(), "sorvana/M/bohrung", {}, {}, "hole-watcher");
+    ASSERT_TRUE(subscriber.waitSubscribed());
+    broker.stop();
+
     OutputLimits limits;
     limits.holeQueueBound = 3;
     MqttOutput output(limits);
@@ -253,8 +262,6 @@ TEST(HoleQueue, KeepsLinesUpToItsBoundWhileNoBrokerAnswersAndCountsTheRest)
                     .endsWith(QStringLiteral("\n2 Zeilen des Bohrprotokolls verworfen (Warteschlange voll)")));
 
     ASSERT_TRUE(broker.start());
-    test::MqttSubscriber subscriber(broker.port(), "sorvana/M/bohrung");
-    ASSERT_TRUE(subscriber.waitSubscribed());
     ASSERT_TRUE(subscriber.waitFor("sorvana/M/bohrung", [](const Message& m) { return json(m)["bohrung"].toInt() == 3; }, 40000))
         << qPrintable(outputStatusText(output.status(), outputClockMs()));
     QList<int> numbers;
@@ -269,9 +276,15 @@ TEST(HoleQueue, KeepsLinesUpToItsBoundWhileNoBrokerAnswersAndCountsTheRest)
 
 TEST_F(DataOutputFixture, BrokerRestartedWhileFramesFlowMessagesResumeAndTheReadoutGoesOn)
 {
-    test::MqttSubscriber subscriber(broker.port(), "sorvana/#");
+    // The broker keeps the subscriber's session across its restart, so the hole-log line
+    // sent before the subscriber is back reaches it as well.
+    test::MqttBroker::Options keeping;
+    keeping.persistent = true;
+    test::MqttBroker restarted(keeping);
+    ASSERT_TRUE(restarted.start());
+    test::MqttSubscriber subscriber(restarted.port(), "sorvana/#", {}, {}, "watcher");
     ASSERT_TRUE(subscriber.waitSubscribed());
-    configure(outputTo(broker.address()));
+    configure(outputTo(restarted.address()));
     windows.dataOutput->start();
     ASSERT_TRUE(showsState(QStringLiteral("verbunden")));
     deviceDelivers();
@@ -301,13 +314,13 @@ TEST_F(DataOutputFixture, BrokerRestartedWhileFramesFlowMessagesResumeAndTheRead
     };
     ASSERT_TRUE(runCycles(arrivedAbove(20), 20000)) << "positions do not flow";
 
-    broker.kill();
+    restarted.stop();
     ASSERT_TRUE(runCycles([&] { return shownState().startsWith(QStringLiteral("keine Verbindung – neuer Versuch in")); }, 20000))
         << qPrintable(shownState());
     windows.dataOutput->publishHole(hole(7));  // while no broker is there
-    runCycles([] { return false; }, 500);
+    runCycles([] { return false; }, 2500);     // through a failed attempt
     const int beforeRestart = x;
-    ASSERT_TRUE(broker.start());
+    ASSERT_TRUE(restarted.start());
     ASSERT_TRUE(subscriber.waitSubscribed());
     ASSERT_TRUE(runCycles(arrivedAbove(beforeRestart), 60000)) << "positions did not resume: " << qPrintable(shownState());
     EXPECT_TRUE(subscriber.waitFor("sorvana/Fräse 1/bohrung", [](const Message& m) { return json(m)["bohrung"].toInt() == 7; }))

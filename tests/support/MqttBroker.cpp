@@ -92,7 +92,8 @@ MqttBroker::MqttBroker(const Options& options) : options_(options)
         tlsPort_ = freeLocalPort();
     QStringList conf{QStringLiteral("per_listener_settings false"),
                      QStringLiteral("allow_anonymous %1").arg(options_.anonymous ? "true" : "false"),
-                     QStringLiteral("persistence false"),
+                     options_.persistent ? QStringLiteral("persistence true\npersistence_location %1/").arg(dir_.path())
+                                         : QStringLiteral("persistence false"),
                      QStringLiteral("log_dest file %1").arg(dir_.filePath(QStringLiteral("broker.log"))),
                      QStringLiteral("log_type all"),
                      // Started as root (CI), it would drop to the user "mosquitto", who cannot
@@ -151,6 +152,17 @@ void MqttBroker::kill()
     pid_ = -1;
 }
 
+void MqttBroker::stop()
+{
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+}
+
 QString MqttBroker::address() const
 {
     return QStringLiteral("127.0.0.1:%1").arg(port_);
@@ -174,12 +186,14 @@ int MqttBroker::clientConnections() const
 
 // ---- subscriber -----------------------------------------------------------------------
 
-MqttSubscriber::MqttSubscriber(int port, const QByteArray& topicFilter, const QString& user, const QString& password)
+MqttSubscriber::MqttSubscriber(int port, const QByteArray& topicFilter, const QString& user, const QString& password,
+                               const QByteArray& sessionId)
     : filter_(topicFilter)
 {
     initialiseLibrary();
-    mosq_ = mosquitto_new(nullptr, true, this);
+    mosq_ = mosquitto_new(sessionId.isEmpty() ? nullptr : sessionId.constData(), sessionId.isEmpty(), this);
     mosquitto_connect_callback_set(mosq_, &MqttSubscriber::onConnect);
+    mosquitto_disconnect_callback_set(mosq_, &MqttSubscriber::onDisconnect);
     mosquitto_subscribe_callback_set(mosq_, &MqttSubscriber::onSubscribe);
     mosquitto_message_callback_set(mosq_, &MqttSubscriber::onMessage);
     if (!user.isEmpty())
@@ -208,6 +222,13 @@ void MqttSubscriber::onSubscribe(mosquitto*, void* obj, int, int, const int*)
     auto* self = static_cast<MqttSubscriber*>(obj);
     std::lock_guard lock(self->mutex_);
     self->subscribed_ = true;
+}
+
+void MqttSubscriber::onDisconnect(mosquitto*, void* obj, int)
+{
+    auto* self = static_cast<MqttSubscriber*>(obj);
+    std::lock_guard lock(self->mutex_);
+    self->subscribed_ = false;
 }
 
 void MqttSubscriber::onMessage(mosquitto*, void* obj, const mosquitto_message* m)

@@ -32,6 +32,8 @@ public:
         QString tlsCertFile;
         QString tlsKeyFile;
         QString tlsCaFile;
+        // Sessions and queued messages kept across a stop() and start() (not across kill()).
+        bool persistent = false;
     };
     MqttBroker();
     explicit MqttBroker(const Options& options);
@@ -43,6 +45,8 @@ public:
     bool start();
     // Ends it with SIGKILL, as a crash or a pulled cable would: no goodbye to its clients.
     void kill();
+    // Ends it with SIGTERM: it closes the connections and saves what it keeps (persistent).
+    void stop();
     bool running() const { return pid_ > 0; }
 
     int port() const { return port_; }
@@ -70,13 +74,16 @@ public:
         bool retained = false;
         int qos = 0;
     };
-    // Subscribes to `topicFilter` on the broker's plain listener.
-    MqttSubscriber(int port, const QByteArray& topicFilter, const QString& user = {}, const QString& password = {});
+    // Subscribes to `topicFilter` (QoS 1) on the broker's plain listener. With a `sessionId`
+    // the session is kept by the broker while the subscriber is away (clean session off).
+    MqttSubscriber(int port, const QByteArray& topicFilter, const QString& user = {}, const QString& password = {},
+                   const QByteArray& sessionId = {});
     ~MqttSubscriber();
     MqttSubscriber(const MqttSubscriber&) = delete;
     MqttSubscriber& operator=(const MqttSubscriber&) = delete;
 
-    // Waits (serving the window thread) until the subscription stands.
+    // Waits (serving the window thread) until the subscription stands (again, after the
+    // broker was away).
     bool waitSubscribed(int timeoutMs = 10000);
     QList<Message> messages() const;
     QList<Message> messagesOn(const QByteArray& topic) const;
@@ -88,6 +95,7 @@ public:
 private:
     static void onConnect(mosquitto*, void*, int);
     static void onSubscribe(mosquitto*, void*, int, int, const int*);
+    static void onDisconnect(mosquitto*, void*, int);
     static void onMessage(mosquitto*, void*, const mosquitto_message*);
 
     mosquitto* mosq_ = nullptr;
