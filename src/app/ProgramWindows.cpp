@@ -3,6 +3,7 @@
 #include "boltcircle/ui/TTeilkreis.h"
 #include "core/SensorLibrary.h"
 #include "info/ui/TInfo.h"
+#include "output/ui/TDatenausgabe.h"
 #include "readout/AxisOperations.h"
 #include "rotary/ui/TB_Achse_Form.h"
 #include "tools/ui/TTooldaten.h"
@@ -48,6 +49,16 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     QObject::connect(main.get(), &TAnzeige_1::deviceStartDue, main.get(), [this] { device->start(); });
     QObject::connect(main.get(), &TAnzeige_1::deviceShutdownDue, main.get(), [this] { device->close(); });
 
+    // The data output reads its settings at the start and says goodbye to the broker at the
+    // exit; the readout cycle hands it what it showed.
+    dataOutput = std::make_unique<DataOutput>(
+        core, main->settingsFile(),
+        DataOutput::Selections{[this] { return main->toolNumberText(); }, [this] { return main->zeroPointSelectionText(); }});
+    dataOutputWindow = std::make_unique<TDatenausgabe>(*dataOutput, services.dialogs, services.stacking);
+    main->setReadoutObserver(dataOutput.get());
+    QObject::connect(main.get(), &TAnzeige_1::deviceStartDue, main.get(), [this] { dataOutput->start(); });
+    QObject::connect(main.get(), &TAnzeige_1::deviceShutdownDue, main.get(), [this] { dataOutput->stop(); });
+
     main->setPeers(this);
     main->setTables(&toolTable, &zeroPointTable);
     main->setJournal(&journal);
@@ -74,6 +85,9 @@ ProgramWindows::~ProgramWindows()
     main->setTables(nullptr, nullptr);
     main->setJournal(nullptr);
     main->setHoleGuides({});
+    main->setReadoutObserver(nullptr);
+    dataOutputWindow.reset();
+    dataOutput.reset();
     // The serial reader ends and the library is released while the windows still exist.
     main->setDeviceSession(nullptr);
     device.reset();
@@ -107,6 +121,11 @@ void ProgramWindows::showBoltCircleWindow()
 void ProgramWindows::showInfoWindow()
 {
     showInFront(info.get());
+}
+
+void ProgramWindows::showDataOutputWindow()
+{
+    showInFront(dataOutputWindow.get());
 }
 
 AxisSettingsForm& ProgramWindows::axisSettingsForm()
@@ -339,9 +358,12 @@ void ProgramWindows::setDistanceToGo(bool on)
 
 void ProgramWindows::logHole(const HoleRecord& record)
 {
-    // A log that cannot be written says so once; the guide goes on.
+    // A log that cannot be written says so once; the guide goes on. The line also goes to
+    // the shop floor when a broker is set.
     if (const auto message = holeLog_.append(record))
         dialogs_.error(*message);
+    if (dataOutput)
+        dataOutput->publishHole(record);
 }
 
 // ---- InfoHost ----------------------------------------------------------------------------

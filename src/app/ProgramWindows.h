@@ -6,6 +6,7 @@
 // the windows go.
 
 #include "app/KeypadController.h"
+#include "app/DataOutput.h"
 #include "boltcircle/BoltCircleHost.h"
 #include "boltcircle/HoleLog.h"
 #include "device/DeviceSession.h"
@@ -30,6 +31,7 @@ class TTooldaten;
 class TTeilkreis;
 class TInfo;
 class TB_Achse_Form;
+class TDatenausgabe;
 
 // What the program is built on: the platform's dialogs, text measuring and window
 // stacking, the program folder, and what the device session needs besides.
@@ -79,6 +81,10 @@ public:
     std::unique_ptr<DeviceSession> device;
     // The on-screen keypad for every number entry while "Tastenfeld" is checked.
     std::unique_ptr<KeypadController> keypad;
+    // Measured values to the shop floor: started by the start sequence, stopped by the exit.
+    // The hole log hands its lines to it (HolePublisher).
+    std::unique_ptr<DataOutput> dataOutput;
+    std::unique_ptr<TDatenausgabe> dataOutputWindow;
 
 private:
     // MainWindowPeers
@@ -86,6 +92,7 @@ private:
     void showToolWindow() override;
     void showBoltCircleWindow() override;
     void showInfoWindow() override;
+    void showDataOutputWindow() override;
     AxisSettingsForm& axisSettingsForm() override;
     void offerPorts(const QList<int>& portNumbers) override;
     void showPortDialog() override;

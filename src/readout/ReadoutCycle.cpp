@@ -226,8 +226,17 @@ void ReadoutCycle::applyReferences()
 
 void ReadoutCycle::present()
 {
-    for (AxisId a : kAllAxes)
-        host_.showAxis(a, pictureOf(a));
+    if (observer_ == nullptr) {
+        for (AxisId a : kAllAxes)
+            host_.showAxis(a, pictureOf(a));
+        return;
+    }
+    std::array<AxisPicture, 4> pictures;
+    for (AxisId a : kAllAxes) {
+        pictures[channelOf(a)] = pictureOf(a);
+        host_.showAxis(a, pictures[channelOf(a)]);
+    }
+    observer_->presented(pictures, deviceDelivers());
 }
 
 AxisPicture ReadoutCycle::pictureOf(AxisId axis)

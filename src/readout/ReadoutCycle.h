@@ -7,6 +7,7 @@
 #include "readout/AxisDisplay.h"
 #include "readout/CycleHost.h"
 #include "readout/LinkWatch.h"
+#include "readout/ReadoutObserver.h"
 #include "core/ReadoutCore.h"
 
 #include <QString>
@@ -27,6 +28,8 @@ public:
     // they exist.
     void setZeroPointSource(ZeroPointSource* source) { zeroPoints_ = source; }
     void setHoleGuides(std::vector<HoleGuidance*> guides) { guides_ = std::move(guides); }
+    // Told what every cycle presented (may stay null).
+    void setObserver(ReadoutObserver* observer) { observer_ = observer; }
 
     void run();
     // The tool compensation and zero point the display step of X, Y or Z applies now.
@@ -58,6 +61,7 @@ private:
     DeviceSource* device_ = nullptr;
     ZeroPointSource* zeroPoints_ = nullptr;
     std::vector<HoleGuidance*> guides_;
+    ReadoutObserver* observer_ = nullptr;
     std::function<std::int64_t()> clock_;
     LinkWatch linkWatch_;
     QString liveStatusText_;  // shown again when the box's frames come back

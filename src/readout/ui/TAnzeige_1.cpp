@@ -649,6 +649,8 @@ void TAnzeige_1::buildMenu()
     // Number entries take the on-screen keypad; remembered by "Speichern".
     QAction* keypad = checkItem(settings, "Tastenfeld1", QStringLiteral("Tastenfeld"), false);
     connect(keypad, &QAction::toggled, this, &TAnzeige_1::setKeypad);
+    // Where the measured values go to the shop floor (a broker); its own window.
+    item(settings, "Datenausgabe1", QStringLiteral("Datenausgabe …"));
 
     QMenu* work = submenu(MainMenu1, "Bearbeiten", QStringLiteral("Werkzeuge"));
     item(work, "Tooldaten1", QStringLiteral("Tooldaten"), 400);

@@ -106,6 +106,8 @@ public:
     void showJournalMessage();
     // The hole guides (bolt-hole circle, hole patterns): colours and distances to go.
     void setHoleGuides(std::vector<HoleGuidance*> guides) { cycle_.setHoleGuides(std::move(guides)); }
+    // Told what every readout cycle presented (the data output).
+    void setReadoutObserver(ReadoutObserver* observer) { cycle_.setObserver(observer); }
 
     // Tool selection: the recompute of the tool table and the tool number's checks.
     void Tooltabelle();
@@ -165,6 +167,7 @@ public:
     void NullpunktdatentabellenClick();
     void teilkreiClick();
     void Info1Click();
+    void DatenausgabeClick();  // "Einstellungen → Datenausgabe …"
     // Circle-centre zeroing, run by the bolt-hole circle.
     void Teilapparat_NullenxClick();
     void Teilapparat_NullenyClick();

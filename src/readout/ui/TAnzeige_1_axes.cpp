@@ -206,6 +206,11 @@ void TAnzeige_1::Info1Click()
     showTableWindow(&MainWindowPeers::showInfoWindow);
 }
 
+void TAnzeige_1::DatenausgabeClick()
+{
+    showTableWindow(&MainWindowPeers::showDataOutputWindow);
+}
+
 // ---- wiring -------------------------------------------------------------------------
 
 void TAnzeige_1::connectAxisControls()
@@ -263,6 +268,7 @@ void TAnzeige_1::connectMenu()
         {"Nullpunktdaten1", &TAnzeige_1::NullpunktdatentabellenClick},
         {"Teilkreis1", &TAnzeige_1::teilkreiClick},
         {"Info1", &TAnzeige_1::Info1Click},
+        {"Datenausgabe1", &TAnzeige_1::DatenausgabeClick},
     };
     for (const Command& c : commands)
         connect(action(c.item), &QAction::triggered, this, c.handler);
