@@ -8,6 +8,7 @@
 #include "boltcircle/ui/TTeilkreis.h"
 #include "core/ReadoutCore.h"
 #include "info/ui/TInfo.h"
+#include "output/ui/TDatenausgabe.h"
 #include "platform/widgets/ChmHelpViewer.h"
 #include "platform/widgets/QtDialogs.h"
 #include "rotary/ui/TB_Achse_Form.h"
@@ -134,6 +135,10 @@ TEST_F(AtScale, SecondaryWindows)
     windows.info->show();
     expectAtOperatorScale(windows.info.get(), "info window");
     windows.info->hide();
+
+    windows.dataOutputWindow->show();
+    expectAtOperatorScale(windows.dataOutputWindow.get(), "data output window");
+    windows.dataOutputWindow->hide();
 
     NoUrls urls;
     ChmHelpViewer help(urls);

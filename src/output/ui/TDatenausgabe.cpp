@@ -6,6 +6,9 @@
 #include "platform/WindowStacking.h"
 
 #include <QCheckBox>
+#include "platform/widgets/OperatorScale.h"
+#include "ui/WidgetLook.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,6 +81,9 @@ TDatenausgabe::TDatenausgabe(DataOutputHost& host, Dialogs& dialogs, WindowStack
     connect(Maschine, &QLineEdit::textChanged, this, &TDatenausgabe::showTopics);
     connect(TLS, &QCheckBox::toggled, CA_Datei, &QWidget::setEnabled);
     loadFields();
+    // Read and hit at arm's length like every window of the program.
+    setFont(controlFont(10));
+    scaleDesign(this, QSize(560, 360), operatorScale(this));
 }
 
 void TDatenausgabe::loadFields()
