@@ -1,6 +1,8 @@
 #include "app/ProgramWindows.h"
 
+#include "boltcircle/ui/TLochbild.h"
 #include "boltcircle/ui/TTeilkreis.h"
+#include "core/NumberText.h"
 #include "core/SensorLibrary.h"
 #include "info/ui/TInfo.h"
 #include "output/ui/TDatenausgabe.h"
@@ -62,7 +64,8 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     main->setPeers(this);
     main->setTables(&toolTable, &zeroPointTable);
     main->setJournal(&journal);
-    main->setHoleGuides({&boltCircle->guide()});
+    holePatterns = std::make_unique<TLochbild>(services.dialogs, circleHost);
+    main->setHoleGuides({&boltCircle->guide(), &holePatterns->guide()});
     axisSettings->setHost(this);
     portDialog->setHost(this);
     keypad = std::make_unique<KeypadController>(core, [this] { return dialogLook(); });
@@ -116,6 +119,11 @@ void ProgramWindows::showToolWindow()
 void ProgramWindows::showBoltCircleWindow()
 {
     showInFront(boltCircle.get());
+}
+
+void ProgramWindows::showHolePatternWindow()
+{
+    showInFront(holePatterns.get());
 }
 
 void ProgramWindows::showInfoWindow()
@@ -354,6 +362,17 @@ bool ProgramWindows::distanceToGo() const
 void ProgramWindows::setDistanceToGo(bool on)
 {
     core_.distanceToGo = on;
+}
+
+bool ProgramWindows::rotaryAxisShown() const
+{
+    return core_.bAxisWindowOn;
+}
+
+int ProgramWindows::shownDecimals(AxisId axis) const
+{
+    const double setting = core_.settingsOf(axis).decimals;
+    return axis == AxisId::B ? decimalsCount(setting) : sorvana::shownDecimals(core_.lengthUnit, setting);
 }
 
 void ProgramWindows::logHole(const HoleRecord& record)

@@ -29,6 +29,7 @@ namespace sorvana {
 class TNullpunktdaten;
 class TTooldaten;
 class TTeilkreis;
+class TLochbild;
 class TInfo;
 class TB_Achse_Form;
 class TDatenausgabe;
@@ -74,6 +75,8 @@ public:
     std::unique_ptr<TReferenzpunktverschiebungform> axisSettings;
     std::unique_ptr<TTooldaten> tools;
     std::unique_ptr<TTeilkreis> boltCircle;
+    // Rows and grids of holes and the divisions of B ("Lochbild", added after the others).
+    std::unique_ptr<TLochbild> holePatterns;
     std::unique_ptr<TInfo> info;
     std::unique_ptr<TB_Achse_Form> bAxis;
     std::unique_ptr<TSerielle_Schnittstelle_oeffnen> portDialog;
@@ -91,6 +94,7 @@ private:
     void showZeroPointWindow() override;
     void showToolWindow() override;
     void showBoltCircleWindow() override;
+    void showHolePatternWindow() override;
     void showInfoWindow() override;
     void showDataOutputWindow() override;
     AxisSettingsForm& axisSettingsForm() override;
@@ -144,6 +148,8 @@ private:
     bool distanceToGo() const override;
     void setDistanceToGo(bool on) override;
     void logHole(const HoleRecord& record) override;
+    bool rotaryAxisShown() const override;
+    int shownDecimals(AxisId axis) const override;
 
     // InfoHost (bringing the main window to the front as for the settings window)
     double deviceVersion() const override;

@@ -33,6 +33,10 @@ public:
     virtual void setDistanceToGo(bool on) = 0;
     // A hole done: one line of the hole log.
     virtual void logHole(const HoleRecord& record) = 0;
+    // The rotary axis B is shown (its divisions can be guided).
+    virtual bool rotaryAxisShown() const = 0;
+    // Decimals the axis's digits show (inches one more; B its own).
+    virtual int shownDecimals(AxisId axis) const = 0;
     virtual void showMainWindow() = 0;
 };
 

@@ -46,6 +46,8 @@ public:
     bool distanceToGo() const override { return remaining; }
     void setDistanceToGo(bool on) override { remaining = on; }
     void logHole(const HoleRecord& record) override { holes.push_back(record); }
+    bool rotaryAxisShown() const override { return true; }
+    int shownDecimals(AxisId) const override { return 3; }
 
     bool compensationOn = false;
     bool inches = false;

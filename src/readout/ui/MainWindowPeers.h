@@ -24,6 +24,7 @@ public:
     virtual void showZeroPointWindow() = 0;
     virtual void showToolWindow() = 0;
     virtual void showBoltCircleWindow() = 0;
+    virtual void showHolePatternWindow() = 0;
     virtual void showInfoWindow() = 0;
     virtual void showDataOutputWindow() = 0;
     virtual AxisSettingsForm& axisSettingsForm() = 0;

@@ -656,6 +656,8 @@ void TAnzeige_1::buildMenu()
     item(work, "Tooldaten1", QStringLiteral("Tooldaten"), 400);
     item(work, "Nullpunktdaten1", QStringLiteral("Nullpunktdaten"), 600);
     item(work, "Teilkreis1", QStringLiteral("Teilkreis"), 800);
+    // Rows and grids of holes and the divisions of B.
+    item(work, "Lochbild1", QStringLiteral("Lochbild"), 800);
 
     QMenu* info = submenu(MainMenu1, "Info2", QStringLiteral("    Info"), 1400);
     item(info, "Hilfe1", QStringLiteral("Hilfe"))->setShortcut(QKeySequence(Qt::Key_F1));

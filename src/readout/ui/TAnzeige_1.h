@@ -166,6 +166,7 @@ public:
     void tooldatentabellenClick();
     void NullpunktdatentabellenClick();
     void teilkreiClick();
+    void LochbildClick();
     void Info1Click();
     void DatenausgabeClick();  // "Einstellungen → Datenausgabe …"
     // Circle-centre zeroing, run by the bolt-hole circle.

@@ -201,6 +201,12 @@ void TAnzeige_1::teilkreiClick()
     showTableWindow(&MainWindowPeers::showBoltCircleWindow);
 }
 
+void TAnzeige_1::LochbildClick()
+{
+    blocks_[0].clear->setFocus();
+    showTableWindow(&MainWindowPeers::showHolePatternWindow);
+}
+
 void TAnzeige_1::Info1Click()
 {
     showTableWindow(&MainWindowPeers::showInfoWindow);
@@ -267,6 +273,7 @@ void TAnzeige_1::connectMenu()
         {"Tooldaten1", &TAnzeige_1::tooldatentabellenClick},
         {"Nullpunktdaten1", &TAnzeige_1::NullpunktdatentabellenClick},
         {"Teilkreis1", &TAnzeige_1::teilkreiClick},
+        {"Lochbild1", &TAnzeige_1::LochbildClick},
         {"Info1", &TAnzeige_1::Info1Click},
         {"Datenausgabe1", &TAnzeige_1::DatenausgabeClick},
     };
