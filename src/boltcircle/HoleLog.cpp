@@ -14,6 +14,16 @@ namespace {
 
 const QLocale kGerman(QLocale::German, QLocale::Germany);
 
+bool endsWithLineBreak(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
+        return true;
+    f.seek(f.size() - 1);
+    char last = 0;
+    return f.getChar(&last) && last == '\n';
+}
+
 QString number(double value, int decimals)
 {
     return formatFixed(value, decimals, kGerman);
@@ -60,6 +70,9 @@ bool HoleLog::write(const HoleRecord& record)
     if (!file.open(path_))
         return false;
     if (file.size() == 0 && !file.append(headerLine()))
+        return false;
+    // A line cut off by a crash is ended first, so the new line stands on its own.
+    if (file.size() > 0 && !endsWithLineBreak(path_) && !file.append("\r\n"))
         return false;
     return file.append(line(record));
 }

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -122,16 +123,24 @@ TLochbild::TLochbild(Dialogs& dialogs, BoltCircleHost& host, QWidget* parent)
     auto target = [&](const char* name) {
         auto* l = makeLabel(this, QString::fromLatin1(name), QString(), targetFont, Qt::black);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(150);
+        l->setMinimumWidth(110);
         targets->addWidget(l);
         return l;
     };
-    targets->addWidget(makeLabel(this, QStringLiteral("Label_ZielX"), QStringLiteral("X"), targetFont, Qt::black));
+    auto letter = [&](const char* name, const QString& text, std::vector<QWidget*>& group) {
+        QLabel* l = makeLabel(this, QString::fromLatin1(name), text, targetFont, Qt::black);
+        targets->addWidget(l);
+        group.push_back(l);
+    };
+    letter("Label_ZielX", QStringLiteral("X"), rowInputs_);
     ZielX = target("ZielX");
-    targets->addWidget(makeLabel(this, QStringLiteral("Label_ZielY"), QStringLiteral("Y"), targetFont, Qt::black));
+    rowInputs_.push_back(ZielX);
+    letter("Label_ZielY", QStringLiteral("Y"), rowInputs_);
     ZielY = target("ZielY");
-    targets->addWidget(makeLabel(this, QStringLiteral("Label_ZielB"), QStringLiteral("B"), targetFont, Qt::black));
+    rowInputs_.push_back(ZielY);
+    letter("Label_ZielB", QStringLiteral("B"), divisionInputs_);
     ZielB = target("ZielB");
+    divisionInputs_.push_back(ZielB);
     column->addLayout(targets);
 
     auto* lower = new QHBoxLayout;
@@ -169,7 +178,7 @@ TLochbild::TLochbild(Dialogs& dialogs, BoltCircleHost& host, QWidget* parent)
     Weiter->hide();
     showTargets();
     drawPicture();
-    scaleDesign(this, QSize(520, 600), operatorScale(this));
+    scaleDesign(this, QSize(400, 560), operatorScale(this));
 }
 
 TLochbild::Pattern TLochbild::pattern() const
@@ -389,6 +398,15 @@ void TLochbild::changeEvent(QEvent* event)
 void TLochbild::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Top right of the screen, as the bolt-hole circle: the digits stay in sight.
+    if (!placed_) {
+        placed_ = true;
+        if (const QScreen* s = screen()) {
+            const QRect area = s->availableGeometry();
+            const int frameExtra = frameGeometry().width() - width();
+            move(area.right() + 1 - 10 - width() - frameExtra, area.top() + 10);
+        }
+    }
     followActivation();
 }
 

@@ -55,6 +55,7 @@ private:
     BoltCircleHost& host_;
     HoleGuide guide_;
     QImage picture_;
+    bool placed_ = false;
 
     QRadioButton* Lochreihe = nullptr;
     QRadioButton* Lochfeld = nullptr;
