@@ -59,13 +59,13 @@ void HoleGuide::showCurrentTarget()
         showTargets(t->xText, t->yText, t->bText);
 }
 
-void HoleGuide::update(const GuideReadings& previous)
+void HoleGuide::update(const GuideReadings& readings)
 {
-    last_ = previous;
+    last_ = readings;
     if (!active_)
         shown_ = {};
     else if (coloursWanted())
-        shown_ = colours(previous);
+        shown_ = colours(readings);
 }
 
 bool HoleGuide::green(AxisId axis) const

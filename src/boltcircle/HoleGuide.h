@@ -39,7 +39,7 @@ public:
 
     // HoleGuidance, for the readout cycle: while the window is active and its tolerance is
     // not being edited, the rule colours the readings; they are red once it is left.
-    void update(const GuideReadings& previous) override;
+    void update(const GuideReadings& readings) override;
     bool green(AxisId axis) const override;
     std::optional<double> remaining(AxisId axis, double centreRelative, double shown) const override;
     // The readings back to red at once (the run ends or its window is left).

@@ -125,8 +125,7 @@ public:
     virtual double zeroPointShift(AxisId axis) = 0;
 };
 
-// What a hole guide is told at the start of every cycle: the readings the previous
-// cycle showed (lengths in mm, B in degrees), X and Y also relative to the circle centre.
+// What a hole guide is told in every cycle: the readings this cycle shows (lengths in mm, B in degrees), X and Y also relative to the circle centre.
 struct GuideReadings {
     double xCentre = 0;
     double yCentre = 0;
@@ -141,7 +140,7 @@ struct GuideReadings {
 class HoleGuidance {
 public:
     virtual ~HoleGuidance() = default;
-    virtual void update(const GuideReadings& previous) = 0;
+    virtual void update(const GuideReadings& readings) = 0;
     virtual bool green(AxisId axis) const = 0;
     // Reading less target (B the shorter way round, -180..180) while a run is under way
     // with distance-to-go on; none otherwise. `centreRelative` is X's or Y's reading

@@ -75,12 +75,6 @@ bool isPresentedErrorCode(double code)
 
 void ReadoutCycle::run()
 {
-    // The guides see what the previous cycle showed.
-    const GuideReadings previous{core_.axis(AxisId::X).centreRelativePosition,
-                                 core_.axis(AxisId::Y).centreRelativePosition, core_.axis(AxisId::X).position,
-                                 core_.axis(AxisId::Y).position, core_.axis(AxisId::B).position};
-    for (HoleGuidance* guide : guides_)
-        guide->update(previous);
     takeDeviceValues();
     watchSerialLink();
     decideDevice();
@@ -226,17 +220,23 @@ void ReadoutCycle::applyReferences()
 
 void ReadoutCycle::present()
 {
-    if (observer_ == nullptr) {
-        for (AxisId a : kAllAxes)
-            host_.showAxis(a, pictureOf(a));
-        return;
-    }
     std::array<AxisPicture, 4> pictures;
-    for (AxisId a : kAllAxes) {
+    for (AxisId a : kAllAxes)
         pictures[channelOf(a)] = pictureOf(a);
-        host_.showAxis(a, pictures[channelOf(a)]);
+    // The guides judge the positions this cycle shows, so colour, distance to go and a hole
+    // logged with "Weiter" agree with the digits on the screen.
+    const GuideReadings readings{core_.axis(AxisId::X).centreRelativePosition,
+                                 core_.axis(AxisId::Y).centreRelativePosition, core_.axis(AxisId::X).position,
+                                 core_.axis(AxisId::Y).position, core_.axis(AxisId::B).position};
+    for (HoleGuidance* guide : guides_)
+        guide->update(readings);
+    for (AxisId a : kAllAxes) {
+        AxisPicture& picture = pictures[channelOf(a)];
+        guidePicture(a, picture);
+        host_.showAxis(a, picture);
     }
-    observer_->presented(pictures, deviceDelivers());
+    if (observer_ != nullptr)
+        observer_->presented(pictures, deviceDelivers());
 }
 
 AxisPicture ReadoutCycle::pictureOf(AxisId axis)
@@ -256,13 +256,7 @@ AxisPicture ReadoutCycle::pictureOf(AxisId axis)
             picture.rotaryErrorFontSize = rotaryErrorFontSize(picture.errorCode);
         } else {
             picture.text = rotaryDisplayStep(core_);
-            // The distance still to go instead of the angle, the shorter way round.
-            if (const auto left = remaining(AxisId::B, r.position, r.position)) {
-                picture.text = formatFixed(*left, core_.settingsOf(AxisId::B).decimals);
-                picture.remaining = true;
-            }
         }
-        picture.colour = colourOf(axis);
         return picture;
     }
     picture.errorLayoutChanged = r.errorShown != error;
@@ -271,17 +265,26 @@ AxisPicture ReadoutCycle::pictureOf(AxisId axis)
         picture.errorCode = static_cast<int>(code);
         picture.text = linearErrorText(picture.errorCode);
     } else {
-        const QString& shown = linearDisplayStep(core_, axis, adjustmentOf(axis));
-        // The distance still to go to the current hole instead of the position.
-        if (const auto left = remaining(axis, r.centreRelativePosition, r.position)) {
-            picture.text = valueBoxText(formatLength(*left, core_.lengthUnit, core_.settingsOf(axis).decimals));
-            picture.remaining = true;
-        } else {
-            picture.text = valueBoxText(shown);
-        }
+        picture.text = valueBoxText(linearDisplayStep(core_, axis, adjustmentOf(axis)));
     }
-    picture.colour = colourOf(axis);
     return picture;
+}
+
+void ReadoutCycle::guidePicture(AxisId axis, AxisPicture& picture) const
+{
+    picture.colour = colourOf(axis);
+    if (picture.errorCode != 0)
+        return;
+    // The distance still to go to the current hole instead of the position (B the shorter
+    // way round).
+    const AxisReadout& r = core_.axis(axis);
+    const double centreRelative = axis == AxisId::B ? r.position : r.centreRelativePosition;
+    if (const auto left = remaining(axis, centreRelative, r.position)) {
+        picture.text = axis == AxisId::B
+                           ? formatFixed(*left, core_.settingsOf(AxisId::B).decimals)
+                           : valueBoxText(formatLength(*left, core_.lengthUnit, core_.settingsOf(axis).decimals));
+        picture.remaining = true;
+    }
 }
 
 bool ReadoutCycle::deviceDelivers() const

@@ -51,7 +51,10 @@ private:
     void computePositions();
     void applyReferences();
     void present();
+    // The text of an axis from this cycle's display step; its colour and a distance to go
+    // come from the guides once every axis has been stepped.
     AxisPicture pictureOf(AxisId axis);
+    void guidePicture(AxisId axis, AxisPicture& picture) const;
     ReadingColour colourOf(AxisId axis) const;
     std::optional<double> remaining(AxisId axis, double centreRelative, double shown) const;
     bool deviceDelivers() const;

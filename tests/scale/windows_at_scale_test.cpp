@@ -5,6 +5,7 @@
 // design (9 points, 12 pixels, on 1024 x 768).
 
 #include "app/ProgramWindows.h"
+#include "boltcircle/ui/TLochbild.h"
 #include "boltcircle/ui/TTeilkreis.h"
 #include "core/ReadoutCore.h"
 #include "info/ui/TInfo.h"
@@ -32,6 +33,7 @@
 #include <QFileDialog>
 #include <QTest>
 #include <QTimer>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QUrl>
 
@@ -131,6 +133,15 @@ TEST_F(AtScale, SecondaryWindows)
     windows.boltCircle->show();
     expectAtOperatorScale(windows.boltCircle.get(), "bolt-hole circle");
     windows.boltCircle->hide();
+
+    // Each pattern shows its own inputs.
+    windows.holePatterns->show();
+    for (const char* pattern : {"Lochreihe", "Lochfeld", "TeilungB"}) {
+        windows.holePatterns->findChild<QRadioButton*>(QString::fromLatin1(pattern))->click();
+        QApplication::processEvents();
+        expectAtOperatorScale(windows.holePatterns.get(), pattern);
+    }
+    windows.holePatterns->hide();
 
     windows.info->show();
     expectAtOperatorScale(windows.info.get(), "info window");

@@ -102,13 +102,13 @@ TLochbild::TLochbild(Dialogs& dialogs, BoltCircleHost& host, QWidget* parent)
     Abstand = entry("Abstand", QStringLiteral("&Abstand"), QStringLiteral("10"), &rowInputs_);
     Anzahl = entry("Anzahl", QStringLiteral("A&nzahl"), QStringLiteral("5"), &rowInputs_);
     Abstand2 = entry("Abstand2", QStringLiteral("Abstand der &Reihen"), QStringLiteral("10"), &gridInputs_);
-    Anzahl2 = entry("Anzahl2", QStringLiteral("Anzahl der R&eihen"), QStringLiteral("3"), &gridInputs_);
-    NurRand = new QCheckBox(QStringLiteral("Nur der &Rand"), this);
+    Anzahl2 = entry("Anzahl2", QStringLiteral("Anzahl der Re&ihen"), QStringLiteral("3"), &gridInputs_);
+    NurRand = new QCheckBox(QStringLiteral("N&ur der Rand"), this);
     NurRand->setObjectName(QStringLiteral("NurRand"));
     form->addWidget(NurRand, row++, 1);
     gridInputs_.push_back(NurRand);
     Teilungen = entry("Teilungen", QStringLiteral("&Teilungen"), QStringLiteral("8"), &divisionInputs_);
-    Startwinkel = entry("Startwinkel", QStringLiteral("&Startwinkel in Grad"), QStringLiteral("0"), &divisionInputs_);
+    Startwinkel = entry("Startwinkel", QStringLiteral("Startwin&kel in Grad"), QStringLiteral("0"), &divisionInputs_);
     Toleranz = entry("Toleranz", QStringLiteral("Toleranz \"Anzeige &Grün\""), kDefaultTolerance, nullptr);
     ToleranzEinheit = new QLabel(QStringLiteral("mm"), this);
     ToleranzEinheit->setObjectName(QStringLiteral("ToleranzEinheit"));
@@ -407,6 +407,7 @@ void TLochbild::showEvent(QShowEvent* event)
             move(area.right() + 1 - 10 - width() - frameExtra, area.top() + 10);
         }
     }
+    showUnits();
     followActivation();
 }
 
