@@ -59,6 +59,7 @@ TLochbild::TLochbild(Dialogs& dialogs, BoltCircleHost& host, QWidget* parent)
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setFont(controlFont(10));
     guide_.setIdleTargetText(QString());
+    const double factor = operatorScale(this);
 
     auto* column = new QVBoxLayout(this);
     auto* patterns = new QHBoxLayout;
@@ -123,12 +124,14 @@ TLochbild::TLochbild(Dialogs& dialogs, BoltCircleHost& host, QWidget* parent)
     auto target = [&](const char* name) {
         auto* l = makeLabel(this, QString::fromLatin1(name), QString(), targetFont, Qt::black);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(110);
+        l->setMinimumWidth(qRound(110 * factor));
         targets->addWidget(l);
         return l;
     };
     auto letter = [&](const char* name, const QString& text, std::vector<QWidget*>& group) {
         QLabel* l = makeLabel(this, QString::fromLatin1(name), text, targetFont, Qt::black);
+        if (targets->count() > 0)
+            targets->addSpacing(qRound(16 * factor));
         targets->addWidget(l);
         group.push_back(l);
     };
@@ -146,7 +149,8 @@ TLochbild::TLochbild(Dialogs& dialogs, BoltCircleHost& host, QWidget* parent)
     auto* lower = new QHBoxLayout;
     Bild = new QLabel(this);
     Bild->setObjectName(QStringLiteral("Bild"));
-    Bild->setFixedSize(kPictureSize, kPictureSize);
+    const int side = qRound(kPictureSize * factor);
+    Bild->setFixedSize(side, side);
     lower->addWidget(Bild);
     auto* buttons = new QVBoxLayout;
     Loch = makeLabel(this, QStringLiteral("Loch"), QString(), targetFont, Qt::black);
@@ -155,8 +159,9 @@ TLochbild::TLochbild(Dialogs& dialogs, BoltCircleHost& host, QWidget* parent)
     Start = makeButton(this, QStringLiteral("Start"), QStringLiteral("&Start"));
     Weiter = makeButton(this, QStringLiteral("Weiter"), QStringLiteral("W&eiter"));
     Ende = makeButton(this, QStringLiteral("Ende"), QStringLiteral("En&de"));
+    // The layout decides their size: as tall as the main window's buttons at this scale.
     for (QPushButton* b : {Start, Weiter, Ende}) {
-        b->setMinimumHeight(34);
+        b->setMinimumHeight(qRound(40 * factor));
         buttons->addWidget(b);
     }
     buttons->addStretch();
@@ -173,12 +178,25 @@ TLochbild::TLochbild(Dialogs& dialogs, BoltCircleHost& host, QWidget* parent)
     });
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &TLochbild::followActivation);
 
-    picture_ = QImage(kPictureSize, kPictureSize, QImage::Format_RGB32);
+    picture_ = QImage(side, side, QImage::Format_RGB32);
     Lochreihe->setChecked(true);
     Weiter->hide();
     showTargets();
     drawPicture();
-    scaleDesign(this, QSize(400, 560), operatorScale(this));
+    scaleDesign(this, QSize(400, 560), factor);
+    fitHeight();
+    placeTopRight();
+}
+
+void TLochbild::placeTopRight()
+{
+    // Top right of the screen, as the bolt-hole circle: the digits stay in sight. Placed
+    // before the first show and again once the frame is known.
+    if (const QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        const int frameExtra = frameGeometry().width() - width();
+        move(area.right() + 1 - 10 - width() - frameExtra, area.top() + 10);
+    }
 }
 
 TLochbild::Pattern TLochbild::pattern() const
@@ -198,6 +216,17 @@ void TLochbild::showPatternInputs()
     for (QWidget* w : divisionInputs_)
         w->setVisible(p == Pattern::Division);
     showUnits();
+    fitHeight();
+}
+
+void TLochbild::fitHeight()
+{
+    // As tall as the pattern's inputs need: the window covers as little of the main window
+    // and the B window as it can.
+    if (layout() == nullptr)
+        return;
+    layout()->activate();
+    resize(width(), layout()->minimumSize().height());
 }
 
 void TLochbild::showUnits()
@@ -372,17 +401,19 @@ void TLochbild::drawPicture()
             top = std::min(top, q.y());
             bottom = std::max(bottom, q.y());
         }
-        const double margin = 16;
+        const double side = picture_.width();
+        const double margin = side * 16 / kPictureSize;
         const double span = std::max({right - left, bottom - top, 1e-9});
-        const double scale = (kPictureSize - 2 * margin) / span;
+        const double scale = (side - 2 * margin) / span;
         const QPointF centre((left + right) / 2, (top + bottom) / 2);
-        const double r = std::clamp(scale * span / (4.0 * std::sqrt(double(points.size()))), 2.0, 6.0);
+        const double dot = side / kPictureSize;
+        const double r = std::clamp(scale * span / (4.0 * std::sqrt(double(points.size()))), 2.0 * dot, 6.0 * dot);
         for (std::size_t i = 0; i < points.size(); ++i) {
-            const QPointF at = (points[i] - centre) * scale + QPointF(kPictureSize / 2.0, kPictureSize / 2.0);
+            const QPointF at = (points[i] - centre) * scale + QPointF(side / 2.0, side / 2.0);
             const bool current = guide_.running() && int(i) + 1 == guide_.currentHole();
             p.setPen(current ? Qt::red : Qt::black);
             p.setBrush(current ? Qt::blue : Qt::black);
-            p.drawEllipse(at, current ? r + 2 : r, current ? r + 2 : r);
+            p.drawEllipse(at, current ? r + 2 * dot : r, current ? r + 2 * dot : r);
         }
     }
     Bild->setPixmap(QPixmap::fromImage(picture_));
@@ -398,14 +429,9 @@ void TLochbild::changeEvent(QEvent* event)
 void TLochbild::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // Top right of the screen, as the bolt-hole circle: the digits stay in sight.
     if (!placed_) {
         placed_ = true;
-        if (const QScreen* s = screen()) {
-            const QRect area = s->availableGeometry();
-            const int frameExtra = frameGeometry().width() - width();
-            move(area.right() + 1 - 10 - width() - frameExtra, area.top() + 10);
-        }
+        placeTopRight();
     }
     showUnits();
     followActivation();

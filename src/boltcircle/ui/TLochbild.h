@@ -50,6 +50,8 @@ private:
     void drawPicture();
     void followActivation();
     void showUnits();
+    void placeTopRight();
+    void fitHeight();
 
     Dialogs& dialogs_;
     BoltCircleHost& host_;

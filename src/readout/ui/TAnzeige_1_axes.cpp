@@ -204,7 +204,9 @@ void TAnzeige_1::teilkreiClick()
 void TAnzeige_1::LochbildClick()
 {
     blocks_[0].clear->setFocus();
-    showTableWindow(&MainWindowPeers::showHolePatternWindow);
+    // The B window stays in front: the divisions of B are read on it.
+    if (peers_ != nullptr)
+        peers_->showHolePatternWindow();
 }
 
 void TAnzeige_1::Info1Click()
