@@ -1,10 +1,13 @@
 #include "app/ProgramWindows.h"
 
+#include "boltcircle/ui/TLochbild.h"
 #include "boltcircle/ui/TTeilkreis.h"
 #include "compensation/CompensationSettings.h"
 #include "compensation/ui/TKalibrieren.h"
+#include "core/NumberText.h"
 #include "core/SensorLibrary.h"
 #include "info/ui/TInfo.h"
+#include "output/ui/TDatenausgabe.h"
 #include "readout/AxisOperations.h"
 #include "rotary/ui/TB_Achse_Form.h"
 #include "tools/ui/TTooldaten.h"
@@ -21,7 +24,7 @@
 namespace sorvana {
 
 ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& services)
-    : core_(core), dialogs_(services.dialogs), programFolder_(services.programFolder)
+    : core_(core), dialogs_(services.dialogs), programFolder_(services.programFolder), holeLog_(services.programFolder)
 {
     main = std::make_unique<TAnzeige_1>(
         core, TAnzeige_1::Services{services.dialogs, services.measure, services.stacking, services.programFolder});
@@ -52,10 +55,21 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     QObject::connect(main.get(), &TAnzeige_1::deviceShutdownDue, main.get(), [this] { device->close(); });
     QObject::connect(main.get(), &TAnzeige_1::settingsApplied, main.get(), [this] { loadCompensation(); });
 
+    // The data output reads its settings at the start and says goodbye to the broker at the
+    // exit; the readout cycle hands it what it showed.
+    dataOutput = std::make_unique<DataOutput>(
+        core, main->settingsFile(),
+        DataOutput::Selections{[this] { return main->toolNumberText(); }, [this] { return main->zeroPointSelectionText(); }});
+    dataOutputWindow = std::make_unique<TDatenausgabe>(*dataOutput, services.dialogs, services.stacking);
+    main->setReadoutObserver(dataOutput.get());
+    QObject::connect(main.get(), &TAnzeige_1::deviceStartDue, main.get(), [this] { dataOutput->start(); });
+    QObject::connect(main.get(), &TAnzeige_1::deviceShutdownDue, main.get(), [this] { dataOutput->stop(); });
+
     main->setPeers(this);
     main->setTables(&toolTable, &zeroPointTable);
     main->setJournal(&journal);
-    main->setCircleColours(&boltCircle->guide());
+    holePatterns = std::make_unique<TLochbild>(services.dialogs, circleHost);
+    main->setHoleGuides({&boltCircle->guide(), &holePatterns->guide()});
     axisSettings->setHost(this);
     portDialog->setHost(this);
     keypad = std::make_unique<KeypadController>(core, [this] { return dialogLook(); });
@@ -77,7 +91,10 @@ ProgramWindows::~ProgramWindows()
     main->setPeers(nullptr);
     main->setTables(nullptr, nullptr);
     main->setJournal(nullptr);
-    main->setCircleColours(nullptr);
+    main->setHoleGuides({});
+    main->setReadoutObserver(nullptr);
+    dataOutputWindow.reset();
+    dataOutput.reset();
     // The serial reader ends and the library is released while the windows still exist.
     main->setDeviceSession(nullptr);
     device.reset();
@@ -108,6 +125,11 @@ void ProgramWindows::showBoltCircleWindow()
     showInFront(boltCircle.get());
 }
 
+void ProgramWindows::showHolePatternWindow()
+{
+    showInFront(holePatterns.get());
+}
+
 void ProgramWindows::showInfoWindow()
 {
     showInFront(info.get());
@@ -124,6 +146,11 @@ void ProgramWindows::loadCompensation()
     core_.compensation = std::move(load.axes);
     for (const QString& message : load.messages)
         dialogs_.error(message);
+}
+
+void ProgramWindows::showDataOutputWindow()
+{
+    showInFront(dataOutputWindow.get());
 }
 
 AxisSettingsForm& ProgramWindows::axisSettingsForm()
@@ -151,7 +178,7 @@ void ProgramWindows::showRotaryAxis(const AxisPicture& picture)
     if (picture.errorCode != 0)
         bAxis->showError(picture.errorCode);
     else
-        bAxis->showValue(picture.text, picture.colour);
+        bAxis->showValue(picture.text, picture.colour, picture.remaining);
     const bool awaiting = picture.compensation == CompensationMark::AwaitingReference;
     if (picture.compensation == CompensationMark::None)
         bAxis->setCompensationMark(QString(), QString(), false);
@@ -348,6 +375,37 @@ void ProgramWindows::setToolNumberText(const QString& text)
 bool ProgramWindows::lengthsInInches() const
 {
     return core_.lengthUnit == LengthUnit::Inch;
+}
+
+bool ProgramWindows::distanceToGo() const
+{
+    return core_.distanceToGo;
+}
+
+void ProgramWindows::setDistanceToGo(bool on)
+{
+    core_.distanceToGo = on;
+}
+
+bool ProgramWindows::rotaryAxisShown() const
+{
+    return core_.bAxisWindowOn;
+}
+
+int ProgramWindows::shownDecimals(AxisId axis) const
+{
+    const double setting = core_.settingsOf(axis).decimals;
+    return axis == AxisId::B ? decimalsCount(setting) : sorvana::shownDecimals(core_.lengthUnit, setting);
+}
+
+void ProgramWindows::logHole(const HoleRecord& record)
+{
+    // A log that cannot be written says so once; the guide goes on. The line also goes to
+    // the shop floor when a broker is set.
+    if (const auto message = holeLog_.append(record))
+        dialogs_.error(*message);
+    if (dataOutput)
+        dataOutput->publishHole(record);
 }
 
 // ---- InfoHost ----------------------------------------------------------------------------

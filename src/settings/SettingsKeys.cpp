@@ -19,6 +19,7 @@ constexpr QStringView kDecimals = u"Nachkommastelle";
 constexpr QStringView kAxis = u"Achse";
 constexpr QStringView kUnit = u"Einheit";
 constexpr QStringView kOperation = u"Bedienung";
+constexpr QStringView kHoles = u"Lochbild";
 
 // Indexed by SettingsKey.
 constexpr std::array<SettingsKeyName, kSettingsKeyCount> kNamesTable{{
@@ -44,6 +45,7 @@ constexpr std::array<SettingsKeyName, kSettingsKeyCount> kNamesTable{{
     {kAxis, u"Dritte Achse auf Drehachse"},
     {kUnit, u"Zoll"},
     {kOperation, u"Tastenfeld"},
+    {kHoles, u"Restweg"},
 }};
 
 SettingsKey offset(SettingsKey first, AxisId axis)
@@ -82,6 +84,7 @@ std::array<SettingsKey, kLoadedKeyCount> settingsLoadOrder()
     order[n++] = SettingsKey::ThirdAxisRotary;
     order[n++] = SettingsKey::Inches;
     order[n++] = SettingsKey::Keypad;
+    order[n++] = SettingsKey::DistanceToGo;
     Q_ASSERT(n == order.size());
     return order;
 }

@@ -42,6 +42,7 @@ struct SettingsLoadDecision {
     bool thirdAxisRotary = false; // "3. Achse als Drehachse"
     LengthUnit lengthUnit = LengthUnit::Millimetre;  // "Zoll"
     std::optional<bool> keypad;   // "Tastenfeld"; none: the machine decides
+    bool distanceToGo = false;    // "Restweg"
 
     std::array<double, 4> periodLength{};  // by channel
     std::array<double, 4> decimals{};

@@ -43,9 +43,16 @@ public:
     void showToolWindow() override { calls << QStringLiteral("tool window"); }
     void showMainWindow() override { calls << QStringLiteral("main window"); }
     bool lengthsInInches() const override { return inches; }
+    bool distanceToGo() const override { return remaining; }
+    void setDistanceToGo(bool on) override { remaining = on; }
+    void logHole(const HoleRecord& record) override { holes.push_back(record); }
+    bool rotaryAxisShown() const override { return true; }
+    int shownDecimals(AxisId) const override { return 3; }
 
     bool compensationOn = false;
     bool inches = false;
+    bool remaining = false;
+    std::vector<HoleRecord> holes;
     QStringList calls;
     QStringList toolNumbers;
 };
@@ -245,7 +252,7 @@ TEST_F(CircleWindow, ReadingsGreenWithinTheTolerance)
     confirmCentre();
     click("Start10");
     click("Weiter");  // hole 2: X 25, Y 43,3
-    BoltCircleGuide& guide = window.guide();
+    HoleGuide& guide = window.guide();
     ASSERT_TRUE(guide.coloursWanted());
     struct Case {
         double y;
@@ -253,7 +260,7 @@ TEST_F(CircleWindow, ReadingsGreenWithinTheTolerance)
     };
     for (const Case& c : {Case{43.29, ReadingColour::Green}, Case{43.31, ReadingColour::Green},
                           Case{43.27, ReadingColour::Red}, Case{43.33, ReadingColour::Red}}) {
-        const ReadingColours colours = guide.colours(25, c.y);
+        const ReadingColours colours = guide.colours({25, c.y, 0, 0, 0});
         EXPECT_EQ(colours.y, c.colour) << c.y;
         EXPECT_EQ(colours.x, ReadingColour::Green);
     }
@@ -428,8 +435,8 @@ TEST_F(CircleWindow, EndeEndsTheRunAndTheNextOpeningIsLikeTheFirst)
     EXPECT_EQ(text("Y_Anzeige"), QStringLiteral("0"));
     EXPECT_EQ(text("bear_Loch"), QStringLiteral("1"));
     // Hole 2 of the ended circle is no target any more.
-    EXPECT_EQ(window.guide().colours(43.3, 25).x, ReadingColour::Red);
-    EXPECT_EQ(window.guide().colours(43.3, 25).y, ReadingColour::Red);
+    EXPECT_EQ(window.guide().colours({43.3, 25, 0, 0, 0}).x, ReadingColour::Red);
+    EXPECT_EQ(window.guide().colours({43.3, 25, 0, 0, 0}).y, ReadingColour::Red);
     click("Weiter");
     EXPECT_EQ(text("X_Anzeige"), QStringLiteral("0")) << "Weiter of the ended run does nothing";
 }

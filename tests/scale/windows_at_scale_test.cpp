@@ -5,10 +5,12 @@
 // design (9 points, 12 pixels, on 1024 x 768).
 
 #include "app/ProgramWindows.h"
+#include "boltcircle/ui/TLochbild.h"
 #include "boltcircle/ui/TTeilkreis.h"
 #include "compensation/ui/TKalibrieren.h"
 #include "core/ReadoutCore.h"
 #include "info/ui/TInfo.h"
+#include "output/ui/TDatenausgabe.h"
 #include "platform/widgets/ChmHelpViewer.h"
 #include "platform/widgets/QtDialogs.h"
 #include "rotary/ui/TB_Achse_Form.h"
@@ -32,6 +34,7 @@
 #include <QFileDialog>
 #include <QTest>
 #include <QTimer>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QUrl>
 
@@ -132,6 +135,15 @@ TEST_F(AtScale, SecondaryWindows)
     expectAtOperatorScale(windows.boltCircle.get(), "bolt-hole circle");
     windows.boltCircle->hide();
 
+    // Each pattern shows its own inputs.
+    windows.holePatterns->show();
+    for (const char* pattern : {"Lochreihe", "Lochfeld", "TeilungB"}) {
+        windows.holePatterns->findChild<QRadioButton*>(QString::fromLatin1(pattern))->click();
+        QApplication::processEvents();
+        expectAtOperatorScale(windows.holePatterns.get(), pattern);
+    }
+    windows.holePatterns->hide();
+
     windows.info->show();
     expectAtOperatorScale(windows.info.get(), "info window");
     windows.info->hide();
@@ -139,6 +151,9 @@ TEST_F(AtScale, SecondaryWindows)
     windows.calibration->show();
     expectAtOperatorScale(windows.calibration.get(), "calibration window");
     windows.calibration->hide();
+    windows.dataOutputWindow->show();
+    expectAtOperatorScale(windows.dataOutputWindow.get(), "data output window");
+    windows.dataOutputWindow->hide();
 
     NoUrls urls;
     ChmHelpViewer help(urls);

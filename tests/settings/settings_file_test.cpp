@@ -42,6 +42,7 @@ SettingsTexts sampleTexts()
     t[SettingsKey::ThirdAxisRotary] = QStringLiteral("true");
     t[SettingsKey::Inches] = QStringLiteral("false");
     t[SettingsKey::Keypad] = QStringLiteral("false");
+    t[SettingsKey::DistanceToGo] = QStringLiteral("false");
     return t;
 }
 
@@ -97,7 +98,9 @@ QByteArray sampleFile()
                "[Einheit]\r\n"
                "Zoll=false\r\n"
                "[Bedienung]\r\n"
-               "Tastenfeld=false\r\n")
+               "Tastenfeld=false\r\n"
+               "[Lochbild]\r\n"
+               "Restweg=false\r\n")
         .toLatin1();
 }
 

@@ -526,6 +526,12 @@ void TAnzeige_1::paintLinearAxis(AxisId axis, const AxisPicture& picture)
                                                                   : QColor(Qt::red);
     setTextColour(b.valueBox, digits);
     setTextColour(b.letter, picture.colour == ReadingColour::Green ? QColor(Qt::green) : QColor(Qt::red));
+    // "X→": the digits are the distance still to go.
+    const QString letter = core_.settingsOf(axis).name + (picture.remaining ? QStringLiteral("\u2192") : QString());
+    if (b.letter->text() != letter) {
+        b.letter->setText(letter);
+        FormResize();
+    }
     b.valueBox->drawText(picture.text);
     showCompensationMark(axis, picture.compensation);
 }
@@ -690,11 +696,15 @@ void TAnzeige_1::buildMenu()
     connect(keypad, &QAction::toggled, this, &TAnzeige_1::setKeypad);
     // The scales' linear factors from a gauge block.
     item(settings, "Kalibrieren1", QStringLiteral("Kalibrieren …"), 2100);
+    // Where the measured values go to the shop floor (a broker); its own window.
+    item(settings, "Datenausgabe1", QStringLiteral("Datenausgabe …"));
 
     QMenu* work = submenu(MainMenu1, "Bearbeiten", QStringLiteral("Werkzeuge"));
     item(work, "Tooldaten1", QStringLiteral("Tooldaten"), 400);
     item(work, "Nullpunktdaten1", QStringLiteral("Nullpunktdaten"), 600);
     item(work, "Teilkreis1", QStringLiteral("Teilkreis"), 800);
+    // Rows and grids of holes and the divisions of B.
+    item(work, "Lochbild1", QStringLiteral("Lochbild"), 800);
 
     QMenu* info = submenu(MainMenu1, "Info2", QStringLiteral("    Info"), 1400);
     item(info, "Hilfe1", QStringLiteral("Hilfe"))->setShortcut(QKeySequence(Qt::Key_F1));

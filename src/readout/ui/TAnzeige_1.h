@@ -105,8 +105,10 @@ public:
     void halveClick(AxisId axis);
     // The journal's message, once, and the note in the status bar while it cannot write.
     void showJournalMessage();
-    // The bolt-hole circle's colours of the X and Y readings.
-    void setCircleColours(CircleColours* colours) { cycle_.setCircleColours(colours); }
+    // The hole guides (bolt-hole circle, hole patterns): colours and distances to go.
+    void setHoleGuides(std::vector<HoleGuidance*> guides) { cycle_.setHoleGuides(std::move(guides)); }
+    // Told what every readout cycle presented (the data output).
+    void setReadoutObserver(ReadoutObserver* observer) { cycle_.setObserver(observer); }
 
     // Tool selection: the recompute of the tool table and the tool number's checks.
     void Tooltabelle();
@@ -165,7 +167,9 @@ public:
     void tooldatentabellenClick();
     void NullpunktdatentabellenClick();
     void teilkreiClick();
+    void LochbildClick();
     void Info1Click();
+    void DatenausgabeClick();  // "Einstellungen → Datenausgabe …"
     // Circle-centre zeroing, run by the bolt-hole circle.
     void Teilapparat_NullenxClick();
     void Teilapparat_NullenyClick();

@@ -201,9 +201,22 @@ void TAnzeige_1::teilkreiClick()
     showTableWindow(&MainWindowPeers::showBoltCircleWindow);
 }
 
+void TAnzeige_1::LochbildClick()
+{
+    blocks_[0].clear->setFocus();
+    // The B window stays in front: the divisions of B are read on it.
+    if (peers_ != nullptr)
+        peers_->showHolePatternWindow();
+}
+
 void TAnzeige_1::Info1Click()
 {
     showTableWindow(&MainWindowPeers::showInfoWindow);
+}
+
+void TAnzeige_1::DatenausgabeClick()
+{
+    showTableWindow(&MainWindowPeers::showDataOutputWindow);
 }
 
 // ---- wiring -------------------------------------------------------------------------
@@ -263,7 +276,9 @@ void TAnzeige_1::connectMenu()
         {"Tooldaten1", &TAnzeige_1::tooldatentabellenClick},
         {"Nullpunktdaten1", &TAnzeige_1::NullpunktdatentabellenClick},
         {"Teilkreis1", &TAnzeige_1::teilkreiClick},
+        {"Lochbild1", &TAnzeige_1::LochbildClick},
         {"Info1", &TAnzeige_1::Info1Click},
+        {"Datenausgabe1", &TAnzeige_1::DatenausgabeClick},
     };
     for (const Command& c : commands)
         connect(action(c.item), &QAction::triggered, this, c.handler);

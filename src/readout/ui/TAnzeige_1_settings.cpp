@@ -50,6 +50,7 @@ void TAnzeige_1::StartClick()
     settings.setThirdAxisRotary(load.thirdAxisRotary);
     setInches(load.lengthUnit == LengthUnit::Inch);
     setKeypad(load.keypad.value_or(touchScreenWithoutKeyboard()));
+    core_.distanceToGo = load.distanceToGo;
     for (AxisId a : kAllAxes) {
         core_.settingsOf(a).periodLength = load.periodLength[channelOf(a)];
         core_.settingsOf(a).decimals = load.decimals[channelOf(a)];

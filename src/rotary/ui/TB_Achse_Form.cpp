@@ -155,10 +155,15 @@ void TB_Achse_Form::scaleFromDesign(double fx, double fy)
 
 // ---- presentation ------------------------------------------------------------------
 
-void TB_Achse_Form::showValue(const QString& text, ReadingColour colour)
+void TB_Achse_Form::showValue(const QString& text, ReadingColour colour, bool remaining)
 {
     setErrorBarRed(Fehler4, false);
-    setTextColour(AnzeigeB, colour == ReadingColour::Grey ? QColor(Qt::gray) : QColor(Qt::red));
+    const QColor shown = colour == ReadingColour::Grey    ? QColor(Qt::gray)
+                         : colour == ReadingColour::Green ? QColor(Qt::green)
+                                                          : QColor(Qt::red);
+    setTextColour(AnzeigeB, shown);
+    setTextColour(Label18, colour == ReadingColour::Green ? QColor(Qt::green) : QColor(Qt::red));
+    Label18->setText(remaining ? QStringLiteral("B\u2192") : QStringLiteral("B"));
     setFontSize(AnzeigeB, Grad->font().pointSize());
     AnzeigeB->setText(text);
 }
