@@ -218,19 +218,29 @@ void ReadoutCycle::compensateScales()
 
 void ReadoutCycle::noteTablesAwaitingReference()
 {
-    // Said once a run, as soon as a device delivers positions the table cannot correct yet.
-    if (tableNoticeGiven_ || !deviceDelivers())
-        return;
+    // Said once a run, as soon as a device delivers positions the table cannot correct yet;
+    // once every table acts, the status bar shows again what the notice covered (unless
+    // something else has been said since).
     QStringList waiting;
     for (AxisId a : kAllAxes) {
         const AxisReadout& r = core_.axis(a);
         if (!core_.compensationOf(a).table.empty() && !r.tableInForce && !(a == AxisId::Z && core_.thirdAxisRotary))
             waiting << axisLetter(a);
     }
-    if (waiting.isEmpty())
+    if (!tableNotice_.isEmpty()) {
+        if (waiting.isEmpty()) {
+            if (host_.statusText() == tableNotice_)
+                host_.setStatusText(statusBeforeTableNotice_);
+            tableNotice_.clear();
+        }
+        return;
+    }
+    if (tableNoticeGiven_ || !deviceDelivers() || waiting.isEmpty())
         return;
     tableNoticeGiven_ = true;
-    host_.setStatusText(waiting.join(QStringLiteral(", ")) + QStringLiteral(": Fehlerkompensation erst nach der Referenzmarke"));
+    statusBeforeTableNotice_ = host_.statusText();
+    tableNotice_ = waiting.join(QStringLiteral(", ")) + QStringLiteral(": Fehlerkompensation erst nach der Referenzmarke");
+    host_.setStatusText(tableNotice_);
 }
 
 CompensationMark ReadoutCycle::compensationMarkOf(AxisId axis) const

@@ -72,6 +72,8 @@ private:
     LinkWatch linkWatch_;
     QString liveStatusText_;  // shown again when the box's frames come back
     bool tableNoticeGiven_ = false;  // an error table waiting for its reference mark was said
+    QString tableNotice_;             // that notice while it stands, else empty
+    QString statusBeforeTableNotice_; // what it covered
 };
 
 // Texts the cycle derives from the device sample.

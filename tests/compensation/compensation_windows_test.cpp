@@ -134,6 +134,8 @@ TEST_F(Compensated, ErrorTableActsOnceTheReferenceMarkIsFound)
     start();
     core.settingsOf(AxisId::X).referenceShift = QStringLiteral("10");
     deviceDelivers();
+    core.state.deviceIdentified = true;
+    w.setStatusText(QStringLiteral("Velmora verbunden!"));
     countsAt(AxisId::X, 150000);
     cycle();
     EXPECT_EQ(digits(AxisId::X), QStringLiteral("150,000"));
@@ -141,6 +143,10 @@ TEST_F(Compensated, ErrorTableActsOnceTheReferenceMarkIsFound)
     EXPECT_EQ(mark(AxisId::X)->text(), QStringLiteral("K?"));
     EXPECT_EQ(mark(AxisId::X)->toolTip(), QStringLiteral("Fehlerkompensation X: Tabelle Kompensation_X.csv (3 Punkte)\nDie "
                                                          "Tabelle wirkt erst, wenn die Referenzmarke gefunden ist."));
+    // The notice goes when the table acts; what it covered comes back.
+    core.setReferenceState(AxisId::X, kReferenceFound);
+    cycle();
+    EXPECT_EQ(w.statusText(0), QStringLiteral("Velmora verbunden!"));
 
     struct Step {
         const char* what;
