@@ -17,10 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
+#include <vector>
 
 namespace sorvana {
 namespace {
+
+// The picture on the screen the tests run on, and its top hole (see CirclePicture).
+const QSize kPictureOnTestScreen(218, 218);
+const QPoint kTopHole(109, 81);
 
 class RecordingHost : public BoltCircleHost {
 public:
@@ -363,9 +367,8 @@ TEST_F(CircleWindow, StartComputesNothingFromRejectedInputs)
     EXPECT_TRUE(control("Start10")->isVisible());
     EXPECT_EQ(text("X_Anzeige"), QStringLiteral("0"));
     const QImage image = picture();
-    const double s = QGuiApplication::primaryScreen()->geometry().width() / 1024.0;
-    const int topHole = image.height() / 2 - int(std::lround(std::round(image.width() / 6.0) * s));
-    EXPECT_EQ(image.pixelColor(image.width() / 2, topHole), QColor(Qt::red)) << "no holes drawn";
+    ASSERT_EQ(image.size(), kPictureOnTestScreen);
+    EXPECT_EQ(image.pixelColor(kTopHole), QColor(Qt::red)) << "no holes drawn";
 }
 
 TEST_F(CircleWindow, ToleranceThatIsNoNumberComesBack)
@@ -481,44 +484,52 @@ TEST_F(CircleWindow, ToolNumberGoesBothWays)
 
 // Pixel colours of the picture where the holes should be: on a circle around the
 // centre, the first hole at the top, the others clockwise.
-class CirclePicture : public CircleWindow, public ::testing::WithParamInterface<int> {
-protected:
-    QPoint holeCentre(const QImage& image, int hole, int holes) const
-    {
-        const double s = QGuiApplication::primaryScreen()->geometry().width() / 1024.0;
-        const double radius = std::round(image.width() / 6.0) * s;
-        const double a = (hole - 1) * 2 * std::numbers::pi / holes;
-        const double c = image.width() / 2.0;
-        return QPoint(int(std::lround(c + radius * std::sin(a))), int(std::lround(c - radius * std::cos(a))));
-    }
-};
+//
+// The places are those of the screen the tests run on (the offscreen platform's 800 x 800):
+// the picture, 209 pixels wide for 1024 x 768, is scaled by 800 / 768 to 218 with its centre
+// at (109, 109); the holes lie round(218 / 6) = 36 design pixels from the centre, each offset
+// cut toward zero and scaled by the screen width 800 / 1024 = 0,78125: 36 gives 28,1, so 28;
+// 36 x sin 60° = 31,2 cut to 31 gives 24,2, so 24; 36 x sin 30° = 18 gives 14,1, so 14.
+// Each hole is 8 pixels across around the point given.
+class CirclePicture : public CircleWindow, public ::testing::WithParamInterface<std::vector<QPoint>> {};
 
 TEST_P(CirclePicture, HolesBlackCurrentBlueGroundRed)
 {
-    const int n = GetParam();
+    const std::vector<QPoint>& holes = GetParam();
+    const int n = static_cast<int>(holes.size());
     typeAndLeave("Locher", QString::number(n));
     QImage image = picture();
+    ASSERT_EQ(image.size(), kPictureOnTestScreen) << "the places are those of an 800 x 800 screen, not of "
+                                                  << QGuiApplication::primaryScreen()->geometry().width() << " x "
+                                                  << QGuiApplication::primaryScreen()->geometry().height();
     for (int h = 1; h <= n; ++h)
-        EXPECT_EQ(image.pixelColor(holeCentre(image, h, n)), QColor(Qt::black)) << "hole " << h;
-    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::red)) << "centre";
+        EXPECT_EQ(image.pixelColor(holes[h - 1]), QColor(Qt::black)) << "hole " << h;
+    EXPECT_EQ(image.pixelColor(109, 109), QColor(Qt::red)) << "centre";
     EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::red)) << "corner";
 
     confirmCentre();
     click("Start10");
     click("Weiter");
     image = picture();
-    EXPECT_EQ(image.pixelColor(holeCentre(image, 1, n)), QColor(Qt::blue)) << "hole 1 keeps its mark";
-    EXPECT_EQ(image.pixelColor(holeCentre(image, 2, n)), QColor(Qt::blue)) << "hole 2 is current";
+    EXPECT_EQ(image.pixelColor(holes[0]), QColor(Qt::blue)) << "hole 1 keeps its mark";
+    EXPECT_EQ(image.pixelColor(holes[1]), QColor(Qt::blue)) << "hole 2 is current";
     for (int h = 3; h <= n; ++h)
-        EXPECT_EQ(image.pixelColor(holeCentre(image, h, n)), QColor(Qt::black)) << "hole " << h;
+        EXPECT_EQ(image.pixelColor(holes[h - 1]), QColor(Qt::black)) << "hole " << h;
     // Between two holes of four lies red ground.
     if (n == 4) {
-        const QPoint between = (holeCentre(image, 1, n) + holeCentre(image, 2, n)) / 2;
-        EXPECT_EQ(image.pixelColor(between), QColor(Qt::red));
+        EXPECT_EQ(image.pixelColor(123, 95), QColor(Qt::red));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Holes, CirclePicture, ::testing::Values(4, 12));
+INSTANTIATE_TEST_SUITE_P(
+    Holes, CirclePicture,
+    ::testing::Values(
+        // 4 holes: top, right, bottom, left.
+        std::vector<QPoint>{{109, 81}, {137, 109}, {109, 137}, {81, 109}},
+        // 12 holes, 30° apart, clockwise from the top.
+        std::vector<QPoint>{{109, 81}, {123, 85}, {133, 95}, {137, 109}, {133, 123}, {123, 133}, {109, 137},
+                            {95, 133}, {85, 123}, {81, 109}, {85, 95}, {95, 85}}),
+    [](const ::testing::TestParamInfo<std::vector<QPoint>>& p) { return std::to_string(p.param.size()) + "Holes"; });
 
 }  // namespace
 }  // namespace sorvana
