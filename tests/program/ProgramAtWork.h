@@ -117,7 +117,7 @@ protected:
         const std::optional<WindowId> dialog = waitForWindow(QStringLiteral("Öffnen"));
         ASSERT_TRUE(dialog) << "no file dialog titled \"Öffnen\"";
         const QPoint over = centreOf(*dialog);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(readyForKeys(*dialog)) << "the file dialog";
         screen->type(fileName, over);
         screen->key(QStringLiteral("Return"), over);
         ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Öffnen")); }, 5000, 100))

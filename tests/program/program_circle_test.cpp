@@ -34,7 +34,7 @@ protected:
             ADD_FAILURE() << "the bolt-circle window did not open";
             return 0;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_TRUE(readyForKeys(*circle)) << "the bolt-circle window";
         return *circle;
     }
 

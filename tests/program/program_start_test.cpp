@@ -84,16 +84,7 @@ TEST_P(ProgramStartWithoutDevice, DigitsAreGreyWithTheConnectionMessage)
         5000, 300))
         << places.size() << " readings found in the main window";
     // Looked at several times: grey digits, never a red one.
-    for (int look = 0; look < 6; ++look) {
-        const QImage image = screen->grab();
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_EQ(countPixels(image, places[axis], isRed), 0) << "look " << look << ", axis " << "XYZ"[axis];
-            EXPECT_GT(countPixels(image, places[axis], isGrey), 200) << "look " << look << ", axis " << "XYZ"[axis];
-        }
-        if (HasFailure())
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
+    EXPECT_TRUE(digitsStay(DigitColour::Grey, {places[0], places[1], places[2]}, {201, 201, 201}));
     EXPECT_TRUE(program->running());
 }
 

@@ -83,8 +83,11 @@ TEST_F(ProgramTables, DatumOfXComesBackAfterARestartAndAReferenceRun)
     ASSERT_TRUE(showsValue(0, QStringLiteral("12,500")));
     ASSERT_TRUE(clickWord(mainArea(), QStringLiteral("Ref")));  // the first is X's
     ASSERT_TRUE(box->waitForReport(QStringLiteral("mark"))) << "the reference run of X sent no reference command";
-    ASSERT_TRUE(pollUntil([&] { return !value(0).isEmpty(); }, 5000, 200)) << "X shows nothing after its mark";
-    const QString afterMark = value(0);
+    // The mark found: X's button says so, and X shows the box's 12,5 plus its reference shift 0
+    // (the "Ref" cleared no offset, as none was set).
+    ASSERT_TRUE(pollUntil([&] { return !findWord(screen->grab(), mainArea(), QStringLiteral("OK")).isEmpty(); }, 10000, 300))
+        << "X's reference button does not say \"Ref1 OK\" after its mark";
+    ASSERT_TRUE(showsValue(0, QStringLiteral("12,500"))) << "after the mark of X";
     ASSERT_TRUE(clickWord(mainArea(), QStringLiteral("Nullen")));
     ASSERT_TRUE(showsValue(0, QStringLiteral("0,000")));
     ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 20 0 0")));
@@ -99,8 +102,7 @@ TEST_F(ProgramTables, DatumOfXComesBackAfterARestartAndAReferenceRun)
     ASSERT_TRUE(showsValue(0, QStringLiteral("12,500"))) << "without a reference run nothing is restored";
     ASSERT_TRUE(clickWord(mainArea(), QStringLiteral("Ref")));
     const std::optional<WindowId> restore = waitForWindow(kQuestionTitle);
-    ASSERT_TRUE(restore) << "no question after the reference mark of X was found (X read \"" << qPrintable(afterMark)
-                         << "\" after its mark in the first run)";
+    ASSERT_TRUE(restore) << "no question after the reference mark of X was found";
     EXPECT_TRUE(windowText(*restore).contains(QStringLiteral("Nullpunkt von X aus der letzten Sitzung"))) << qPrintable(windowText(*restore));
     screen->key(QStringLiteral("alt+j"), centreOf(*restore));
     EXPECT_TRUE(showsValue(0, QStringLiteral("0,000")));
@@ -176,7 +178,7 @@ TEST_F(ProgramTables, BoltCircleTurnsXAndYGreenAtTheHoleAndWeiterMovesOn)
     chooseFromMenu(3, {2});  // "Werkzeuge" → "Teilkreis"
     const std::optional<WindowId> circle = waitForWindow(QStringLiteral("Teilkreis"));
     ASSERT_TRUE(circle) << "the bolt-circle window did not open";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(readyForKeys(*circle)) << "the bolt-circle window";
     typeInto(at(*circle, 245, 64), QStringLiteral("6"));   // "Teilung"
     typeInto(at(*circle, 245, 94), QStringLiteral("80"));  // "Teilkreis in mm"
 
