@@ -184,7 +184,7 @@ TEST_F(SerialBoxTest, ExitWhileFramesFlowEndsPromptlyWithTheReaderClosed)
     EXPECT_TRUE(core.state.closing);
     EXPECT_FALSE(windows->device->serialPortOpen());
     EXPECT_FALSE(w().Schleife->isActive());
-    EXPECT_TRUE(waitUntil([] { return !readerThreadRunning(); }, 2000)) << "the reader thread ended";
+    EXPECT_TRUE(waitUntil([] { return !readerThreadRunning(); })) << "the reader thread ended";
 }
 
 }  // namespace

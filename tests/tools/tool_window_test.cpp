@@ -72,7 +72,7 @@ struct ToolWindowFixture : test::WindowsFixture {
     // after it was asked to).
     bool mainWindowInFront()
     {
-        return test::waitUntil([this] { return w.isVisible() && QApplication::activeWindow() == &w; }, 2000);
+        return test::waitUntil([this] { return w.isVisible() && QApplication::activeWindow() == &w; });
     }
 
     void showWindow()
