@@ -9,16 +9,42 @@
 #include "ui/WidgetLook.h"
 #include "zeropoints/ui/TNullpunktdaten.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
+#include <functional>
+#include <utility>
+
 namespace sorvana {
+
+namespace {
+
+// Runs `changed` when the desktop moves or resizes the watched window.
+class GeometryWatch : public QObject {
+public:
+    explicit GeometryWatch(std::function<void()> changed) : changed_(std::move(changed)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && event->spontaneous())
+            changed_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> changed_;
+};
+
+}  // namespace
 
 ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& services) : core_(core)
 {
+    bAxisWatch_ = std::make_unique<GeometryWatch>([this] { keepBAxisWindowPlace(); });
     main = std::make_unique<TAnzeige_1>(
         core, TAnzeige_1::Services{services.dialogs, services.measure, services.stacking, services.programFolder});
     // The hosts are private bases: the windows see only their own interface.
@@ -52,6 +78,7 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     main->setCircleColours(&boltCircle->guide());
     axisSettings->setHost(this);
     portDialog->setHost(this);
+    bAxis->installEventFilter(bAxisWatch_.get());
 }
 
 ProgramWindows::~ProgramWindows()
@@ -143,9 +170,35 @@ QSize ProgramWindows::bAxisWindowFrame() const
 
 void ProgramWindows::placeBAxisWindowClient(const QRect& globalRect)
 {
+    bAxisClientTarget_ = globalRect;
+    bAxisPlaceChecks_ = kBAxisPlaceChecks;
+    const int placement = ++bAxisPlacements_;
+    QTimer::singleShot(kBAxisPlaceCheckMs, bAxisWatch_.get(), [this, placement] {
+        if (placement == bAxisPlacements_)
+            bAxisPlaceChecks_ = 0;
+    });
+    moveBAxisWindowClient(globalRect);
+}
+
+void ProgramWindows::moveBAxisWindowClient(const QRect& globalRect)
+{
     bAxis->fitClientTo(globalRect.size());
     const QPoint frameOffset = bAxis->geometry().topLeft() - bAxis->frameGeometry().topLeft();
     bAxis->move(globalRect.topLeft() - frameOffset);
+}
+
+void ProgramWindows::keepBAxisWindowPlace()
+{
+    // A window manager that is still framing the window when the layout places it may
+    // drop that request, or carry out requests made before the frame was known after
+    // it: the next few places the desktop reports within seconds of a placement are
+    // checked, and the window is put back where the layout asked. Later moves (by the
+    // operator) are left alone until the main window is moved or resized again.
+    if (bAxisPlaceChecks_ <= 0 || !bAxis->isVisible())
+        return;
+    --bAxisPlaceChecks_;
+    if (bAxis->geometry() != bAxisClientTarget_)
+        moveBAxisWindowClient(bAxisClientTarget_);
 }
 
 void ProgramWindows::setAxisNames(const std::array<QString, 3>& names)
