@@ -195,7 +195,7 @@ void ProgramOnScreen::chooseFromMenu(int menuBarIndex, const QList<int>& lines)
                 }
                 return menu != 0;
             },
-            5000, 50);
+            kPatienceMs, 50);
         ASSERT_TRUE(opened) << "no menu opened";
         known << menu;
         const QRect place = screen->geometry(menu);
@@ -209,7 +209,7 @@ void ProgramOnScreen::chooseFromMenu(int menuBarIndex, const QList<int>& lines)
                     2);
                 return textLines.size() > line;
             },
-            3000, 50);
+            kPatienceMs, 50);
         ASSERT_GT(textLines.size(), line) << "the menu has no line " << line;
         screen->click(QPoint(place.left() + place.width() / 3,
                              place.top() + (textLines[line].first + textLines[line].second) / 2));
@@ -381,7 +381,7 @@ void ProgramOnScreen::expectStatusText(const QString& expected) const
             read = statusText(screen->grab());
             return read == expected;
         },
-        3000, 200);
+        kPatienceMs, 200);
     EXPECT_TRUE(shown) << "the status bar reads \"" << qPrintable(read) << "\", not \"" << qPrintable(expected) << "\"";
 }
 

@@ -57,7 +57,7 @@ protected:
     // Einstellungen": menu bar item 1, then lines 1 and 6).
     void chooseFromMenu(int menuBarIndex, const QList<int>& lines);
     // Waits for a visible window of the program titled `title`.
-    std::optional<WindowId> waitForWindow(const QString& title, int timeoutMs = 5000) const;
+    std::optional<WindowId> waitForWindow(const QString& title, int timeoutMs = kPatienceMs) const;
     // Chooses "Ende" in the menu bar and waits for the exit question; fails fatally without it.
     WindowId askToEnd();
     // Answers the exit question with Alt+J ("&Ja") and checks that the process ends with
@@ -66,7 +66,7 @@ protected:
     void answerJaAndExpectEnd(WindowId question);
     // Waits until `window` is the active one (it gets the keys) and drawn (the same picture
     // twice in a row), as an operator waits before typing into a dialog.
-    ::testing::AssertionResult readyForKeys(WindowId window, int timeoutMs = 10000) const;
+    ::testing::AssertionResult readyForKeys(WindowId window, int timeoutMs = kPatienceMs) const;
 
     // Digit pixels of each value box in `image`.
     std::array<int, 3> redDigitPixels(const QImage& image) const;
@@ -87,14 +87,14 @@ protected:
     // The limit only catches a screen that never changes.
     ::testing::AssertionResult digitsBecome(DigitColour colour, const std::array<QRect, 3>& places,
                                             const std::array<int, 3>& least = {1, 1, 1}, DigitPixels* last = nullptr,
-                                            int timeoutMs = 15000) const;
+                                            int timeoutMs = kPatienceMs) const;
     // Looks `looks` times, `intervalMs` apart: the digits have `colour` every time.
     ::testing::AssertionResult digitsStay(DigitColour colour, const std::array<QRect, 3>& places,
                                           const std::array<int, 3>& least, int looks = 6, int intervalMs = 300) const;
     // True when X's value box looks different between two screenshots.
     bool xDigitsDiffer(const QImage& a, const QImage& b) const;
     // Waits until the X digits change (the readout follows the moving box).
-    bool waitForXToMove(int timeoutMs = 5000) const;
+    bool waitForXToMove(int timeoutMs = kPatienceMs) const;
 
     // The connection message in the status bar (its first panel, left of date and time), read
     // from the screen, blanks simplified.

@@ -75,6 +75,10 @@ QList<ScreenWord> readWords(const QImage& image, const QRect& area, int scale, i
 // The places of the words in `area` that contain `word`, top to bottom, left to right.
 QList<QRect> findWord(const QImage& image, const QRect& area, const QString& word, int scale = 2, int darkBelow = 140);
 
+// The limit of a wait for something the operator would see: only a hang reaches it, however
+// slowly a loaded machine draws, reads and answers.
+inline constexpr int kPatienceMs = 15000;
+
 // Polls `done` until it holds or `timeoutMs` passed (always tried at least once).
 bool pollUntil(const std::function<bool()>& done, int timeoutMs, int intervalMs = 20);
 

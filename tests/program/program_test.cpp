@@ -126,7 +126,7 @@ TEST_F(ProgramTest, ExitQuestionHasGermanButtons)
     for (const char* english : {"Yes", "No"})
         EXPECT_FALSE(words.contains(QLatin1String(english), Qt::CaseInsensitive)) << read;
     screen->key(QStringLiteral("alt+n"), centreOf(question));
-    EXPECT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), kQuestionTitle); }, 5000))
+    EXPECT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), kQuestionTitle); }, kPatienceMs))
         << "Alt+N did not close the question: it has no button \"&Nein\"";
     EXPECT_TRUE(program->running()) << "declining the exit ended the program";
     EXPECT_TRUE(waitForXToMove()) << "after \"Nein\" the readout does not go on";
@@ -168,7 +168,7 @@ TEST_F(ProgramTest, SilentBoxTurnsTheDigitsGreyAndTheNextFrameRed)
     ASSERT_TRUE(box->commandAndWait(QStringLiteral("stream on")));
     EXPECT_TRUE(digitsBecome(DigitColour::Red, valueBoxes())) << "after frames came back";
     EXPECT_TRUE(pollUntil([&] { return statusText(screen->grab()) != QStringLiteral("Verbindung zur Velmora unterbrochen"); },
-                          10000, 200))
+                          kPatienceMs, 200))
         << "the status bar still says the connection is broken after frames came back";
 }
 
@@ -180,7 +180,7 @@ TEST_F(ProgramTest, EnterChoosesTheHighlightedMenuItem)
     const QPoint menu = menuBarItem(1);  // "Einstellungen"; the pointer stays there
     const QList<WindowId> before = screen->windowsOf(program->pid());
     screen->click(menu);
-    ASSERT_TRUE(pollUntil([&] { return screen->windowsOf(program->pid()).size() > before.size(); }, 5000, 50))
+    ASSERT_TRUE(pollUntil([&] { return screen->windowsOf(program->pid()).size() > before.size(); }, kPatienceMs, 50))
         << "the menu \"Einstellungen\" did not open";
     // "Achse", into its submenu, down to its seventh item "Einstellungen".
     for (const char* keys : {"Down", "Down", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Return"})
@@ -215,7 +215,7 @@ TEST_F(ProgramTest, ContextMenuOfAnEntryFieldIsGerman)
                     menu = window;
             return menu != 0;
         },
-        5000, 50))
+        kPatienceMs, 50))
         << "a right click on the preset field of X opened no context menu";
     QString text;
     const bool german = pollUntil(
@@ -224,7 +224,7 @@ TEST_F(ProgramTest, ContextMenuOfAnEntryFieldIsGerman)
             text = readText(screen->grab(), screen->geometry(menu), 3, 220);
             return text.contains(QStringLiteral("Kopieren")) && text.contains(QStringLiteral("Ausschneiden"));
         },
-        3000, 200);
+        kPatienceMs, 200);
     EXPECT_TRUE(german) << "the context menu reads: " << qPrintable(text.simplified());
     EXPECT_FALSE(text.contains(QStringLiteral("Copy"))) << qPrintable(text.simplified());
     screen->key(QStringLiteral("Escape"), field.center());
