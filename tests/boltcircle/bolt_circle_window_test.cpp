@@ -136,10 +136,11 @@ TEST_F(CircleWindow, OpensWithItsDefaults)
     EXPECT_EQ(text("Y_Anzeige"), QStringLiteral("0"));
     EXPECT_EQ(text("bear_Loch"), QStringLiteral("1"));
 
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    const double f = screen == QSize(1024, 768) ? 1.0 : screen.height() / 768.0;
-    EXPECT_EQ(window.size(), QSize(int(std::lround(354 * f)), int(std::lround(500 * f))));
-    EXPECT_EQ(control("Image1")->size(), QSize(int(std::lround(209 * f)), int(std::lround(209 * f))));
+    // Designed 354 x 500 with a picture of 209 x 209 for 1024 x 768; the tests' screen (the
+    // offscreen platform's 800 x 800) is 800 / 768 as high: 368,75 x 520,83 and 217,71.
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 800)) << "the sizes below are those of 800 x 800";
+    EXPECT_EQ(window.size(), QSize(369, 521));
+    EXPECT_EQ(control("Image1")->size(), kPictureOnTestScreen);
     const QRect area = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(window.frameGeometry().top(), area.top() + 10);
     EXPECT_EQ(window.frameGeometry().right(), area.right() - 10);
