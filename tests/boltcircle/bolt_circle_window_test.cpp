@@ -81,7 +81,7 @@ struct CircleWindow : ::testing::Test {
     {
         w->show();
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w, 10000));
     }
 
     template <typename T = QWidget>

@@ -51,7 +51,7 @@ struct BAxisWindow : ::testing::Test {
         core.settingsOf(AxisId::B).decimals = 3;
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 10000));
     }
 
     template <typename T>

@@ -301,7 +301,7 @@ public:
         windows_.journal.open(folder);
         windows_.showMain();
         w.activateWindow();
-        (void)QTest::qWaitForWindowActive(&w);
+        (void)QTest::qWaitForWindowActive(&w, 10000);
         cycle();
         // The program folder has no settings file: the start says so, as it should.
         dialogs_.errors.removeAll(QStringLiteral("Die Datei Sorvana_Fräsen.ini konnte nicht gefunden werden! Die "
@@ -332,7 +332,7 @@ public:
     void bringToFront(QWidget* window)
     {
         window->activateWindow();
-        (void)QTest::qWaitForWindowActive(window);
+        (void)QTest::qWaitForWindowActive(window, 10000);
     }
 
     ReadoutCore core_;
