@@ -1,14 +1,18 @@
 #include "app/ProgramWindows.h"
 
+#include "boltcircle/ui/TLochbild.h"
 #include "boltcircle/ui/TTeilkreis.h"
+#include "core/NumberText.h"
 #include "core/SensorLibrary.h"
 #include "info/ui/TInfo.h"
+#include "output/ui/TDatenausgabe.h"
 #include "readout/AxisOperations.h"
 #include "rotary/ui/TB_Achse_Form.h"
 #include "tools/ui/TTooldaten.h"
 #include "ui/WidgetLook.h"
 #include "zeropoints/ui/TNullpunktdaten.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -42,7 +46,8 @@ private:
 
 }  // namespace
 
-ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& services) : core_(core)
+ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& services)
+    : core_(core), dialogs_(services.dialogs), holeLog_(services.programFolder)
 {
     bAxisWatch_ = std::make_unique<GeometryWatch>([this] { keepBAxisWindowPlace(); });
     main = std::make_unique<TAnzeige_1>(
@@ -72,24 +77,47 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     QObject::connect(main.get(), &TAnzeige_1::deviceStartDue, main.get(), [this] { device->start(); });
     QObject::connect(main.get(), &TAnzeige_1::deviceShutdownDue, main.get(), [this] { device->close(); });
 
+    // The data output reads its settings at the start and says goodbye to the broker at the
+    // exit; the readout cycle hands it what it showed.
+    dataOutput = std::make_unique<DataOutput>(
+        core, main->settingsFile(),
+        DataOutput::Selections{[this] { return main->toolNumberText(); }, [this] { return main->zeroPointSelectionText(); }});
+    dataOutputWindow = std::make_unique<TDatenausgabe>(*dataOutput, services.dialogs, services.stacking);
+    main->setReadoutObserver(dataOutput.get());
+    QObject::connect(main.get(), &TAnzeige_1::deviceStartDue, main.get(), [this] { dataOutput->start(); });
+    QObject::connect(main.get(), &TAnzeige_1::deviceShutdownDue, main.get(), [this] { dataOutput->stop(); });
+
     main->setPeers(this);
     main->setTables(&toolTable, &zeroPointTable);
     main->setJournal(&journal);
-    main->setCircleColours(&boltCircle->guide());
+    holePatterns = std::make_unique<TLochbild>(services.dialogs, circleHost);
+    main->setHoleGuides({&boltCircle->guide(), &holePatterns->guide()});
     axisSettings->setHost(this);
     portDialog->setHost(this);
     bAxis->installEventFilter(bAxisWatch_.get());
+    keypad = std::make_unique<KeypadController>(core, [this] { return dialogLook(); });
+    qApp->installEventFilter(keypad.get());
+}
+
+DialogLook ProgramWindows::dialogLook() const
+{
+    const QPushButton* setzen = main->block(AxisId::X).preset;
+    return {setzen->font(), setzen->size()};
 }
 
 ProgramWindows::~ProgramWindows()
 {
+    qApp->removeEventFilter(keypad.get());
     // The main window's timers must not run into windows already gone.
     main->Timer1->stop();
     main->Schleife->stop();
     main->setPeers(nullptr);
     main->setTables(nullptr, nullptr);
     main->setJournal(nullptr);
-    main->setCircleColours(nullptr);
+    main->setHoleGuides({});
+    main->setReadoutObserver(nullptr);
+    dataOutputWindow.reset();
+    dataOutput.reset();
     // The serial reader ends and the library is released while the windows still exist.
     main->setDeviceSession(nullptr);
     device.reset();
@@ -120,9 +148,19 @@ void ProgramWindows::showBoltCircleWindow()
     showInFront(boltCircle.get());
 }
 
+void ProgramWindows::showHolePatternWindow()
+{
+    showInFront(holePatterns.get());
+}
+
 void ProgramWindows::showInfoWindow()
 {
     showInFront(info.get());
+}
+
+void ProgramWindows::showDataOutputWindow()
+{
+    showInFront(dataOutputWindow.get());
 }
 
 AxisSettingsForm& ProgramWindows::axisSettingsForm()
@@ -150,7 +188,7 @@ void ProgramWindows::showRotaryAxis(const AxisPicture& picture)
     if (picture.errorCode != 0)
         bAxis->showError(picture.errorCode);
     else
-        bAxis->showValue(picture.text, picture.colour);
+        bAxis->showValue(picture.text, picture.colour, picture.remaining);
 }
 
 void ProgramWindows::setRotaryReferenceCaption(const QString& caption)
@@ -367,6 +405,37 @@ void ProgramWindows::setToolNumberText(const QString& text)
 bool ProgramWindows::lengthsInInches() const
 {
     return core_.lengthUnit == LengthUnit::Inch;
+}
+
+bool ProgramWindows::distanceToGo() const
+{
+    return core_.distanceToGo;
+}
+
+void ProgramWindows::setDistanceToGo(bool on)
+{
+    core_.distanceToGo = on;
+}
+
+bool ProgramWindows::rotaryAxisShown() const
+{
+    return core_.bAxisWindowOn;
+}
+
+int ProgramWindows::shownDecimals(AxisId axis) const
+{
+    const double setting = core_.settingsOf(axis).decimals;
+    return axis == AxisId::B ? decimalsCount(setting) : sorvana::shownDecimals(core_.lengthUnit, setting);
+}
+
+void ProgramWindows::logHole(const HoleRecord& record)
+{
+    // A log that cannot be written says so once; the guide goes on. The line also goes to
+    // the shop floor when a broker is set.
+    if (const auto message = holeLog_.append(record))
+        dialogs_.error(*message);
+    if (dataOutput)
+        dataOutput->publishHole(record);
 }
 
 // ---- InfoHost ----------------------------------------------------------------------------

@@ -5,7 +5,10 @@
 // the device session, which it starts after the settings are loaded and closes before
 // the windows go.
 
+#include "app/KeypadController.h"
+#include "app/DataOutput.h"
 #include "boltcircle/BoltCircleHost.h"
+#include "boltcircle/HoleLog.h"
 #include "device/DeviceSession.h"
 #include "device/ui/TSerielle_Schnittstelle_oeffnen.h"
 #include "info/InfoHost.h"
@@ -26,8 +29,10 @@ namespace sorvana {
 class TNullpunktdaten;
 class TTooldaten;
 class TTeilkreis;
+class TLochbild;
 class TInfo;
 class TB_Achse_Form;
+class TDatenausgabe;
 
 // What the program is built on: the platform's dialogs, text measuring and window
 // stacking, the program folder, and what the device session needs besides.
@@ -56,6 +61,8 @@ public:
 
     // Main window maximised; the B-axis window follows the setting (shown by the start sequence).
     void showMain();
+    // How large boxes and keys are: the font and size of the main window's "Setzen".
+    DialogLook dialogLook() const;
 
     // The tables live for the whole run; the main window and the table windows share them.
     ToolTable toolTable;
@@ -68,18 +75,28 @@ public:
     std::unique_ptr<TReferenzpunktverschiebungform> axisSettings;
     std::unique_ptr<TTooldaten> tools;
     std::unique_ptr<TTeilkreis> boltCircle;
+    // Rows and grids of holes and the divisions of B ("Lochbild", added after the others).
+    std::unique_ptr<TLochbild> holePatterns;
     std::unique_ptr<TInfo> info;
     std::unique_ptr<TB_Achse_Form> bAxis;
     std::unique_ptr<TSerielle_Schnittstelle_oeffnen> portDialog;
     // The serial box and the USB unit; made after the windows, closed before they go.
     std::unique_ptr<DeviceSession> device;
+    // The on-screen keypad for every number entry while "Tastenfeld" is checked.
+    std::unique_ptr<KeypadController> keypad;
+    // Measured values to the shop floor: started by the start sequence, stopped by the exit.
+    // The hole log hands its lines to it (HolePublisher).
+    std::unique_ptr<DataOutput> dataOutput;
+    std::unique_ptr<TDatenausgabe> dataOutputWindow;
 
 private:
     // MainWindowPeers
     void showZeroPointWindow() override;
     void showToolWindow() override;
     void showBoltCircleWindow() override;
+    void showHolePatternWindow() override;
     void showInfoWindow() override;
+    void showDataOutputWindow() override;
     AxisSettingsForm& axisSettingsForm() override;
     void offerPorts(const QList<int>& portNumbers) override;
     void showPortDialog() override;
@@ -128,6 +145,11 @@ private:
     void showReadingsRed() override;
     void setToolNumberText(const QString& text) override;
     bool lengthsInInches() const override;
+    bool distanceToGo() const override;
+    void setDistanceToGo(bool on) override;
+    void logHole(const HoleRecord& record) override;
+    bool rotaryAxisShown() const override;
+    int shownDecimals(AxisId axis) const override;
 
     // InfoHost (bringing the main window to the front as for the settings window)
     double deviceVersion() const override;
@@ -146,6 +168,8 @@ private:
     std::unique_ptr<QObject> bAxisWatch_;
 
     ReadoutCore& core_;
+    Dialogs& dialogs_;
+    HoleLog holeLog_;  // "Bohrprotokoll.csv" in the program folder
     DesktopUrlOpener urls_;  // the maker's site opens in the default browser
 };
 

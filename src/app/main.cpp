@@ -49,6 +49,8 @@ int main(int argc, char** argv)
         services.librarySearch.usbSupportMarker = marker;
     sorvana::ProgramWindows windows(core, services);
     dialogs.setParent(windows.main.get());
+    // Every box as large as the main window's "Setzen", whatever the screen.
+    dialogs.setLook([&windows] { return windows.dialogLook(); });
     const auto help = sorvana::installProgramHelp(windows.main.get(), dialogs, folder);
     windows.showMain();
     return QApplication::exec();

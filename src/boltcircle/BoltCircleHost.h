@@ -2,6 +2,7 @@
 // What the bolt-hole circle window needs from the rest of the program. The main window
 // provides it; the window never reaches into the main window's controls.
 
+#include "core/HoleRecord.h"
 #include "core/ReadoutCore.h"
 
 #include <QString>
@@ -27,6 +28,15 @@ public:
     virtual void showToolWindow() = 0;
     // X, Y and Z are shown in inches (the circle's lengths stay millimetres).
     virtual bool lengthsInInches() const = 0;
+    // "Restweg", remembered in the settings file and shared with the hole patterns.
+    virtual bool distanceToGo() const = 0;
+    virtual void setDistanceToGo(bool on) = 0;
+    // A hole done: one line of the hole log.
+    virtual void logHole(const HoleRecord& record) = 0;
+    // The rotary axis B is shown (its divisions can be guided).
+    virtual bool rotaryAxisShown() const = 0;
+    // Decimals the axis's digits show (inches one more; B its own).
+    virtual int shownDecimals(AxisId axis) const = 0;
     virtual void showMainWindow() = 0;
 };
 

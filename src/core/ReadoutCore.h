@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 namespace sorvana {
 
@@ -124,14 +125,27 @@ public:
     virtual double zeroPointShift(AxisId axis) = 0;
 };
 
-// The bolt-hole circle's colours of the X and Y readings.
-class CircleColours {
+// What a hole guide is told in every cycle: the readings this cycle shows (lengths in mm, B in degrees), X and Y also relative to the circle centre.
+struct GuideReadings {
+    double xCentre = 0;
+    double yCentre = 0;
+    double x = 0;
+    double y = 0;
+    double b = 0;
+};
+
+// A hole guide (the bolt-hole circle, the hole patterns): the green of the readings at
+// the target of the current hole, and the remaining distance the digits show instead of
+// the position while the operator wants it.
+class HoleGuidance {
 public:
-    virtual ~CircleColours() = default;
-    // Runs at the start of every cycle with the positions relative to the circle centre
-    // that the previous cycle showed.
-    virtual void update(double xCentreRelative, double yCentreRelative) = 0;
+    virtual ~HoleGuidance() = default;
+    virtual void update(const GuideReadings& readings) = 0;
     virtual bool green(AxisId axis) const = 0;
+    // Reading less target (B the shorter way round, -180..180) while a run is under way
+    // with distance-to-go on; none otherwise. `centreRelative` is X's or Y's reading
+    // relative to the circle centre, `shown` the reading as shown.
+    virtual std::optional<double> remaining(AxisId axis, double centreRelative, double shown) const = 0;
 };
 
 struct ReadoutCore {
@@ -143,6 +157,8 @@ struct ReadoutCore {
     bool thirdAxisRotary = false; // Z input shown as the rotary axis B
     int axisCount = 3;            // axes shown: 1 X, 2 X Y, 3 X Y Z
     bool bAxisWindowOn = true;    // menu item "B-Achse" checked
+    bool keypadOn = false;        // menu item "Tastenfeld": number entries take the keypad
+    bool distanceToGo = false;    // "Restweg" of the hole guides
     // What the display steps of X, Y and Z apply besides the set offset: the item of each
     // axis's compensation group and the selected tool's values.
     std::array<CompensationMode, 3> compensationMode{CompensationMode::Off, CompensationMode::Off,

@@ -23,6 +23,8 @@ struct AxisPicture {
     // digits to the new text.
     bool errorLayoutChanged = false;
     ReadingColour colour = ReadingColour::Red;
+    // The digits are the distance still to go to the current hole (the letter says so).
+    bool remaining = false;
     // B with an error: the size of its text; none keeps the size it has.
     std::optional<int> rotaryErrorFontSize;
 };

@@ -75,6 +75,7 @@ public:
         placeBAxisWindow();
         fitGroupFont();
         fitStatusBarFont();
+        fitNoteFont();
         return std::move(result_);
     }
 
@@ -358,6 +359,14 @@ private:
         const int size = LargestSizeWithinWidth(measure_, request_.fonts.statusBar, kClockSample,
                                                 W_ - result_.statusPanelWidth, tallest);
         setFont("StatusBar1", std::max(size, kMinimumReadableSize));
+    }
+
+    // The file names and notes under "T" and "N" grow with the window's height like the
+    // controls around them (their design size in the design window).
+    void fitNoteFont()
+    {
+        for (const char* name : {"ToolDatei", "NullpDatei", "MemTool", "MemNullpunkt"})
+            setFont(name, std::max(nearest(designFontSize(nameOf(name)) * sy_), kMinimumReadableSize));
     }
 
     const LayoutRequest& request_;

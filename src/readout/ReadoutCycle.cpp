@@ -75,9 +75,6 @@ bool isPresentedErrorCode(double code)
 
 void ReadoutCycle::run()
 {
-    if (circleColours_ != nullptr)
-        circleColours_->update(core_.axis(AxisId::X).centreRelativePosition,
-                               core_.axis(AxisId::Y).centreRelativePosition);
     takeDeviceValues();
     watchSerialLink();
     decideDevice();
@@ -223,8 +220,23 @@ void ReadoutCycle::applyReferences()
 
 void ReadoutCycle::present()
 {
+    std::array<AxisPicture, 4> pictures;
     for (AxisId a : kAllAxes)
-        host_.showAxis(a, pictureOf(a));
+        pictures[channelOf(a)] = pictureOf(a);
+    // The guides judge the positions this cycle shows, so colour, distance to go and a hole
+    // logged with "Weiter" agree with the digits on the screen.
+    const GuideReadings readings{core_.axis(AxisId::X).centreRelativePosition,
+                                 core_.axis(AxisId::Y).centreRelativePosition, core_.axis(AxisId::X).position,
+                                 core_.axis(AxisId::Y).position, core_.axis(AxisId::B).position};
+    for (HoleGuidance* guide : guides_)
+        guide->update(readings);
+    for (AxisId a : kAllAxes) {
+        AxisPicture& picture = pictures[channelOf(a)];
+        guidePicture(a, picture);
+        host_.showAxis(a, picture);
+    }
+    if (observer_ != nullptr)
+        observer_->presented(pictures, deviceDelivers());
 }
 
 AxisPicture ReadoutCycle::pictureOf(AxisId axis)
@@ -245,7 +257,6 @@ AxisPicture ReadoutCycle::pictureOf(AxisId axis)
         } else {
             picture.text = rotaryDisplayStep(core_);
         }
-        picture.colour = colourOf(axis);
         return picture;
     }
     picture.errorLayoutChanged = r.errorShown != error;
@@ -256,8 +267,24 @@ AxisPicture ReadoutCycle::pictureOf(AxisId axis)
     } else {
         picture.text = valueBoxText(linearDisplayStep(core_, axis, adjustmentOf(axis)));
     }
-    picture.colour = colourOf(axis);
     return picture;
+}
+
+void ReadoutCycle::guidePicture(AxisId axis, AxisPicture& picture) const
+{
+    picture.colour = colourOf(axis);
+    if (picture.errorCode != 0)
+        return;
+    // The distance still to go to the current hole instead of the position (B the shorter
+    // way round).
+    const AxisReadout& r = core_.axis(axis);
+    const double centreRelative = axis == AxisId::B ? r.position : r.centreRelativePosition;
+    if (const auto left = remaining(axis, centreRelative, r.position)) {
+        picture.text = axis == AxisId::B
+                           ? formatFixed(*left, core_.settingsOf(AxisId::B).decimals)
+                           : valueBoxText(formatLength(*left, core_.lengthUnit, core_.settingsOf(axis).decimals));
+        picture.remaining = true;
+    }
 }
 
 bool ReadoutCycle::deviceDelivers() const
@@ -285,9 +312,18 @@ ReadingColour ReadoutCycle::colourOf(AxisId axis) const
     // none found, or one that fell silent) they are grey.
     if (!deviceDelivers())
         return ReadingColour::Grey;
-    if (axis != AxisId::Z && circleColours_ != nullptr && circleColours_->green(axis))
-        return ReadingColour::Green;
+    for (const HoleGuidance* guide : guides_)
+        if (axis != AxisId::Z && guide->green(axis))
+            return ReadingColour::Green;
     return ReadingColour::Red;
+}
+
+std::optional<double> ReadoutCycle::remaining(AxisId axis, double centreRelative, double shown) const
+{
+    for (const HoleGuidance* guide : guides_)
+        if (const auto left = guide->remaining(axis, centreRelative, shown))
+            return left;
+    return std::nullopt;
 }
 
 }  // namespace sorvana

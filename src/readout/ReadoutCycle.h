@@ -7,12 +7,14 @@
 #include "readout/AxisDisplay.h"
 #include "readout/CycleHost.h"
 #include "readout/LinkWatch.h"
+#include "readout/ReadoutObserver.h"
 #include "core/ReadoutCore.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace sorvana {
 
@@ -22,9 +24,12 @@ public:
 
     // The device session that fills the device sample (may stay null: nothing is read).
     void setDeviceSource(DeviceSource* device) { device_ = device; }
-    // The selected zero point and the bolt-hole circle's colours, once they exist.
+    // The selected zero point and the hole guides (bolt-hole circle, hole patterns), once
+    // they exist.
     void setZeroPointSource(ZeroPointSource* source) { zeroPoints_ = source; }
-    void setCircleColours(CircleColours* colours) { circleColours_ = colours; }
+    void setHoleGuides(std::vector<HoleGuidance*> guides) { guides_ = std::move(guides); }
+    // Told what every cycle presented (may stay null).
+    void setObserver(ReadoutObserver* observer) { observer_ = observer; }
 
     void run();
     // The tool compensation and zero point the display step of X, Y or Z applies now.
@@ -46,15 +51,20 @@ private:
     void computePositions();
     void applyReferences();
     void present();
+    // The text of an axis from this cycle's display step; its colour and a distance to go
+    // come from the guides once every axis has been stepped.
     AxisPicture pictureOf(AxisId axis);
+    void guidePicture(AxisId axis, AxisPicture& picture) const;
     ReadingColour colourOf(AxisId axis) const;
+    std::optional<double> remaining(AxisId axis, double centreRelative, double shown) const;
     bool deviceDelivers() const;
 
     ReadoutCore& core_;
     CycleHost& host_;
     DeviceSource* device_ = nullptr;
     ZeroPointSource* zeroPoints_ = nullptr;
-    CircleColours* circleColours_ = nullptr;
+    std::vector<HoleGuidance*> guides_;
+    ReadoutObserver* observer_ = nullptr;
     std::function<std::int64_t()> clock_;
     LinkWatch linkWatch_;
     QString liveStatusText_;  // shown again when the box's frames come back

@@ -18,6 +18,8 @@ constexpr QStringView kPeriod = u"Periodenlänge";
 constexpr QStringView kDecimals = u"Nachkommastelle";
 constexpr QStringView kAxis = u"Achse";
 constexpr QStringView kUnit = u"Einheit";
+constexpr QStringView kOperation = u"Bedienung";
+constexpr QStringView kHoles = u"Lochbild";
 
 // Indexed by SettingsKey.
 constexpr std::array<SettingsKeyName, kSettingsKeyCount> kNamesTable{{
@@ -42,6 +44,8 @@ constexpr std::array<SettingsKeyName, kSettingsKeyCount> kNamesTable{{
     {kDecimals, u"Nachkommastelle Z"}, {kDecimals, u"Nachkommastelle B"},
     {kAxis, u"Dritte Achse auf Drehachse"},
     {kUnit, u"Zoll"},
+    {kOperation, u"Tastenfeld"},
+    {kHoles, u"Restweg"},
 }};
 
 SettingsKey offset(SettingsKey first, AxisId axis)
@@ -79,6 +83,8 @@ std::array<SettingsKey, kLoadedKeyCount> settingsLoadOrder()
     }
     order[n++] = SettingsKey::ThirdAxisRotary;
     order[n++] = SettingsKey::Inches;
+    order[n++] = SettingsKey::Keypad;
+    order[n++] = SettingsKey::DistanceToGo;
     Q_ASSERT(n == order.size());
     return order;
 }

@@ -32,9 +32,14 @@ enum class SettingsKey {
     // Added by this program: X, Y, Z in inches. The Windows program ignores it, and a
     // file without it means millimetres.
     Inches,
+    // Added by this program: number entries take the on-screen keypad. Without it the
+    // program decides by the machine (a touchscreen and no keyboard).
+    Keypad,
+    // Added by this program: the hole guides show the distance still to go.
+    DistanceToGo,
 };
 
-inline constexpr int kSettingsKeyCount = static_cast<int>(SettingsKey::Inches) + 1;
+inline constexpr int kSettingsKeyCount = static_cast<int>(SettingsKey::DistanceToGo) + 1;
 
 struct SettingsKeyName {
     QStringView section;
@@ -49,8 +54,8 @@ std::array<SettingsKey, kSettingsKeyCount> settingsSaveOrder();
 
 // The keys the load reads, in the order it reads them: "COM", "B-Achse", "Anzeige",
 // the three names, the eight count-direction keys, the four reference shifts, period
-// lengths and decimals, "Dritte Achse auf Drehachse", "Zoll".
-inline constexpr int kLoadedKeyCount = 28;
+// lengths and decimals, "Dritte Achse auf Drehachse", "Zoll", "Tastenfeld", "Restweg".
+inline constexpr int kLoadedKeyCount = 30;
 std::array<SettingsKey, kLoadedKeyCount> settingsLoadOrder();
 
 // Per-axis keys. nameKey accepts X, Y and Z only: the B axis has no name key.

@@ -46,6 +46,8 @@ void decideSaved(SettingsLoadDecision& d, const SettingsTexts& texts, const QLoc
     d.showBAxisWindow = d.bAxisWindowOn;
     d.thirdAxisRotary = thirdAxisRotaryOn(texts);
     d.lengthUnit = lengthUnitFromSettingText(texts[SettingsKey::Inches]);
+    d.keypad = loadedFlag(texts[SettingsKey::Keypad]);
+    d.distanceToGo = loadedFlag(texts[SettingsKey::DistanceToGo]).value_or(false);
 
     for (AxisId a : kAllAxes) {
         const FieldCheck c = loadPeriodLength(fieldText(d.fieldTexts, SettingField::PeriodLength, a), locale);
@@ -157,6 +159,8 @@ SettingsTexts collectSettingsForSave(const ReadoutCore& core, const SettingsSave
             texts[settingFieldKey(kind, a)] = fieldText(fields, kind, a);
     texts[SettingsKey::ThirdAxisRotary] = settingsBoolText(core.thirdAxisRotary);
     texts[SettingsKey::Inches] = lengthUnitSettingText(core.lengthUnit);
+    texts[SettingsKey::Keypad] = settingsBoolText(core.keypadOn);
+    texts[SettingsKey::DistanceToGo] = settingsBoolText(core.distanceToGo);
     return texts;
 }
 

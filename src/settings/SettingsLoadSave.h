@@ -41,6 +41,8 @@ struct SettingsLoadDecision {
     bool showBAxisWindow = false; // saved with the B window on: it is shown
     bool thirdAxisRotary = false; // "3. Achse als Drehachse"
     LengthUnit lengthUnit = LengthUnit::Millimetre;  // "Zoll"
+    std::optional<bool> keypad;   // "Tastenfeld"; none: the machine decides
+    bool distanceToGo = false;    // "Restweg"
 
     std::array<double, 4> periodLength{};  // by channel
     std::array<double, 4> decimals{};

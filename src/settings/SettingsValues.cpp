@@ -48,6 +48,15 @@ bool bAxisWindowOn(const SettingsTexts& texts)
     return texts[SettingsKey::BAxis] != kFalse;
 }
 
+std::optional<bool> loadedFlag(const QString& text)
+{
+    if (text == kTrue)
+        return true;
+    if (text == QStringLiteral("false"))
+        return false;
+    return std::nullopt;
+}
+
 bool thirdAxisRotaryOn(const SettingsTexts& texts)
 {
     return texts[SettingsKey::ThirdAxisRotary] == kTrue;

@@ -40,6 +40,9 @@ std::optional<bool> loadedReversed(const SettingsTexts& texts, AxisId axis);
 // The axis count of "Anzeige": exactly "1", "2" or "3"; anything else leaves it unchanged.
 std::optional<int> loadedAxisCount(const SettingsTexts& texts);
 
+// "true" or "false" exactly; anything else, a missing key included, is nothing.
+std::optional<bool> loadedFlag(const QString& text);
+
 // "true" or "false", as the save writes a check mark.
 QString settingsBoolText(bool value);
 

@@ -11,8 +11,11 @@ UpDown::UpDown(int minimum, int maximum, QWidget* parent)
     : QWidget(parent), minimum_(minimum), maximum_(maximum), position_(minimum),
       up_(new QToolButton(this)), down_(new QToolButton(this))
 {
-    up_->setArrowType(Qt::UpArrow);
-    down_->setArrowType(Qt::DownArrow);
+    // Arrows drawn as text, so they grow with their buttons (a style's arrow stays small).
+    up_->setText(QStringLiteral("\u25B2"));
+    down_->setText(QStringLiteral("\u25BC"));
+    up_->setObjectName(QStringLiteral("Hoch"));
+    down_->setObjectName(QStringLiteral("Runter"));
     up_->setAutoRepeat(true);
     down_->setAutoRepeat(true);
     up_->setFocusPolicy(Qt::NoFocus);
@@ -56,6 +59,11 @@ void UpDown::resizeEvent(QResizeEvent*)
     const int half = height() / 2;
     up_->setGeometry(0, 0, width(), half);
     down_->setGeometry(0, half, width(), height() - half);
+    // The arrows grow with their buttons, so they are seen and hit at arm's length.
+    QFont font = up_->font();
+    font.setPixelSize(std::max(8, std::min(width(), half) / 2));
+    up_->setFont(font);
+    down_->setFont(font);
 }
 
 }  // namespace sorvana

@@ -1,5 +1,7 @@
 #include "ui/WidgetLook.h"
 
+#include "ui/Tastenfeld.h"
+
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
@@ -67,6 +69,7 @@ QComboBox* makeEntry(QWidget* parent, const QString& name)
     c->setObjectName(name);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    markNumberEntry(c);
     c->setFont(controlFont());
     setTextColour(c, Qt::black);
     return c;

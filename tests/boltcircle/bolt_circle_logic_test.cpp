@@ -1,7 +1,7 @@
 // Hole targets, the colour rule, the picture geometry and the input checks of the
 // bolt-hole circle, headless.
 
-#include "boltcircle/BoltCircleGuide.h"
+#include "boltcircle/HoleGuide.h"
 #include "boltcircle/HoleTargets.h"
 #include "boltcircle/InputChecks.h"
 
@@ -11,6 +11,9 @@
 
 namespace sorvana {
 namespace {
+
+// Readings relative to the circle centre (what the circle compares).
+GuideReadings centre(double x, double y) { return {x, y, 0, 0, 0}; }
 
 TEST(HoleTarget, TargetsAroundTheCircle)
 {
@@ -77,21 +80,21 @@ TEST(ColourRule, GreenWithinTheToleranceOfTheTarget)
 
 TEST(Guide, ColoursOnlyWhileActiveAndBeforeTheEnd)
 {
-    BoltCircleGuide guide;
-    guide.start({12, 100, 0, 0.02});
+    HoleGuide guide;
+    guide.start(circleRun({12, 100, 0, 0.02}));
     guide.next();  // hole 2: X 25, Y 43,3
     ASSERT_EQ(guide.yTargetText(), QStringLiteral("43,3"));
 
-    ReadingColours c = guide.colours(25, 43.31);
+    ReadingColours c = guide.colours(centre(25, 43.31));
     EXPECT_EQ(c.x, ReadingColour::Red) << "not active";
     EXPECT_EQ(c.y, ReadingColour::Red);
 
     guide.setActive(true);
     EXPECT_TRUE(guide.coloursWanted());
-    c = guide.colours(25.01, 43.31);
+    c = guide.colours(centre(25.01, 43.31));
     EXPECT_EQ(c.x, ReadingColour::Green);
     EXPECT_EQ(c.y, ReadingColour::Green);
-    c = guide.colours(25.01, 43.27);
+    c = guide.colours(centre(25.01, 43.27));
     EXPECT_EQ(c.x, ReadingColour::Green);
     EXPECT_EQ(c.y, ReadingColour::Red);
 
@@ -107,7 +110,7 @@ TEST(Guide, ColoursOnlyWhileActiveAndBeforeTheEnd)
     EXPECT_EQ(guide.currentHole(), 12);
     EXPECT_EQ(guide.xTargetText(), kEndText);
     EXPECT_EQ(guide.yTargetText(), kEndText);
-    c = guide.colours(0, 0);
+    c = guide.colours(centre(0, 0));
     EXPECT_EQ(c.x, ReadingColour::Red);
     EXPECT_EQ(c.y, ReadingColour::Red);
     EXPECT_FALSE(guide.next()) << "nothing after the end";
@@ -115,20 +118,20 @@ TEST(Guide, ColoursOnlyWhileActiveAndBeforeTheEnd)
 
 TEST(Guide, ToleranceThatIsNoNumberIsResetAndReported)
 {
-    BoltCircleGuide guide;
-    QSignalSpy rejected(&guide, &BoltCircleGuide::toleranceRejected);
+    HoleGuide guide;
+    QSignalSpy rejected(&guide, &HoleGuide::toleranceRejected);
     guide.setActive(true);
-    guide.start({12, 100, 0, 0.02});
+    guide.start(circleRun({12, 100, 0, 0.02}));
     guide.setToleranceText(QStringLiteral("abc"));
 
-    ReadingColours c = guide.colours(0.01, 50);
+    ReadingColours c = guide.colours(centre(0.01, 50));
     EXPECT_TRUE(c.toleranceMissing);
     EXPECT_EQ(c.x, ReadingColour::Red) << "0,01 is off the target when the target alone counts";
     EXPECT_EQ(c.y, ReadingColour::Green);
     EXPECT_EQ(rejected.count(), 1);
     EXPECT_EQ(guide.toleranceText(), QStringLiteral("0,02"));
 
-    c = guide.colours(0.01, 50);
+    c = guide.colours(centre(0.01, 50));
     EXPECT_FALSE(c.toleranceMissing);
     EXPECT_EQ(c.x, ReadingColour::Green);
     EXPECT_EQ(rejected.count(), 1);

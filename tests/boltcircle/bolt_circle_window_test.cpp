@@ -23,8 +23,8 @@ namespace sorvana {
 namespace {
 
 // The picture on the screen the tests run on, and its top hole (see CirclePicture).
-const QSize kPictureOnTestScreen(218, 218);
-const QPoint kTopHole(109, 81);
+const QSize kPictureOnTestScreen(163, 163);
+const QPoint kTopHole(82, 61);
 
 class RecordingHost : public BoltCircleHost {
 public:
@@ -47,9 +47,16 @@ public:
     void showToolWindow() override { calls << QStringLiteral("tool window"); }
     void showMainWindow() override { calls << QStringLiteral("main window"); }
     bool lengthsInInches() const override { return inches; }
+    bool distanceToGo() const override { return remaining; }
+    void setDistanceToGo(bool on) override { remaining = on; }
+    void logHole(const HoleRecord& record) override { holes.push_back(record); }
+    bool rotaryAxisShown() const override { return true; }
+    int shownDecimals(AxisId) const override { return 3; }
 
     bool compensationOn = false;
     bool inches = false;
+    bool remaining = false;
+    std::vector<HoleRecord> holes;
     QStringList calls;
     QStringList toolNumbers;
 };
@@ -136,11 +143,12 @@ TEST_F(CircleWindow, OpensWithItsDefaults)
     EXPECT_EQ(text("Y_Anzeige"), QStringLiteral("0"));
     EXPECT_EQ(text("bear_Loch"), QStringLiteral("1"));
 
-    // Designed 354 x 500 with a picture of 209 x 209 for 1024 x 768; the tests' screen (the
-    // offscreen platform's 800 x 800) is 800 / 768 as high: 368,75 x 520,83 and 217,71.
+    // Designed 354 x 530 with a picture of 209 x 209 for 1024 x 768; the tests' screen (the
+    // offscreen platform's 800 x 800) is 0,78125 of 1024 wide: 276,56 x 414,06, and the
+    // picture's edges 7,81 to 171,09 and 218,75 to 382,03.
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 800)) << "the sizes below are those of 800 x 800";
-    EXPECT_EQ(window.size(), QSize(369, 521));
-    EXPECT_EQ(control("Image1")->size(), kPictureOnTestScreen);
+    EXPECT_EQ(window.size(), QSize(277, 414));
+    EXPECT_EQ(control("Image1")->geometry(), QRect(8, 219, 163, 163));
     const QRect area = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(window.frameGeometry().top(), area.top() + 10);
     EXPECT_EQ(window.frameGeometry().right(), area.right() - 10);
@@ -254,7 +262,7 @@ TEST_F(CircleWindow, ReadingsGreenWithinTheTolerance)
     confirmCentre();
     click("Start10");
     click("Weiter");  // hole 2: X 25, Y 43,3
-    BoltCircleGuide& guide = window.guide();
+    HoleGuide& guide = window.guide();
     ASSERT_TRUE(guide.coloursWanted());
     struct Case {
         double y;
@@ -262,7 +270,7 @@ TEST_F(CircleWindow, ReadingsGreenWithinTheTolerance)
     };
     for (const Case& c : {Case{43.29, ReadingColour::Green}, Case{43.31, ReadingColour::Green},
                           Case{43.27, ReadingColour::Red}, Case{43.33, ReadingColour::Red}}) {
-        const ReadingColours colours = guide.colours(25, c.y);
+        const ReadingColours colours = guide.colours({25, c.y, 0, 0, 0});
         EXPECT_EQ(colours.y, c.colour) << c.y;
         EXPECT_EQ(colours.x, ReadingColour::Green);
     }
@@ -436,8 +444,8 @@ TEST_F(CircleWindow, EndeEndsTheRunAndTheNextOpeningIsLikeTheFirst)
     EXPECT_EQ(text("Y_Anzeige"), QStringLiteral("0"));
     EXPECT_EQ(text("bear_Loch"), QStringLiteral("1"));
     // Hole 2 of the ended circle is no target any more.
-    EXPECT_EQ(window.guide().colours(43.3, 25).x, ReadingColour::Red);
-    EXPECT_EQ(window.guide().colours(43.3, 25).y, ReadingColour::Red);
+    EXPECT_EQ(window.guide().colours({43.3, 25, 0, 0, 0}).x, ReadingColour::Red);
+    EXPECT_EQ(window.guide().colours({43.3, 25, 0, 0, 0}).y, ReadingColour::Red);
     click("Weiter");
     EXPECT_EQ(text("X_Anzeige"), QStringLiteral("0")) << "Weiter of the ended run does nothing";
 }
@@ -486,12 +494,13 @@ TEST_F(CircleWindow, ToolNumberGoesBothWays)
 // Pixel colours of the picture where the holes should be: on a circle around the
 // centre, the first hole at the top, the others clockwise.
 //
-// The places are those of the screen the tests run on (the offscreen platform's 800 x 800):
-// the picture, 209 pixels wide for 1024 x 768, is scaled by 800 / 768 to 218 with its centre
-// at (109, 109); the holes lie round(218 / 6) = 36 design pixels from the centre, each offset
-// cut toward zero and scaled by the screen width 800 / 1024 = 0,78125: 36 gives 28,1, so 28;
-// 36 x sin 60° = 31,2 cut to 31 gives 24,2, so 24; 36 x sin 30° = 18 gives 14,1, so 14.
-// Each hole is 8 pixels across around the point given.
+// The places are those of the screen the tests run on (the offscreen platform's 800 x 800,
+// which is 0,78125 of 1024 wide): the picture, designed at (10, 280) 209 x 209, has its
+// edges at round(7,81) = 8 and round(171,09) = 171, so 163 pixels, with its centre at
+// round(81,5) = 82 (half to even). The holes lie round(163 / 6) = 27 picture pixels from
+// the centre, each offset cut toward zero and scaled by 800 / 1024: 27 gives 21,09, so 21;
+// 27 x cos 30° = 23,38 cut to 23 gives 17,97, so 18; 27 x sin 30° = 13,5 cut to 13 gives
+// 10,16, so 10. Each hole is 8 pixels across around the point given.
 class CirclePicture : public CircleWindow, public ::testing::WithParamInterface<std::vector<QPoint>> {};
 
 TEST_P(CirclePicture, HolesBlackCurrentBlueGroundRed)
@@ -505,7 +514,7 @@ TEST_P(CirclePicture, HolesBlackCurrentBlueGroundRed)
                                                   << QGuiApplication::primaryScreen()->geometry().height();
     for (int h = 1; h <= n; ++h)
         EXPECT_EQ(image.pixelColor(holes[h - 1]), QColor(Qt::black)) << "hole " << h;
-    EXPECT_EQ(image.pixelColor(109, 109), QColor(Qt::red)) << "centre";
+    EXPECT_EQ(image.pixelColor(82, 82), QColor(Qt::red)) << "centre";
     EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::red)) << "corner";
 
     confirmCentre();
@@ -518,7 +527,7 @@ TEST_P(CirclePicture, HolesBlackCurrentBlueGroundRed)
         EXPECT_EQ(image.pixelColor(holes[h - 1]), QColor(Qt::black)) << "hole " << h;
     // Between two holes of four lies red ground.
     if (n == 4) {
-        EXPECT_EQ(image.pixelColor(123, 95), QColor(Qt::red));
+        EXPECT_EQ(image.pixelColor(92, 71), QColor(Qt::red));
     }
 }
 
@@ -526,10 +535,10 @@ INSTANTIATE_TEST_SUITE_P(
     Holes, CirclePicture,
     ::testing::Values(
         // 4 holes: top, right, bottom, left.
-        std::vector<QPoint>{{109, 81}, {137, 109}, {109, 137}, {81, 109}},
+        std::vector<QPoint>{{82, 61}, {103, 82}, {82, 103}, {61, 82}},
         // 12 holes, 30° apart, clockwise from the top.
-        std::vector<QPoint>{{109, 81}, {123, 85}, {133, 95}, {137, 109}, {133, 123}, {123, 133}, {109, 137},
-                            {95, 133}, {85, 123}, {81, 109}, {85, 95}, {95, 85}}),
+        std::vector<QPoint>{{82, 61}, {92, 64}, {100, 72}, {103, 82}, {100, 92}, {92, 100}, {82, 103},
+                            {72, 100}, {64, 92}, {61, 82}, {64, 72}, {72, 64}}),
     [](const ::testing::TestParamInfo<std::vector<QPoint>>& p) { return std::to_string(p.param.size()) + "Holes"; });
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "support/WindowsFixture.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -155,6 +158,57 @@ TEST_F(CircleMeets, InInchesTheCircleSaysItWorksInMillimetres)
     w.setInches(false);
     openCircle();
     EXPECT_FALSE(control<QLabel>("Einheit")->isVisible());
+}
+
+// "Restweg": while a run is under way X and Y show the distance still to go to the
+// current hole, and the letters say so; off, or after "Ende", the positions again.
+TEST_F(CircleMeets, RestwegShowsTheDistanceStillToGo)
+{
+    machineAt(0, 0);
+    openCircle();
+    confirmCentre();
+    QTest::mouseClick(control<QPushButton>("Start10"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("Weiter"), Qt::LeftButton);  // hole 2: 25 / 43,3
+    control<QCheckBox>("Restweg")->click();
+    machineAt(20, 40);
+    EXPECT_EQ(w.block(AxisId::X).valueBox->text().trimmed(), QStringLiteral("-5,000"));
+    EXPECT_EQ(w.block(AxisId::Y).valueBox->text().trimmed(), QStringLiteral("-3,300"));
+    EXPECT_EQ(w.block(AxisId::X).letter->text(), QStringLiteral("X\u2192"));
+    EXPECT_EQ(digitColour(AxisId::X), QColor(Qt::red));
+    machineAt(25, 43.3);
+    w.SchleifeTimer();
+    EXPECT_EQ(w.block(AxisId::X).valueBox->text().trimmed(), QStringLiteral("0,000"));
+    EXPECT_EQ(digitColour(AxisId::X), QColor(Qt::green)) << "the green rule is that of the positions";
+    EXPECT_EQ(digitColour(AxisId::Y), QColor(Qt::green));
+    EXPECT_TRUE(core.distanceToGo) << "remembered for the settings file";
+
+    QTest::mouseClick(control<QPushButton>("Ende"), Qt::LeftButton);
+    machineAt(20, 40);
+    EXPECT_EQ(w.block(AxisId::X).valueBox->text().trimmed(), QStringLiteral("20,000"));
+    EXPECT_EQ(w.block(AxisId::X).letter->text(), QStringLiteral("X"));
+}
+
+// Every hole done with "Weiter" (and the last with "Ende") goes into the hole log with
+// where the machine stood.
+TEST_F(CircleMeets, WeiterWritesTheHoleJustDoneIntoTheHoleLog)
+{
+    machineAt(0, 0);
+    openCircle();
+    control<QLineEdit>("Locher")->setText(QStringLiteral("2"));
+    confirmCentre();
+    QTest::mouseClick(control<QPushButton>("Start10"), Qt::LeftButton);
+    machineAt(0.01, 49.995);  // hole 1: 0 / 50
+    w.SchleifeTimer();
+    QTest::mouseClick(control<QPushButton>("Weiter"), Qt::LeftButton);
+    machineAt(0.5, -50);  // hole 2: 0 / -50, X out of tolerance
+    w.SchleifeTimer();
+    QTest::mouseClick(control<QPushButton>("Weiter"), Qt::LeftButton);
+    QFile log(QDir(folder.path()).filePath(QStringLiteral("Bohrprotokoll.csv")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4) << "header, two holes and the end";
+    EXPECT_TRUE(lines[1].contains(";Teilkreis;1;0,000;50,000;0,010;49,995;0,010;-0,005;;;;ja;mm")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains(";Teilkreis;2;0,000;-50,000;0,500;-50,000;0,500;0,000;;;;nein;mm")) << lines[2].toStdString();
 }
 
 }  // namespace

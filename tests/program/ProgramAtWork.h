@@ -5,6 +5,7 @@
 
 #include "ProgramOnScreen.h"
 
+#include <QPainter>
 #include <QRegularExpression>
 
 #include <chrono>
@@ -34,7 +35,31 @@ protected:
         for (int y = 0; y < part.height(); ++y)
             for (int x = 0; x < part.width(); ++x)
                 part.setPixel(x, y, isRed(part.pixel(x, y)) || isGreen(part.pixel(x, y)) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-        QString text = readText(part, part.rect(), 1);
+        // The digits are right-aligned; whatever lies left of a wide gap before them (the
+        // arrow of a letter showing a distance to go) is not part of the value.
+        const auto inked = [&](int x) {
+            for (int y = 0; y < part.height(); ++y)
+                if (part.pixel(x, y) == qRgb(0, 0, 0))
+                    return true;
+            return false;
+        };
+        int gap = 0;
+        bool digits = false;
+        for (int x = part.width() - 1; x >= 0; --x) {
+            if (inked(x)) {
+                digits = true;
+                gap = 0;
+            } else if (digits && ++gap > part.height() / 2) {
+                part = part.copy(x, 0, part.width() - x, part.height());
+                break;
+            }
+        }
+        // A white margin round the digits: tight against the edge the OCR misreads them.
+        const int margin = part.height() / 4;
+        QImage framed(part.width() + 2 * margin, part.height() + 2 * margin, part.format());
+        framed.fill(qRgb(255, 255, 255));
+        QPainter(&framed).drawImage(margin, margin, part);
+        QString text = readText(framed, framed.rect(), 1);
         text.remove(QRegularExpression(QStringLiteral("\\s")));
         return text;
     }

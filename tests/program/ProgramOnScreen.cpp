@@ -97,7 +97,7 @@ void ProgramOnScreen::TearDown()
 
 void ProgramOnScreen::writeSettings(int comPort) const
 {
-    ASSERT_TRUE(writeSettingsFile(folder.path(), comPort, bAxisWindow)) << "cannot write the settings file";
+    ASSERT_TRUE(writeSettingsFile(folder.path(), comPort, bAxisWindow, extraSettings)) << "cannot write the settings file";
 }
 
 std::unique_ptr<ChildProcess> ProgramOnScreen::launchProgram() const

@@ -110,6 +110,8 @@ protected:
     // whether the settings file turns the B-axis window on.
     QSize screenSize{kScreenWidth, kScreenHeight};
     bool bAxisWindow = false;
+    // Lines the settings file ends with (sections of their own).
+    QStringList extraSettings;
 
     std::optional<VirtualScreen> xserver;
     std::optional<WindowManager> windowManager;

@@ -3,11 +3,10 @@
 #include "platform/ProgramFolder.h"
 
 #include <QFile>
-#include <QStringList>
 
 namespace sorvana::program {
 
-bool writeSettingsFile(const QString& folder, int comPort, bool bAxisWindow)
+bool writeSettingsFile(const QString& folder, int comPort, bool bAxisWindow, const QStringList& extraLines)
 {
     QStringList lines{QStringLiteral("[Schnittstelle]"), QStringLiteral("COM=%1").arg(comPort),       QStringLiteral("[B-Achse]"),
                       bAxisWindow ? QStringLiteral("B-Achse=true") : QStringLiteral("B-Achse=false"),   QStringLiteral("[Anzeige]"),   QStringLiteral("Anzeige=3"),
@@ -21,7 +20,7 @@ bool writeSettingsFile(const QString& folder, int comPort, bool bAxisWindow)
         for (const char* axis : {"X", "Y", "Z", "B"})
             lines << QStringLiteral("%1 %2=%3").arg(key, QLatin1String(axis), value);
     }
-    lines << QStringLiteral("[Achse]") << QStringLiteral("Dritte Achse auf Drehachse=false");
+    lines << QStringLiteral("[Achse]") << QStringLiteral("Dritte Achse auf Drehachse=false") << extraLines;
     QFile file(settingsFilePath(folder));
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -7,6 +7,9 @@
 
 #include "ProgramAtWork.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace sorvana::program {
 namespace {
 
@@ -22,6 +25,7 @@ const QRect kHoleNumber{230, 280, 114, 30};  // the current hole
 const QRect kDiameterEntry{200, 82, 90, 24};
 const QRect kXTarget{34, 236, 130, 30};
 const QRect kYTarget{204, 236, 130, 30};
+const QPoint kRestweg{20, 511};  // the box of "Restweg" under the picture
 
 class BoltCircle : public ProgramAtWork {
 protected:
@@ -290,6 +294,78 @@ TEST_F(BoltCircle, UndoAndRedoAfterEndeBringBackNoCentre)
     runToHole2(circle, 10, 20);
     ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 84.6 50 3")));
     EXPECT_TRUE(colours(false, false)) << "the box at hole 2 of the first circle";
+}
+
+// "Restweg" on: X and Y show the way still to go to the current hole (drive to 0,000).
+// The default circle, 12 holes on diameter 100 around X 0, Y 0: hole 2 lies at 25 / 43,3.
+TEST_F(BoltCircle, RestwegShowsTheWayStillToGo)
+{
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 0 0 3")));
+    startProgram();
+    const WindowId circle = openCircleWindow();
+    ASSERT_NE(circle, 0u);
+    click(circle, kRestweg);
+    confirmCentre(circle);
+    click(circle, kStartButton);
+    click(circle, kWeiterButton);
+    ASSERT_EQ(target(circle, kHoleNumber), QStringLiteral("2"));
+
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 20 40 3")));
+    EXPECT_TRUE(showsValue(0, QStringLiteral("-5,000")));
+    EXPECT_TRUE(showsValue(1, QStringLiteral("-3,300")));
+    EXPECT_TRUE(colours(false, false));
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 25 43.3 3")));
+    EXPECT_TRUE(colours(true, true));
+    EXPECT_TRUE(showsValue(0, QStringLiteral("0,000")));
+    EXPECT_TRUE(showsValue(1, QStringLiteral("0,000")));
+}
+
+// "Werkzeuge" → "Lochbild": a row of 3 from (10 / 10) at 30° with spacing 20, typed
+// through the mnemonics, done hole by hole with "Weiter" and "Ende" on the last; the hole
+// log holds each hole with where the box stood.
+TEST_F(BoltCircle, RowOfThreeHolesGoesIntoTheHoleLog)
+{
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 0 0 3")));
+    startProgram();
+    chooseFromMenu(3, {3});
+    const std::optional<WindowId> patterns = waitForWindow(QStringLiteral("Lochbild"));
+    ASSERT_TRUE(patterns) << "the Lochbild window did not open";
+    ASSERT_TRUE(pollUntil([&] { return windowText(*patterns).contains(QStringLiteral("Abstand")); }, 10000, 200))
+        << "the Lochbild window is not drawn";
+    const QPoint over = centreOf(*patterns);
+    auto enter = [&](const char* mnemonic, const char* text) {
+        screen->key(QLatin1String(mnemonic), over);
+        screen->key(QStringLiteral("ctrl+a"), over);
+        screen->type(QLatin1String(text), over);
+    };
+    enter("alt+x", "10");
+    enter("alt+y", "10");
+    enter("alt+w", "30");
+    enter("alt+a", "20");
+    enter("alt+n", "3");
+    screen->key(QStringLiteral("alt+s"), over);
+
+    const char* const places[] = {"10 10.004 3", "27.321 20 3", "44.65 30 3"};
+    for (int hole = 0; hole < 3; ++hole) {
+        SCOPED_TRACE(places[hole]);
+        ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold ") + QLatin1String(places[hole])));
+        ASSERT_TRUE(colours(true, true));
+        screen->key(hole < 2 ? QStringLiteral("alt+e") : QStringLiteral("alt+d"), over);
+        // Taken when the next hole is the target: the box, still at this one, is off in X and Y.
+        if (hole < 2) {
+            ASSERT_TRUE(colours(false, false));
+        }
+    }
+    ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Lochbild")); }, 5000, 100))
+        << "\"Ende\" did not close the Lochbild window";
+
+    QFile log(QDir(folder.path()).filePath(QStringLiteral("Bohrprotokoll.csv")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "no hole log in the program folder";
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 5) << "header, three holes and nothing after the last line break";
+    EXPECT_TRUE(lines[1].endsWith(";Lochreihe;1;10,000;10,000;10,000;10,004;0,000;0,004;;;;ja;mm\r")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(";Lochreihe;2;27,321;20,000;27,321;20,000;0,000;0,000;;;;ja;mm\r")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].endsWith(";Lochreihe;3;44,641;30,000;44,650;30,000;0,009;0,000;;;;ja;mm\r")) << lines[3].toStdString();
 }
 
 }  // namespace

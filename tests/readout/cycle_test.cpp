@@ -467,16 +467,17 @@ struct PictureFixture : CycleFixture {
         std::array<double, 3> shift{};
         double& x = shift[0];
     } zeroPoints;
-    struct GreenX : CircleColours {
-        void update(double xCentreRelative, double) override { seenX = xCentreRelative; }
+    struct GreenX : HoleGuidance {
+        void update(const GuideReadings& previous) override { seenX = previous.xCentre; }
         bool green(AxisId axis) const override { return on && axis == AxisId::X; }
+        std::optional<double> remaining(AxisId, double, double) const override { return std::nullopt; }
         bool on = false;
         double seenX = 0;
     } colours;
     PictureFixture()
     {
         cycle.setZeroPointSource(&zeroPoints);
-        cycle.setCircleColours(&colours);
+        cycle.setHoleGuides({&colours});
         core.state.cycleCount = 1;
         core.settingsOf(AxisId::X).periodLength = 0.001;
     }

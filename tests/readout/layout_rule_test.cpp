@@ -106,11 +106,11 @@ TEST(LayoutAtDesignSize, FitsFontsToTheControls)
         {"Werkzeug_Nr", 55}, {"Label_T", 55},            {"Label_N", 55},
         {"Nullpunkt_NR", 55}, {"RadioGroup1", 11},       {"RadioGroup3", 11},
         {"StatusBar1", 13},  {"PaintBox1", 55},          {"Anzeige2Y", 55},
-        {"z_umbenennen", 55},
+        {"z_umbenennen", 55}, {"ToolDatei", 10},         {"MemNullpunkt", 10},
     };
     for (const auto& [name, size] : fonts)
         EXPECT_EQ(r.fontSizes.value(name), size) << name;
-    EXPECT_EQ(r.fontSizes.size(), 9 + 18 + 4 + 3 + 1);
+    EXPECT_EQ(r.fontSizes.size(), 9 + 18 + 4 + 3 + 1 + 4);
     EXPECT_EQ(r.valueFontSize, (std::array<int, 3>{55, 55, 55}));
 }
 
@@ -145,6 +145,9 @@ TEST(LayoutRule, ScalesToAFullHdClient)
         {"PaintBox2", QRect(64, 0, 994, 228)},
     });
     EXPECT_EQ(r.statusPanelWidth, 1479);
+    // The file names and notes grow with the height: 10 x 1080 / 533 = 20,3.
+    EXPECT_EQ(r.fontSizes.value("ToolDatei"), 20);
+    EXPECT_EQ(r.fontSizes.value("MemTool"), 20);
 }
 
 TEST(LayoutRule, RoundsHalvesToTheEvenNeighbour)

@@ -41,6 +41,8 @@ SettingsTexts sampleTexts()
     }
     t[SettingsKey::ThirdAxisRotary] = QStringLiteral("true");
     t[SettingsKey::Inches] = QStringLiteral("false");
+    t[SettingsKey::Keypad] = QStringLiteral("false");
+    t[SettingsKey::DistanceToGo] = QStringLiteral("false");
     return t;
 }
 
@@ -94,7 +96,11 @@ QByteArray sampleFile()
                "[Achse]\r\n"
                "Dritte Achse auf Drehachse=true\r\n"
                "[Einheit]\r\n"
-               "Zoll=false\r\n")
+               "Zoll=false\r\n"
+               "[Bedienung]\r\n"
+               "Tastenfeld=false\r\n"
+               "[Lochbild]\r\n"
+               "Restweg=false\r\n")
         .toLatin1();
 }
 

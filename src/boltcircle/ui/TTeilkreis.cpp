@@ -1,13 +1,17 @@
 #include "boltcircle/ui/TTeilkreis.h"
+#include "ui/Tastenfeld.h"
 
 #include "boltcircle/BoltCircleHost.h"
 #include "core/NumberExpression.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowStacking.h"
+#include "platform/widgets/OperatorScale.h"
 #include "ui/UpDown.h"
 #include "ui/WidgetLook.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -26,10 +30,8 @@ namespace sorvana {
 namespace {
 
 constexpr int kClientWidth = 354;
-constexpr int kClientHeight = 500;
+constexpr int kClientHeight = 530;  // with the row of "Restweg" under the picture
 constexpr int kPictureSize = 209;
-
-int scaled(int v, double factor) { return int(std::lround(v * factor)); }
 
 QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& text, QRect where)
 {
@@ -82,6 +84,8 @@ void TTeilkreis::build()
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     UpDown1->setGeometry(editX + 50, 202, 17, rowH);
     UpDown1->setBuddy(Werkzeug_Nr1);
+    for (QLineEdit* e : {Locher, Durchmesser, Winkelver, Tolaranz, Werkzeug_Nr1})
+        markNumberEntry(e);
     Winkel->setEnabled(false);
     Winkel->setFocusPolicy(Qt::NoFocus);
     const QString mustBePositive = QStringLiteral("Wert muß größer 0 sein !!!");
@@ -139,6 +143,15 @@ void TTeilkreis::build()
     Einheit->setAlignment(Qt::AlignCenter);
     Einheit->setGeometry(234, 474, 110, 24);
     Einheit->hide();
+    Restweg = new QCheckBox(QStringLiteral("Restweg"), this);
+    Restweg->setObjectName(QStringLiteral("Restweg"));
+    Restweg->setFont(controlFont(10));
+    Restweg->setToolTip(QStringLiteral("X und Y zeigen den Weg, der bis zum Loch noch zu fahren ist"));
+    Restweg->setGeometry(10, 498, 334, 26);
+    connect(Restweg, &QCheckBox::toggled, this, [this](bool on) {
+        guide_.setDistanceToGo(on);
+        host_.setDistanceToGo(on);
+    });
 
     connect(Button1, &QPushButton::clicked, this, &TTeilkreis::Button1Click);
     connect(Start10, &QPushButton::clicked, this, &TTeilkreis::Start10Click);
@@ -147,7 +160,7 @@ void TTeilkreis::build()
     connect(Ende, &QPushButton::clicked, this, &TTeilkreis::EndeClick);
     connect(Werkzeug_Nr1, &QLineEdit::textChanged, this, &TTeilkreis::Werkzeug_Nr1Change);
     connect(Tolaranz, &QLineEdit::textChanged, this, [this](const QString& t) { guide_.setToleranceText(t); });
-    connect(&guide_, &BoltCircleGuide::toleranceRejected, this, &TTeilkreis::toleranceRejected);
+    connect(&guide_, &HoleGuide::toleranceRejected, this, &TTeilkreis::toleranceRejected);
     // The window that has the focus decides whether the circle is active, also when one
     // of this window's own message boxes closes and the focus goes elsewhere.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &TTeilkreis::followActivation);
@@ -173,21 +186,7 @@ void TTeilkreis::FormCreate()
 
 void TTeilkreis::scaleToScreen()
 {
-    // Designed for 1024 x 768; other screens scale it by their height.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QSize size = screen->geometry().size();
-    if (size == QSize(1024, 768) || size.height() <= 0)
-        return;
-    const double factor = size.height() / 768.0;
-    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const QRect g = w->geometry();
-        w->setGeometry(scaled(g.x(), factor), scaled(g.y(), factor), scaled(g.width(), factor),
-                       scaled(g.height(), factor));
-        setFontSize(w, std::max(1, scaled(w->font().pointSize(), factor)));
-    }
-    resize(scaled(kClientWidth, factor), scaled(kClientHeight, factor));
+    scaleDesign(this, QSize(kClientWidth, kClientHeight), operatorScale(this));
 }
 
 void TTeilkreis::showEvent(QShowEvent* event)
@@ -233,7 +232,8 @@ void TTeilkreis::followActivation()
     const QWindow* focus = QGuiApplication::focusWindow();
     if (dialogDepth_ > 0 || QApplication::activeModalWidget() != nullptr || focus == nullptr)
         return;
-    if (isVisible() && focus == windowHandle()) {
+    // The keypad of one of its inputs belongs to the window.
+    if (isVisible() && (focus == windowHandle() || focus->transientParent() == windowHandle())) {
         if (!guide_.active())
             FormActivate();
     } else if (guide_.active()) {
@@ -245,6 +245,7 @@ void TTeilkreis::FormActivate()
 {
     guide_.setActive(true);
     Einheit->setVisible(host_.lengthsInInches());
+    setDistanceToGo(host_.distanceToGo());
     if (host_.switchRadiusCompensationOff())
         guide_.setRadiusCompensationChanged(true);
     // A run in progress keeps its target; otherwise the targets read 0.
@@ -436,7 +437,8 @@ void TTeilkreis::Start10Click()
     Winkel->setText(holeSpacingText(inputs.holes));
     Label8->setText(Winkel->text());
     Label9->setText(Durchmesser->text());
-    guide_.start(inputs);
+    inputs_ = inputs;
+    guide_.start(circleRun(inputs));
     showTargets();
     drawHoles(inputs.holes, inputs.offset);
     drawCurrentHole(1);
@@ -448,6 +450,8 @@ void TTeilkreis::WeiterClick()
     if (!guide_.running())
         return;
     Start10->hide();
+    // The hole just done goes into the hole log.
+    host_.logHole(guide_.currentHoleRecord(QDateTime::currentDateTime(), false));
     const bool ended = guide_.next();
     showTargets();
     if (ended) {
@@ -459,6 +463,13 @@ void TTeilkreis::WeiterClick()
     drawCurrentHole(guide_.currentHole());
 }
 
+void TTeilkreis::setDistanceToGo(bool on)
+{
+    guide_.setDistanceToGo(on);
+    if (Restweg->isChecked() != on)
+        Restweg->setChecked(on);
+}
+
 void TTeilkreis::EinstellungenClick()
 {
     showInputLayout();
@@ -468,6 +479,9 @@ void TTeilkreis::EinstellungenClick()
 void TTeilkreis::EndeClick()
 {
     host_.clearCircleCentre();
+    // "Ende" on the last hole: it is done too.
+    if (guide_.running() && guide_.currentHole() == guide_.holeCount())
+        host_.logHole(guide_.currentHoleRecord(QDateTime::currentDateTime(), false));
     // The run is over: nothing of it stays, and the next opening starts as the first.
     guide_.end();
     showFirstOpening();
@@ -553,7 +567,7 @@ void TTeilkreis::drawHoles(int holes, double offset)
 
 void TTeilkreis::drawCurrentHole(int hole)
 {
-    const CircleInputs& in = guide_.inputs();
+    const CircleInputs& in = inputs_;
     QPainter p(&picture_);
     p.setPen(Qt::red);
     p.setBrush(Qt::blue);

@@ -3,13 +3,14 @@
 // shows the target of the current hole relative to the circle centre and a picture of
 // the circle; its guide tells the readout cycle when X and Y are within tolerance.
 
-#include "boltcircle/BoltCircleGuide.h"
+#include "boltcircle/HoleGuide.h"
 #include "boltcircle/HoleTargets.h"
 #include "boltcircle/InputChecks.h"
 
 #include <QImage>
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,7 +28,7 @@ public:
     TTeilkreis(Dialogs& dialogs, WindowStacking& stacking, BoltCircleHost& host, QWidget* parent = nullptr);
 
     // State the readout cycle asks for the colours of X and Y.
-    BoltCircleGuide& guide() { return guide_; }
+    HoleGuide& guide() { return guide_; }
     // The main window's tool number changed; an equal text changes nothing.
     void setToolNumber(const QString& text);
     // The letters beside the targets carry the names of X and Y.
@@ -45,6 +46,8 @@ public:
     void TolaranzExit();
     void Start10Click();
     void WeiterClick();
+    // "Restweg" checked or not (the setting it is remembered in).
+    void setDistanceToGo(bool on);
     void EinstellungenClick();
     void EndeClick();
     void Werkzeug_Nr1Change();
@@ -80,7 +83,8 @@ private:
     Dialogs& dialogs_;
     WindowStacking& stacking_;
     BoltCircleHost& host_;
-    BoltCircleGuide guide_;
+    HoleGuide guide_;
+    CircleInputs inputs_;           // the circle of the run under way (for the picture)
     QImage picture_;
     PictureGeometry pictureGeometry_;
     int dialogDepth_ = 0;           // our own message boxes are not leaving the window
@@ -109,6 +113,7 @@ private:
     QLabel* Label7 = nullptr;
     QLabel* Label11 = nullptr;
     QLabel* Einheit = nullptr;  // says that the circle works in mm while the digits show inches
+    QCheckBox* Restweg = nullptr;  // the digits show the distance still to go
 };
 
 }  // namespace sorvana

@@ -2,6 +2,7 @@
 
 #include "platform/PortMap.h"
 #include "platform/WindowStacking.h"
+#include "platform/widgets/OperatorScale.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -32,7 +33,6 @@ TSerielle_Schnittstelle_oeffnen::TSerielle_Schnittstelle_oeffnen(ReadoutCore& co
     setWindowTitle(QStringLiteral("Serielle Schnittstelle öffnen"));
     setProperty("helpKeyword", QStringLiteral("Serielle Schnittstelle installieren"));
     setModal(false);
-    resize(469, 220);
 
     Label1 = new QLabel(QStringLiteral("Welche Serielle Scnittstelle soll geöffnet werden ?"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -51,6 +51,7 @@ TSerielle_Schnittstelle_oeffnen::TSerielle_Schnittstelle_oeffnen(ReadoutCore& co
     connect(ComboBoxCom, &QComboBox::activated, this, &TSerielle_Schnittstelle_oeffnen::ComboBoxComChange);
     connect(ComboBoxCom->lineEdit(), &QLineEdit::textEdited, this, &TSerielle_Schnittstelle_oeffnen::takeTypedPort);
     connect(ok, &QPushButton::clicked, this, &TSerielle_Schnittstelle_oeffnen::okClick);
+    scaleDesign(this, QSize(469, 220), operatorScale(this));
 }
 
 void TSerielle_Schnittstelle_oeffnen::setPorts(const QList<int>& portNumbers)

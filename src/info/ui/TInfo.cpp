@@ -1,5 +1,7 @@
 #include "info/ui/TInfo.h"
 
+#include "platform/widgets/OperatorScale.h"
+
 #include "device/KelvrinLibrary.h"
 #include "info/InfoHost.h"
 #include "platform/UrlOpener.h"
@@ -60,22 +62,9 @@ TInfo::TInfo(InfoHost& host, WindowStacking& stacking, UrlOpener& urls, const QS
 
 void TInfo::FormCreate()
 {
-    // Designed for 1024 x 768; other screens scale it by their height.
-    QSize client(kDesignWidth, kDesignHeight);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen && screen->geometry().size() != QSize(1024, 768) && screen->geometry().height() > 0) {
-        const double factor = screen->geometry().height() / 768.0;
-        for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            const QRect g = w->geometry();
-            w->setGeometry(qRound(g.x() * factor), qRound(g.y() * factor), qRound(g.width() * factor),
-                           qRound(g.height() * factor));
-            setFontSize(w, std::max(1, qRound(w->font().pointSize() * factor)));
-        }
-        client = QSize(qRound(client.width() * factor), qRound(client.height() * factor));
-    }
-    resize(client);
-    if (screen) {
-        QRect placed(QPoint(), client);
+    scaleDesign(this, QSize(kDesignWidth, kDesignHeight), operatorScale(this));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect placed(QPoint(), size());
         placed.moveCenter(screen->geometry().center());
         move(placed.topLeft());
     }

@@ -2,6 +2,7 @@
 
 #include "platform/ChmFile.h"
 #include "platform/UrlOpener.h"
+#include "platform/widgets/OperatorScale.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -56,7 +57,6 @@ ChmHelpViewer::ChmHelpViewer(UrlOpener& urls, QWidget* parent) : QWidget(parent,
 {
     setObjectName(QStringLiteral("Hilfe"));
     setWindowTitle(QString::fromUtf8(kWindowTitle));
-    resize(960, 680);
 
     auto* splitter = new QSplitter(this);
     auto* left = new QWidget(splitter);
@@ -92,6 +92,8 @@ ChmHelpViewer::ChmHelpViewer(UrlOpener& urls, QWidget* parent) : QWidget(parent,
     connect(page_, &QTextBrowser::anchorClicked, this, &ChmHelpViewer::linkClicked);
     connect(page_, &QTextBrowser::sourceChanged, this,
             [this](const QUrl& url) { shownPage_ = url.scheme() == kScheme ? url.path() : QString(); });
+    // Read at arm's length like every window of the program.
+    scaleDesign(this, QSize(960, 680), operatorScale(this));
 }
 
 ChmHelpViewer::~ChmHelpViewer() = default;

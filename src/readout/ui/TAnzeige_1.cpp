@@ -10,6 +10,7 @@
 #include "tools/ToolTable.h"
 #include "zeropoints/ZeroPointTable.h"
 #include "ui/RadioGroup.h"
+#include "ui/Tastenfeld.h"
 #include "ui/UpDown.h"
 #include "ui/ValueBox.h"
 #include "ui/WidgetLook.h"
@@ -32,6 +33,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <cmath>
 #include <exception>
 
 namespace sorvana {
@@ -151,6 +153,7 @@ void TAnzeige_1::buildToolAndZeroPointArea()
     Label_T = makeLabel(client, QStringLiteral("Label_T"), QStringLiteral("T"), controlFont(), Qt::black);
     Werkzeug_Nr = new QLineEdit(client);
     Werkzeug_Nr->setObjectName(QStringLiteral("Werkzeug_Nr"));
+    markNumberEntry(Werkzeug_Nr);
     UpDown1 = new UpDown(0, 10, client);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     UpDown1->setBuddy(Werkzeug_Nr);
@@ -161,6 +164,7 @@ void TAnzeige_1::buildToolAndZeroPointArea()
     Label_N = makeLabel(client, QStringLiteral("Label_N"), QStringLiteral("N"), controlFont(), Qt::darkGreen);
     Nullpunkt_NR = new QLineEdit(client);
     Nullpunkt_NR->setObjectName(QStringLiteral("Nullpunkt_NR"));
+    markNumberEntry(Nullpunkt_NR);
     UpDown2 = new UpDown(0, 10, client);
     UpDown2->setObjectName(QStringLiteral("UpDown2"));
     UpDown2->setBuddy(Nullpunkt_NR);
@@ -349,7 +353,22 @@ void TAnzeige_1::changeEvent(QEvent* event)
 void TAnzeige_1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    scaleMenus();
     FormResize();
+}
+
+void TAnzeige_1::scaleMenus()
+{
+    // The menu bar and its menus grow with the window like the rest of it: 9 points
+    // in the design window (533 high with its menu bar of about 20).
+    const int size = std::max(9, int(std::lround(9.0 * height() / 553.0)));
+    QFont font = MainMenu1->font();
+    if (font.pointSize() == size)
+        return;
+    font.setPointSize(size);
+    MainMenu1->setFont(font);
+    for (QMenu* m : findChildren<QMenu*>())
+        m->setFont(font);
 }
 
 void TAnzeige_1::moveEvent(QMoveEvent* event)
@@ -375,6 +394,7 @@ void TAnzeige_1::FormResize()
 
 void TAnzeige_1::runLayoutPass()
 {
+    layoutClient_ = client->size();
     LayoutRequest request;
     request.client = client->size();
     request.geometry = geometry_;
@@ -462,6 +482,12 @@ void TAnzeige_1::paintLinearAxis(AxisId axis, const AxisPicture& picture)
                                                                   : QColor(Qt::red);
     setTextColour(b.valueBox, digits);
     setTextColour(b.letter, picture.colour == ReadingColour::Green ? QColor(Qt::green) : QColor(Qt::red));
+    // "X→": the digits are the distance still to go.
+    const QString letter = core_.settingsOf(axis).name + (picture.remaining ? QStringLiteral("\u2192") : QString());
+    if (b.letter->text() != letter) {
+        b.letter->setText(letter);
+        FormResize();
+    }
     b.valueBox->drawText(picture.text);
 }
 
@@ -620,11 +646,18 @@ void TAnzeige_1::buildMenu()
     // X, Y and Z in inches; remembered by "Speichern".
     QAction* inches = checkItem(settings, "Zoll1", QStringLiteral("Zoll"), false);
     connect(inches, &QAction::toggled, this, &TAnzeige_1::setInches);
+    // Number entries take the on-screen keypad; remembered by "Speichern".
+    QAction* keypad = checkItem(settings, "Tastenfeld1", QStringLiteral("Tastenfeld"), false);
+    connect(keypad, &QAction::toggled, this, &TAnzeige_1::setKeypad);
+    // Where the measured values go to the shop floor (a broker); its own window.
+    item(settings, "Datenausgabe1", QStringLiteral("Datenausgabe …"));
 
     QMenu* work = submenu(MainMenu1, "Bearbeiten", QStringLiteral("Werkzeuge"));
     item(work, "Tooldaten1", QStringLiteral("Tooldaten"), 400);
     item(work, "Nullpunktdaten1", QStringLiteral("Nullpunktdaten"), 600);
     item(work, "Teilkreis1", QStringLiteral("Teilkreis"), 800);
+    // Rows and grids of holes and the divisions of B.
+    item(work, "Lochbild1", QStringLiteral("Lochbild"), 800);
 
     QMenu* info = submenu(MainMenu1, "Info2", QStringLiteral("    Info"), 1400);
     item(info, "Hilfe1", QStringLiteral("Hilfe"))->setShortcut(QKeySequence(Qt::Key_F1));

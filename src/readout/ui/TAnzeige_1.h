@@ -98,12 +98,16 @@ public:
     void WiederholenClick();
     // "Zoll": X, Y and Z shown and preset in inches (the check mark follows).
     void setInches(bool on);
+    // "Tastenfeld": tapping a number entry opens the on-screen keypad (check mark follows).
+    void setKeypad(bool on);
     // "Halbieren": the axis shows half of what it showed.
     void halveClick(AxisId axis);
     // The journal's message, once, and the note in the status bar while it cannot write.
     void showJournalMessage();
-    // The bolt-hole circle's colours of the X and Y readings.
-    void setCircleColours(CircleColours* colours) { cycle_.setCircleColours(colours); }
+    // The hole guides (bolt-hole circle, hole patterns): colours and distances to go.
+    void setHoleGuides(std::vector<HoleGuidance*> guides) { cycle_.setHoleGuides(std::move(guides)); }
+    // Told what every readout cycle presented (the data output).
+    void setReadoutObserver(ReadoutObserver* observer) { cycle_.setObserver(observer); }
 
     // Tool selection: the recompute of the tool table and the tool number's checks.
     void Tooltabelle();
@@ -162,7 +166,9 @@ public:
     void tooldatentabellenClick();
     void NullpunktdatentabellenClick();
     void teilkreiClick();
+    void LochbildClick();
     void Info1Click();
+    void DatenausgabeClick();  // "Einstellungen → Datenausgabe …"
     // Circle-centre zeroing, run by the bolt-hole circle.
     void Teilapparat_NullenxClick();
     void Teilapparat_NullenyClick();
@@ -258,6 +264,7 @@ private:
     std::array<QString, 3> axisNames() const;
     void applyGeometry(const GeometryTable& rects);
     void runLayoutPass();
+    void scaleMenus();
     bool fitLettersToText();
     void placeBWindow();
     void connectSelectors();
@@ -280,6 +287,7 @@ private:
     std::array<AxisBlock, 3> blocks_{};
     std::array<int, 3> valueFontSize_{};
     int layoutRuns_ = 0;
+    QSize layoutClient_;  // the client size the last layout was made for
     bool settingsMessageShown_ = false;
     bool missingSettingsCheckPending_ = false;
 

@@ -201,9 +201,20 @@ void TAnzeige_1::teilkreiClick()
     showTableWindow(&MainWindowPeers::showBoltCircleWindow);
 }
 
+void TAnzeige_1::LochbildClick()
+{
+    blocks_[0].clear->setFocus();
+    showTableWindow(&MainWindowPeers::showHolePatternWindow);
+}
+
 void TAnzeige_1::Info1Click()
 {
     showTableWindow(&MainWindowPeers::showInfoWindow);
+}
+
+void TAnzeige_1::DatenausgabeClick()
+{
+    showTableWindow(&MainWindowPeers::showDataOutputWindow);
 }
 
 // ---- wiring -------------------------------------------------------------------------
@@ -262,7 +273,9 @@ void TAnzeige_1::connectMenu()
         {"Tooldaten1", &TAnzeige_1::tooldatentabellenClick},
         {"Nullpunktdaten1", &TAnzeige_1::NullpunktdatentabellenClick},
         {"Teilkreis1", &TAnzeige_1::teilkreiClick},
+        {"Lochbild1", &TAnzeige_1::LochbildClick},
         {"Info1", &TAnzeige_1::Info1Click},
+        {"Datenausgabe1", &TAnzeige_1::DatenausgabeClick},
     };
     for (const Command& c : commands)
         connect(action(c.item), &QAction::triggered, this, c.handler);
@@ -308,6 +321,10 @@ bool TAnzeige_1::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::MouseButtonDblClick && watched == Nullpunkt_NR) {
         NullpunktdatentabellenClick();
         return true;
+    } else if (event->type() == QEvent::Resize && watched == client) {
+        // The client area changes without the window (the menu bar grew with its font).
+        if (client->size() != layoutClient_)
+            FormResize();
     } else if (isFocusExit(event)) {
         if (watched == Werkzeug_Nr)
             Werkzeug_NrExit();

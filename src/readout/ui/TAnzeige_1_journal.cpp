@@ -91,6 +91,13 @@ void TAnzeige_1::setInches(bool on)
         item->setChecked(on);
 }
 
+void TAnzeige_1::setKeypad(bool on)
+{
+    core_.keypadOn = on;
+    if (QAction* item = action("Tastenfeld1"); item->isChecked() != on)
+        item->setChecked(on);
+}
+
 void TAnzeige_1::showJournalMessage()
 {
     // A journal that cannot be written says so once and keeps a note in the status bar

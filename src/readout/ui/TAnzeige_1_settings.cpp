@@ -7,6 +7,7 @@
 #include "info/VersionTexts.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowStacking.h"
+#include "platform/widgets/InputDevices.h"
 #include "readout/ui/MainWindowPeers.h"
 #include "settings/AxisSettingsForm.h"
 #include "settings/SettingsFile.h"
@@ -48,6 +49,8 @@ void TAnzeige_1::StartClick()
         peers_->setBAxisWindowVisible(true);
     settings.setThirdAxisRotary(load.thirdAxisRotary);
     setInches(load.lengthUnit == LengthUnit::Inch);
+    setKeypad(load.keypad.value_or(touchScreenWithoutKeyboard()));
+    core_.distanceToGo = load.distanceToGo;
     for (AxisId a : kAllAxes) {
         core_.settingsOf(a).periodLength = load.periodLength[channelOf(a)];
         core_.settingsOf(a).decimals = load.decimals[channelOf(a)];

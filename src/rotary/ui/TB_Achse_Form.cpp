@@ -1,5 +1,7 @@
 #include "rotary/ui/TB_Achse_Form.h"
 
+#include "platform/widgets/OperatorScale.h"
+
 #include "platform/Dialogs.h"
 #include "readout/AxisDisplay.h"
 #include "core/ReadoutCore.h"
@@ -137,14 +139,25 @@ void TB_Achse_Form::scaleFromDesign(double fx, double fy)
         setFontSize(d.widget, std::max(1, scaled(d.pointSize, fonts)));
     }
     setFixedSize(scaled(kDesignWidth, fx), scaled(kDesignHeight, fy));
+    // The row of buttons reads as large as its buttons allow, as under the main digits.
+    const int buttons = fittedPointSize(Referenzpunkt_b->font(), QStringLiteral(" Ref anfahren "), Referenzpunkt_b->size());
+    for (QWidget* w : {static_cast<QWidget*>(Button3), static_cast<QWidget*>(Nulpunktb_loeschen),
+                       static_cast<QWidget*>(Setzen_B), static_cast<QWidget*>(Setzenb),
+                       static_cast<QWidget*>(Zaehlerb_Nullen), static_cast<QWidget*>(Referenzpunkt_b)})
+        setFontSize(w, buttons);
 }
 
 // ---- presentation ------------------------------------------------------------------
 
-void TB_Achse_Form::showValue(const QString& text, ReadingColour colour)
+void TB_Achse_Form::showValue(const QString& text, ReadingColour colour, bool remaining)
 {
     setErrorBarRed(Fehler4, false);
-    setTextColour(AnzeigeB, colour == ReadingColour::Grey ? QColor(Qt::gray) : QColor(Qt::red));
+    const QColor shown = colour == ReadingColour::Grey    ? QColor(Qt::gray)
+                         : colour == ReadingColour::Green ? QColor(Qt::green)
+                                                          : QColor(Qt::red);
+    setTextColour(AnzeigeB, shown);
+    setTextColour(Label18, colour == ReadingColour::Green ? QColor(Qt::green) : QColor(Qt::red));
+    Label18->setText(remaining ? QStringLiteral("B\u2192") : QStringLiteral("B"));
     setFontSize(AnzeigeB, Grad->font().pointSize());
     AnzeigeB->setText(text);
 }

@@ -25,7 +25,8 @@ public:
 
     // Presentation, called by the readout cycle.
     // The angle in red, or grey while no device delivers; the error bar back to normal.
-    void showValue(const QString& text, ReadingColour colour = ReadingColour::Red);
+    // "B→" while the digits are the distance still to go.
+    void showValue(const QString& text, ReadingColour colour = ReadingColour::Red, bool remaining = false);
     void showError(int code);              // a device error in place of the angle
     void setReferenceCaption(const QString& caption);
     void setReferenceEnabled(bool enabled);

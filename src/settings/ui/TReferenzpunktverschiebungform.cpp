@@ -1,4 +1,7 @@
 #include "settings/ui/TReferenzpunktverschiebungform.h"
+#include "ui/Tastenfeld.h"
+
+#include "platform/widgets/OperatorScale.h"
 
 #include "platform/Dialogs.h"
 #include "platform/WindowStacking.h"
@@ -69,6 +72,7 @@ TReferenzpunktverschiebungform::TReferenzpunktverschiebungform(ReadoutCore& core
             label->setGeometry(place.left - 40, row, 30, 26);
             auto* edit = new QLineEdit(kDesignTexts[g], this);
             edit->setObjectName(QString::fromLatin1(kFieldNames[g].edits[channelOf(a)]));
+            markNumberEntry(edit);
             edit->setGeometry(place.left, row, 160, 26);
             edit->installEventFilter(this);
             fields_[g][channelOf(a)] = edit;
@@ -107,20 +111,9 @@ TReferenzpunktverschiebungform::TReferenzpunktverschiebungform(ReadoutCore& core
 void TReferenzpunktverschiebungform::FormCreate()
 {
     keepFieldTextsAsSaved();
-    // Designed for 1024 x 768; other screens scale it by their height.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        if (area.size() != QSize(1024, 768) && area.height() > 0) {
-            const double factor = area.height() / 768.0;
-            for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-                const QRect g = w->geometry();
-                w->setGeometry(int(g.x() * factor), int(g.y() * factor), int(g.width() * factor),
-                               int(g.height() * factor));
-                setFontSize(w, std::max(1, int(w->font().pointSize() * factor)));
-            }
-        }
-        setGeometry(area);
-    }
+    scaleDesign(this, kDesignScreen, operatorScale(this));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
 }
 
 void TReferenzpunktverschiebungform::disablePeriodLengths()

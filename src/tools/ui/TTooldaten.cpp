@@ -1,4 +1,5 @@
 #include "tools/ui/TTooldaten.h"
+#include "ui/Tastenfeld.h"
 
 #include "platform/Dialogs.h"
 #include "platform/WindowStacking.h"
@@ -113,6 +114,7 @@ TTooldaten::TTooldaten(ToolTable& table, const ToolWindowServices& services, QWi
             auto* e = new QLineEdit(table_.text(t, f), panel);
             const ToolEntryRef ref{t, f};
             e->setObjectName(entryName(ref));
+            markNumberEntry(e);
             e->setFont(entryFont);
             setTextColour(e, Qt::blue);
             // An entry holds whatever is typed or pasted: arithmetic may be long.
@@ -333,10 +335,11 @@ void TTooldaten::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || isActiveWindow() || !isVisible() || busy_ > 0)
         return;
-    // Left for another window of the program; a box or dialog of its own, or a window of
-    // another program, does not count.
+    // Left for another window of the program; a box or dialog of its own (the keypad of
+    // one of its entries included), or a window of another program, does not count.
     QWidget* now = QApplication::activeWindow();
-    if (now == nullptr || now == this || QApplication::activeModalWidget() != nullptr)
+    if (now == nullptr || now == this || QApplication::activeModalWidget() != nullptr
+        || (now->parentWidget() != nullptr && now->parentWidget()->window() == this))
         return;
     Abbrechen_tooldatenClick();
 }

@@ -1,4 +1,5 @@
 #include "zeropoints/ui/TNullpunktdaten.h"
+#include "ui/Tastenfeld.h"
 
 #include "platform/Dialogs.h"
 #include "platform/WindowStacking.h"
@@ -56,6 +57,7 @@ public:
     explicit ZeroPointField(QWidget* parent) : QLineEdit(QStringLiteral("0"), parent)
     {
         setMaxLength(std::numeric_limits<int>::max());
+        markNumberEntry(this);
     }
     std::function<void(int key)> onPageKey;
 

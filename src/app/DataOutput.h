@@ -1,0 +1,63 @@
+#pragma once
+// The data output as the program wires it: the settings of "[Datenausgabe]" read at the
+// start and taken over from its window, the snapshot of every readout cycle handed to the
+// network thread, and the hole-log lines passed on.
+
+#include "core/HoleRecord.h"
+#include "core/ReadoutCore.h"
+#include "output/DataOutputHost.h"
+#include "output/MqttOutput.h"
+#include "readout/ReadoutObserver.h"
+
+#include <functional>
+#include <optional>
+
+namespace sorvana {
+
+class IniFile;
+
+class DataOutput : public ReadoutObserver, public DataOutputHost, public HolePublisher {
+public:
+    // The tool number and zero-point selection as the main window's entries hold them.
+    struct Selections {
+        std::function<QString()> toolText;
+        std::function<QString()> zeroPointText;
+    };
+    DataOutput(const ReadoutCore& core, IniFile& settingsFile, Selections selections, OutputLimits limits = {});
+
+    // The start sequence: the settings of the file; no broker named, no connection.
+    void start();
+    // The exit: "offline", disconnect and the network thread's end, within a short bound.
+    void stop();
+    const MqttOutput& output() const { return output_; }
+
+    // ReadoutObserver: a snapshot when what is shown changed; nothing while the output is off.
+    void presented(const std::array<AxisPicture, 4>& pictures, bool deviceDelivers) override;
+
+    // HolePublisher
+    bool publishHole(const HoleRecord& record) override { return output_.publishHole(record); }
+
+    // DataOutputHost
+    DataOutputSettings dataOutputSettings() const override;
+    std::optional<QString> takeOverDataOutputSettings(const DataOutputSettings& settings) override;
+    QString dataOutputStatusText() const override;
+    QString computerName() const override;
+
+private:
+    std::optional<QString> apply(const DataOutputSettings& settings);
+
+    const ReadoutCore& core_;
+    IniFile& settingsFile_;
+    Selections selections_;
+    MqttOutput output_;
+    bool active_ = false;
+    QString decimalPoint_;
+    QString toolText_;
+    std::optional<int> tool_;
+    QString zeroPointText_;
+    int zeroPoint_ = 0;
+    std::optional<PositionSnapshot> handedOver_;  // the last snapshot the network thread took
+    std::optional<PositionSnapshot> waiting_;     // one not yet taken (the slot was busy)
+};
+
+}  // namespace sorvana

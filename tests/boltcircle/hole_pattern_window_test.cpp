@@ -1,0 +1,219 @@
+// The window "Lochbild" with the real main window and B window on the offscreen
+// platform: the operator types a pattern, clicks Start and Weiter, and reads the targets,
+// the digits' colours and the hole log.
+
+#include "app/ProgramWindows.h"
+#include "boltcircle/ui/TLochbild.h"
+#include "readout/ui/TAnzeige_1.h"
+#include "rotary/ui/TB_Achse_Form.h"
+#include "ui/ValueBox.h"
+#include "support/WindowsFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace sorvana {
+namespace {
+
+struct HolePatternWindow : test::WindowsFixture {
+    TLochbild& patterns = *windows.holePatterns;
+
+    HolePatternWindow()
+    {
+        core.state.cycleCount = 1;  // past the first cycle's port search
+        for (AxisId axis : {AxisId::X, AxisId::Y, AxisId::B})
+            core.settingsOf(axis).periodLength = 0.001;
+        deviceDelivers();
+        showMainWindow();
+    }
+    // The machine at x / y mm and b degrees.
+    void machineAt(double x, double y, double b = 0)
+    {
+        core.sample.channelValue[channelOf(AxisId::X)] = x * 1000;
+        core.sample.channelValue[channelOf(AxisId::Y)] = y * 1000;
+        core.sample.channelValue[channelOf(AxisId::B)] = b * 1000;
+        w.SchleifeTimer();
+    }
+    template <typename T = QWidget>
+    T* control(const char* name)
+    {
+        T* c = patterns.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    void open()
+    {
+        w.findChild<QAction*>(QStringLiteral("Lochbild1"))->trigger();
+        patterns.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&patterns));
+    }
+    void type(const char* entry, const QString& text)
+    {
+        QLineEdit* e = control<QLineEdit>(entry);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
+    void click(const char* button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
+    QString text(const char* label) { return control<QLabel>(label)->text().trimmed(); }
+    QString digits(AxisId axis) const { return w.block(axis).valueBox->text().trimmed(); }
+    QColor digitColour(AxisId axis) const { return w.block(axis).valueBox->palette().color(QPalette::WindowText); }
+    QList<QByteArray> holeLog() const
+    {
+        QFile log(QDir(folder.path()).filePath(QStringLiteral("Bohrprotokoll.csv")));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        QList<QByteArray> lines = log.readAll().split('\n');
+        lines.removeLast();  // after the last CR LF
+        return lines;
+    }
+};
+
+// A row of three from (10 / 10) at 30° with spacing 20: the targets, green at each hole
+// and one log line per hole with where the machine stood.
+TEST_F(HolePatternWindow, RowOfThreeHoleByHole)
+{
+    machineAt(0, 0);
+    open();
+    QTest::mouseClick(control<QRadioButton>("Lochreihe"), Qt::LeftButton);
+    type("StartX", QStringLiteral("10"));
+    type("StartY", QStringLiteral("5+5"));
+    type("Winkel", QStringLiteral("30"));
+    type("Abstand", QStringLiteral("20"));
+    type("Anzahl", QStringLiteral("3"));
+    click("Start");
+    ASSERT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(control<QLineEdit>("StartY")->text(), QStringLiteral("10")) << "the result replaces the expression";
+
+    struct Hole {
+        const char* x;
+        const char* y;
+        double atX, atY;  // where the machine stands when Weiter is clicked
+    };
+    const Hole holes[] = {
+        {"10,000", "10,000", 10.01, 10.0},
+        {"27,321", "20,000", 27.321, 19.99},
+        {"44,641", "30,000", 44.7, 30.0},  // X 0,059 off: out of tolerance
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(text("Loch"), QStringLiteral("%1 / 3").arg(i + 1));
+        EXPECT_EQ(text("ZielX"), QString::fromLatin1(holes[i].x));
+        EXPECT_EQ(text("ZielY"), QString::fromLatin1(holes[i].y));
+        machineAt(0, 0);
+        EXPECT_EQ(digitColour(AxisId::X), QColor(Qt::red));
+        machineAt(holes[i].atX, holes[i].atY);
+        EXPECT_EQ(digitColour(AxisId::Y), QColor(Qt::green));
+        EXPECT_EQ(digitColour(AxisId::X), i < 2 ? QColor(Qt::green) : QColor(Qt::red));
+        click(i < 2 ? "Weiter" : "Ende");
+    }
+    EXPECT_FALSE(patterns.isVisible());
+
+    const QList<QByteArray> lines = holeLog();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith("Datum;Uhrzeit;Muster;Loch;")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(";Lochreihe;1;10,000;10,000;10,010;10,000;0,010;0,000;;;;ja;mm\r")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(";Lochreihe;2;27,321;20,000;27,321;19,990;0,000;-0,010;;;;ja;mm\r")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].endsWith(";Lochreihe;3;44,641;30,000;44,700;30,000;0,059;0,000;;;;nein;mm\r")) << lines[3].toStdString();
+}
+
+// Each input is checked at Start with the circle's message; the focus goes to the input
+// and no run starts.
+TEST_F(HolePatternWindow, BadInputsAreNamedAndStartNothing)
+{
+    struct Case {
+        const char* pattern;
+        const char* entry;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Lochreihe", "StartX", "zehn", "Keine Zahl bitte neu eingeben !"},
+        {"Lochreihe", "Winkel", "dreißig", "Bitte geben Sie die Winkelverschiebung an !"},
+        {"Lochreihe", "Abstand", "0", "Bitte einen gültigen Wert eingeben größer 0 !"},
+        {"Lochreihe", "Anzahl", "2,5", "Bitte geben Sie die Teilung an !"},
+        {"Lochfeld", "Anzahl2", "0", "Bitte einen gültigen Wert eingeben größer 0 !"},
+        {"Lochfeld", "Abstand2", "-3", "Bitte einen gültigen Wert eingeben größer 0 !"},
+        {"Lochreihe", "Toleranz", "x", "Bitte geben Sie die Tolaranz an !"},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        QTest::mouseClick(control<QRadioButton>(c.pattern), Qt::LeftButton);
+        const QString before = control<QLineEdit>(c.entry)->text();
+        type(c.entry, QString::fromUtf8(c.typed));
+        dialogs.shown.clear();
+        click("Start");
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].text, QString::fromUtf8(c.message));
+        EXPECT_TRUE(control<QLineEdit>(c.entry)->hasFocus());
+        EXPECT_FALSE(patterns.guide().running());
+        EXPECT_EQ(text("Loch"), QString());
+        control<QLineEdit>(c.entry)->setText(before);
+    }
+}
+
+// With B shown: the divisions of B, green within the tolerance in degrees, and the
+// distance to go the shorter way round, said by "B→".
+TEST_F(HolePatternWindow, DivisionsOfB)
+{
+    core.bAxisWindowOn = false;
+    open();
+    EXPECT_FALSE(control<QRadioButton>("TeilungB")->isEnabled()) << "B is not shown";
+    core.bAxisWindowOn = true;
+    w.SchleifeTimer();
+    patterns.hide();
+    open();
+    ASSERT_TRUE(control<QRadioButton>("TeilungB")->isEnabled());
+    QTest::mouseClick(control<QRadioButton>("TeilungB"), Qt::LeftButton);
+    EXPECT_EQ(text("ToleranzEinheit"), QStringLiteral("Grad"));
+    type("Teilungen", QStringLiteral("4"));
+    type("Startwinkel", QStringLiteral("10"));
+    type("Toleranz", QStringLiteral("0,05"));
+    click("Start");
+    ASSERT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(text("ZielB"), QStringLiteral("10,000"));
+
+    QLabel* b = windows.bAxis->findChild<QLabel*>(QStringLiteral("AnzeigeB"));
+    QLabel* bLetter = windows.bAxis->findChild<QLabel*>(QStringLiteral("Label18"));
+    ASSERT_NE(b, nullptr);
+    auto bColour = [&] { return b->palette().color(QPalette::WindowText); };
+    machineAt(0, 0, 10.04);
+    EXPECT_EQ(bColour(), QColor(Qt::green));
+    machineAt(0, 0, 10.06);
+    EXPECT_EQ(bColour(), QColor(Qt::red));
+
+    click("Weiter");
+    EXPECT_EQ(text("ZielB"), QStringLiteral("100,000"));
+    click("Weiter");
+    click("Weiter");
+    EXPECT_EQ(text("ZielB"), QStringLiteral("280,000"));
+    control<QCheckBox>("Restweg")->click();
+    machineAt(0, 0, 350);
+    EXPECT_EQ(b->text().trimmed(), QStringLiteral("70,000"));
+    EXPECT_EQ(bLetter->text(), QStringLiteral("B\u2192"));
+    machineAt(0, 0, 5);  // across 0°: 85° back is shorter than 275° forward
+    EXPECT_EQ(b->text().trimmed(), QStringLiteral("85,000"));
+    machineAt(0, 0, 200);
+    EXPECT_EQ(b->text().trimmed(), QStringLiteral("-80,000"));
+    click("Ende");
+    machineAt(0, 0, 200);
+    EXPECT_EQ(b->text().trimmed(), QStringLiteral("200,000"));
+    EXPECT_EQ(bLetter->text(), QStringLiteral("B"));
+
+    const QList<QByteArray> lines = holeLog();
+    ASSERT_EQ(lines.size(), 5) << "header and four divisions";
+    EXPECT_TRUE(lines[4].endsWith(";Teilung B;4;;;;;;;280,000;200,000;-80,000;nein;Grad\r")) << lines[4].toStdString();
+}
+
+}  // namespace
+}  // namespace sorvana

@@ -1,0 +1,432 @@
+// The data output against a real broker (Debian's mosquitto on 127.0.0.1, see
+// support/MqttBroker.h): what a subscriber receives for known readings of the real readout
+// cycle, hole-log lines at least once, a broker that goes away and comes back while the
+// readout runs, the password file's check and TLS with a right and a wrong CA.
+//   cmake --build build --target test_output && build/tests/test_output
+
+#include "app/DataOutput.h"
+#include "output/ui/TDatenausgabe.h"
+#include "platform/IniFile.h"
+#include "support/MqttBroker.h"
+#include "support/QtPrinters.h"
+#include "support/Waiting.h"
+#include "support/WindowsFixture.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace sorvana {
+namespace {
+
+using Message = test::MqttSubscriber::Message;
+
+QJsonObject json(const Message& m)
+{
+    return QJsonDocument::fromJson(m.payload).object();
+}
+
+DataOutputSettings outputTo(const QString& broker, const QString& machine = QStringLiteral("Fräse 1"))
+{
+    DataOutputSettings s;
+    s.broker = broker;
+    s.machine = machine;
+    return s;
+}
+
+struct DataOutputFixture : test::WindowsFixture {
+    void SetUp() override { ASSERT_TRUE(broker.start()) << "mosquitto did not start (scripts/bootstrap installs it)"; }
+
+    QString settingsPath() const { return w.settingsFile().path(); }
+    void configure(const DataOutputSettings& s) { ASSERT_EQ(writeDataOutputSettings(w.settingsFile(), s), std::nullopt); }
+
+    // The state as the window "Datenausgabe" shows it.
+    QString shownState() const
+    {
+        windows.dataOutputWindow->refreshStatus();
+        return windows.dataOutputWindow->Zustand->text();
+    }
+    ::testing::AssertionResult showsState(const QString& start, int timeoutMs = 20000) const
+    {
+        if (test::waitUntil([&] { return shownState().startsWith(start); }, timeoutMs))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the window shows \"" << qPrintable(shownState()) << "\"";
+    }
+
+    // One readout cycle as the timer runs it (past the first cycle's port search).
+    void cycle()
+    {
+        core.state.cycleCount = std::max(core.state.cycleCount, 1);
+        w.SchleifeTimer();
+    }
+    // The USB unit reports these positions in µm (period length 0,001).
+    void reading(double x, double y = 0, double z = 0, double b = 0)
+    {
+        for (AxisId a : kAllAxes)
+            core.settingsOf(a).periodLength = 0.001;
+        core.sample.channelValue = {x * 1000, y * 1000, z * 1000, b * 1000};
+    }
+
+    test::MqttBroker broker;
+};
+
+// ---- positions -------------------------------------------------------------------------
+
+struct KnownReading {
+    const char* name;
+    bool device;         // a USB unit delivers
+    bool inches;
+    double x, y, z, b;   // millimetres and degrees
+    const char* figures;  // as the JSON holds them
+    const char* unit;
+    int errorY;          // a device error on Y
+};
+
+class PositionTopic : public DataOutputFixture, public ::testing::WithParamInterface<KnownReading> {};
+
+TEST_P(PositionTopic, CarriesTheReadingAsShown)
+{
+    const KnownReading& r = GetParam();
+    test::MqttSubscriber subscriber(broker.port(), "sorvana/#");
+    ASSERT_TRUE(subscriber.waitSubscribed());
+    configure(outputTo(broker.address()));
+    windows.dataOutput->start();
+    ASSERT_TRUE(showsState(QStringLiteral("verbunden mit ") + broker.address()));
+
+    if (r.device)
+        deviceDelivers();
+    w.setInches(r.inches);
+    w.setToolNumberText(QStringLiteral("3"));
+    reading(r.x, r.y, r.z, r.b);
+    core.sample.channelErrorCode[1] = r.errorY;
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    cycle();
+
+    const auto m = subscriber.waitFor("sorvana/Fräse 1/position", [](const Message&) { return true; });
+    ASSERT_TRUE(m) << "no position arrived";
+    EXPECT_FALSE(m->retained);
+    EXPECT_TRUE(m->payload.contains(r.figures)) << m->payload.constData();
+    const QJsonObject o = json(*m);
+    EXPECT_EQ(o.value(QStringLiteral("maschine")).toString(), QStringLiteral("Fräse 1"));
+    EXPECT_EQ(o.value(QStringLiteral("einheit")).toString(), QString::fromLatin1(r.unit));
+    EXPECT_EQ(o.value(QStringLiteral("live")).toBool(), r.device);
+    EXPECT_EQ(o.value(QStringLiteral("werkzeug")).toInt(-1), 3);
+    EXPECT_EQ(o.value(QStringLiteral("nullpunkt")).toInt(-1), 0);
+    EXPECT_EQ(o.value(QStringLiteral("fehler")).toObject().value(QStringLiteral("Y")).toInt(), r.errorY);
+    const QString zeit = o.value(QStringLiteral("zeit")).toString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d$"))
+                    .match(zeit)
+                    .hasMatch())
+        << qPrintable(zeit);
+    const QDateTime shown = QDateTime::fromString(zeit, Qt::ISODateWithMs);
+    EXPECT_GE(shown.toMSecsSinceEpoch(), before);
+    EXPECT_LE(shown.toMSecsSinceEpoch(), QDateTime::currentMSecsSinceEpoch());
+    EXPECT_EQ(shown.offsetFromUtc(), QDateTime::currentDateTime().offsetFromUtc());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, PositionTopic,
+    ::testing::Values(KnownReading{"Millimetres", true, false, 100, -12.5, 0.25, 90, "\"X\":100.000,\"Y\":-12.500,\"Z\":0.250,\"B\":90.000", "mm", 0},
+                      KnownReading{"Inches", true, true, 100, 25.4, -2.54, 359.5, "\"X\":3.9370,\"Y\":1.0000,\"Z\":-0.1000,\"B\":359.500", "inch", 0},
+                      KnownReading{"GreyWithoutDevice", false, false, 7.5, 0, 0, 0, "\"live\":false,\"einheit\":\"mm\",\"X\":7.500", "mm", 0},
+                      KnownReading{"DeviceErrorOnY", true, false, 1, 2, 3, 4, "\"X\":1.000,\"Y\":null,\"Z\":3.000", "mm", 2}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(DataOutputFixture, OnlyChangesAreSentAndAtMostTenASecond)
+{
+    test::MqttSubscriber subscriber(broker.port(), "sorvana/+/position");
+    ASSERT_TRUE(subscriber.waitSubscribed());
+    configure(outputTo(broker.address(), QStringLiteral("M")));
+    windows.dataOutput->start();
+    ASSERT_TRUE(showsState(QStringLiteral("verbunden")));
+    deviceDelivers();
+
+    // A new X in every cycle for a while, then still, then one last change.
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 1; i <= 60; ++i) {
+        reading(i);
+        cycle();
+        test::waitUntil([] { return false; }, 10);
+    }
+    for (int i = 0; i < 30; ++i) {
+        cycle();
+        test::waitUntil([] { return false; }, 10);
+    }
+    reading(1000);
+    cycle();
+    ASSERT_TRUE(subscriber.waitFor("sorvana/M/position", [](const Message& m) { return json(m)["X"].toDouble() == 1000; }));
+    const qint64 elapsed = clock.elapsed();
+    const QList<Message> positions = subscriber.messagesOn("sorvana/M/position");
+    EXPECT_LE(positions.size(), elapsed / 100 + 1) << "more than ten a second over " << elapsed << " ms";
+    EXPECT_EQ(std::count_if(positions.begin(), positions.end(), [](const Message& m) { return json(m)["X"].toDouble() == 60; }), 1)
+        << "the reading that stood still was sent more than once";
+    EXPECT_EQ(json(positions.last())["X"].toDouble(), 1000);
+}
+
+// ---- status --------------------------------------------------------------------------------
+
+TEST_F(DataOutputFixture, StatusIsOnlineRetainedAndOfflineAfterAStop)
+{
+    configure(outputTo(broker.address(), QStringLiteral("Halle/2 #1")));
+    windows.dataOutput->start();
+    ASSERT_TRUE(showsState(QStringLiteral("verbunden")));
+    {
+        // A subscriber that comes later still learns the state: it is retained.
+        test::MqttSubscriber late(broker.port(), "sorvana/#");
+        const auto online = late.waitFor("sorvana/Halle_2 _1/status", [](const Message& m) { return m.payload == "online"; });
+        ASSERT_TRUE(online) << "no retained online status under the escaped machine name";
+        EXPECT_TRUE(online->retained);
+    }
+    windows.dataOutput->stop();
+    test::MqttSubscriber after(broker.port(), "sorvana/#");
+    const auto offline = after.waitFor("sorvana/Halle_2 _1/status", [](const Message& m) { return m.payload == "offline"; });
+    ASSERT_TRUE(offline);
+    EXPECT_TRUE(offline->retained);
+    EXPECT_EQ(shownState(), QStringLiteral("Datenausgabe aus (kein Broker eingetragen)"));
+}
+
+// ---- hole-log lines ----------------------------------------------------------------------
+
+HoleRecord hole(int number)
+{
+    HoleRecord r;
+    r.time = QDateTime(QDate(2025, 3, 14), QTime(9, 30, number), QTimeZone(3600));
+    r.pattern = QStringLiteral("Teilkreis");
+    r.number = number;
+    r.targetX = 34.6;
+    r.targetY = 20;
+    r.actualX = 34.602;
+    r.actualY = 19.998;
+    r.deviationX = 0.002;
+    r.deviationY = -0.002;
+    r.inTolerance = true;
+    return r;
+}
+
+TEST_F(DataOutputFixture, HoleLogLinesArriveWithQos1)
+{
+    test::MqttSubscriber subscriber(broker.port(), "sorvana/+/bohrung");
+    ASSERT_TRUE(subscriber.waitSubscribed());
+    configure(outputTo(broker.address()));
+    windows.dataOutput->start();
+    HolePublisher& log = *windows.dataOutput;
+    EXPECT_TRUE(log.publishHole(hole(1)));
+    const auto m = subscriber.waitFor("sorvana/Fräse 1/bohrung", [](const Message&) { return true; });
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->qos, 1);
+    const QJsonObject o = json(*m);
+    EXPECT_EQ(o["muster"].toString(), QStringLiteral("Teilkreis"));
+    EXPECT_EQ(o["bohrung"].toInt(), 1);
+    EXPECT_EQ(o["zeit"].toString(), QStringLiteral("2025-03-14T09:30:01.000+01:00"));
+    EXPECT_EQ(o["soll"].toObject()["X"].toDouble(), 34.6);
+    EXPECT_EQ(o["ist"].toObject()["Y"].toDouble(), 19.998);
+    EXPECT_EQ(o["abweichung"].toObject()["Y"].toDouble(), -0.002);
+    EXPECT_TRUE(o["inToleranz"].toBool());
+    EXPECT_EQ(o["einheit"].toString(), QStringLiteral("mm"));
+}
+
+TEST(HoleQueue, KeepsLinesUpToItsBoundWhileNoBrokerAnswersAndCountsTheRest)
+{
+    // The subscriber's session outlives the broker's stop, so it gets what is sent the moment
+    // the broker is back, before the subscriber itself is.
+    test::MqttBroker::Options keeping;
+    keeping.persistent = true;
+    test::MqttBroker broker(keeping);
+    ASSERT_TRUE(broker.start());
+    test::MqttSubscriber subscriber(broker.port(), "sorvana/M/bohrung", {}, {}, "hole-watcher");
+    ASSERT_TRUE(subscriber.waitSubscribed());
+    broker.stop();
+
+    OutputLimits limits;
+    limits.holeQueueBound = 3;
+    MqttOutput output(limits);
+    output.apply(decideOutput(outputTo(broker.address(), QStringLiteral("M")), QString()));
+    for (int n = 1; n <= 5; ++n)
+        output.publishHole(hole(n));
+    EXPECT_EQ(output.status().droppedHoles, 2u);
+    EXPECT_TRUE(outputStatusText(output.status(), outputClockMs())
+                    .endsWith(QStringLiteral("\n2 Zeilen des Bohrprotokolls verworfen (Warteschlange voll)")));
+
+    ASSERT_TRUE(broker.start());
+    ASSERT_TRUE(subscriber.waitFor("sorvana/M/bohrung", [](const Message& m) { return json(m)["bohrung"].toInt() == 3; }, 40000))
+        << qPrintable(outputStatusText(output.status(), outputClockMs()));
+    QList<int> numbers;
+    for (const Message& m : subscriber.messagesOn("sorvana/M/bohrung"))
+        numbers << json(m)["bohrung"].toInt();
+    EXPECT_EQ(numbers, (QList<int>{1, 2, 3}));
+    // Confirmed lines leave the queue: there is room again.
+    ASSERT_TRUE(test::waitUntil([&] { return output.publishHole(hole(6)); }, 10000));
+}
+
+// ---- the broker goes away and comes back ----------------------------------------------------
+
+TEST_F(DataOutputFixture, BrokerRestartedWhileFramesFlowMessagesResumeAndTheReadoutGoesOn)
+{
+    // The broker keeps the subscriber's session across its restart, so the hole-log line
+    // sent before the subscriber is back reaches it as well.
+    test::MqttBroker::Options keeping;
+    keeping.persistent = true;
+    test::MqttBroker restarted(keeping);
+    ASSERT_TRUE(restarted.start());
+    test::MqttSubscriber subscriber(restarted.port(), "sorvana/#", {}, {}, "watcher");
+    ASSERT_TRUE(subscriber.waitSubscribed());
+    configure(outputTo(restarted.address()));
+    windows.dataOutput->start();
+    ASSERT_TRUE(showsState(QStringLiteral("verbunden")));
+    deviceDelivers();
+
+    std::vector<qint64> cycleNs;
+    QElapsedTimer clock;
+    int x = 0;
+    // Cycles at the readout's pace, X one further each time, until `done` or the limit.
+    auto runCycles = [&](const std::function<bool()>& done, int limitMs) {
+        QElapsedTimer total;
+        total.start();
+        while (!done() && total.elapsed() < limitMs) {
+            reading(++x);
+            clock.start();
+            cycle();
+            cycleNs.push_back(clock.nsecsElapsed());
+            test::waitUntil([] { return false; }, 10);
+        }
+        return done();
+    };
+    const QByteArray position("sorvana/Fräse 1/position");
+    auto arrivedAbove = [&](int value) {
+        return [&subscriber, position, value] {
+            const QList<Message> m = subscriber.messagesOn(position);
+            return !m.isEmpty() && json(m.last())["X"].toDouble() > value;
+        };
+    };
+    ASSERT_TRUE(runCycles(arrivedAbove(20), 20000)) << "positions do not flow";
+
+    restarted.stop();
+    ASSERT_TRUE(runCycles([&] { return shownState().startsWith(QStringLiteral("keine Verbindung – neuer Versuch in")); }, 20000))
+        << qPrintable(shownState());
+    windows.dataOutput->publishHole(hole(7));  // while no broker is there
+    runCycles([] { return false; }, 2500);     // through a failed attempt
+    const int beforeRestart = x;
+    ASSERT_TRUE(restarted.start());
+    ASSERT_TRUE(subscriber.waitSubscribed());
+    ASSERT_TRUE(runCycles(arrivedAbove(beforeRestart), 60000)) << "positions did not resume: " << qPrintable(shownState());
+    EXPECT_TRUE(subscriber.waitFor("sorvana/Fräse 1/bohrung", [](const Message& m) { return json(m)["bohrung"].toInt() == 7; }))
+        << "the hole-log line of the broker's absence was not sent after its return";
+    EXPECT_TRUE(shownState().startsWith(QStringLiteral("verbunden mit ")));
+
+    // The cycle's cost, for the log; bench_output judges it.
+    std::sort(cycleNs.begin(), cycleNs.end());
+    const auto at = [&](double q) { return cycleNs[static_cast<size_t>(q * double(cycleNs.size() - 1))] / 1000; };
+    std::printf("readout cycles while the broker went away and came back: %zu, median %lld us, 99%% %lld us, longest %lld us\n",
+                cycleNs.size(), static_cast<long long>(at(0.5)), static_cast<long long>(at(0.99)),
+                static_cast<long long>(cycleNs.back() / 1000));
+    RecordProperty("cycles", static_cast<int>(cycleNs.size()));
+    RecordProperty("cycle_longest_us", static_cast<int>(cycleNs.back() / 1000));
+}
+
+// ---- the window: password file and TLS ------------------------------------------------------
+
+struct WindowCase : DataOutputFixture {
+    TDatenausgabe& window() { return *windows.dataOutputWindow; }
+    void type(QLineEdit* field, const QString& text)
+    {
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+    void takeOver() { QTest::mouseClick(window().Uebernehmen, Qt::LeftButton); }
+    QString file(const char* name, const QByteArray& content, QFile::Permissions permissions)
+    {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        EXPECT_TRUE(QFile::setPermissions(path, permissions));
+        return path;
+    }
+    QByteArray settingsBytes() const
+    {
+        QFile f(settingsPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(WindowCase, PasswordFileThatOthersCanReadIsRefusedAndNoConnectionIsMade)
+{
+    test::MqttBroker guarded(test::MqttBroker::Options{false, {{QStringLiteral("fraese"), QStringLiteral("geheim 1")}}, {}, {}, {}});
+    ASSERT_TRUE(guarded.start());
+    test::MqttSubscriber subscriber(guarded.port(), "sorvana/#", QStringLiteral("fraese"), QStringLiteral("geheim 1"));
+    ASSERT_TRUE(subscriber.waitSubscribed());
+    const int subscriberOnly = guarded.clientConnections();
+    const QString password = file("mqtt-passwort", "geheim 1\n", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+
+    showMainWindow();
+    w.action("X1")->trigger();  // an unsaved change of the axes: "Übernehmen" leaves it alone
+    w.action("Datenausgabe1")->trigger();
+    ASSERT_TRUE(window().isVisible());
+    type(window().Broker, guarded.address());
+    type(window().Maschine, QStringLiteral("M"));
+    type(window().Benutzer, QStringLiteral("fraese"));
+    type(window().Passwortdatei, password);
+    takeOver();
+
+    const QString refusal = QStringLiteral("Die Passwortdatei „%1“ können auch andere Benutzer lesen. Sie wird nicht "
+                                           "verwendet; nur ihr Eigentümer darf sie lesen können.").arg(password);
+    EXPECT_EQ(window().Zustand->text(), refusal);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().text, refusal);
+    EXPECT_EQ(guarded.clientConnections(), subscriberOnly) << "a connection was made with a refused password file";
+    const QByteArray saved = settingsBytes();
+    EXPECT_TRUE(saved.contains("Passwortdatei=" + password.toLocal8Bit())) << saved.constData();
+    EXPECT_FALSE(saved.contains("geheim")) << "the password went into the settings file";
+    EXPECT_FALSE(saved.contains("[Anzeige]")) << "\"Übernehmen\" wrote other settings than its own";
+
+    ASSERT_TRUE(QFile::setPermissions(password, QFile::ReadOwner | QFile::WriteOwner));
+    takeOver();
+    EXPECT_TRUE(showsState(QStringLiteral("verbunden mit ") + guarded.address()));
+    EXPECT_TRUE(subscriber.waitFor("sorvana/M/status", [](const Message& m) { return m.payload == "online"; }));
+    EXPECT_FALSE(window().Zustand->text().contains(QStringLiteral("geheim")));
+}
+
+TEST_F(WindowCase, TlsConnectsWithTheRightCaAndRefusesAWrongOne)
+{
+    const test::TestCertificates certificates;
+    ASSERT_TRUE(certificates.made) << qPrintable(certificates.error);
+    test::MqttBroker secured(test::MqttBroker::Options{true, {}, certificates.serverCert, certificates.serverKey, certificates.caFile});
+    ASSERT_TRUE(secured.start()) << qPrintable(secured.log());
+    test::MqttSubscriber subscriber(secured.port(), "sorvana/#");
+    ASSERT_TRUE(subscriber.waitSubscribed());
+
+    showMainWindow();
+    w.action("Datenausgabe1")->trigger();
+    type(window().Broker, secured.tlsAddress());
+    type(window().Maschine, QStringLiteral("T"));
+    window().TLS->setChecked(true);
+    type(window().CA_Datei, certificates.otherCaFile);
+    takeOver();
+    ASSERT_TRUE(showsState(QStringLiteral("keine Verbindung – neuer Versuch in")));
+    EXPECT_TRUE(shownState().contains(QStringLiteral("TLS-Verbindung gescheitert"))) << qPrintable(shownState());
+    EXPECT_TRUE(subscriber.messagesOn("sorvana/T/status").isEmpty());
+
+    type(window().CA_Datei, certificates.caFile);
+    takeOver();
+    EXPECT_TRUE(showsState(QStringLiteral("verbunden mit ") + secured.tlsAddress()));
+    EXPECT_TRUE(subscriber.waitFor("sorvana/T/status", [](const Message& m) { return m.payload == "online"; }));
+    EXPECT_TRUE(settingsBytes().contains("TLS=true"));
+}
+
+}  // namespace
+}  // namespace sorvana

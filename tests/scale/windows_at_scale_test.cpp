@@ -1,0 +1,226 @@
+// Every window at operator scale, on the screen this test program is given (CTest runs it
+// on offscreen screens of 1024 x 768, 1920 x 1080, 3840 x 2160, and 3840 x 2160 with the
+// toolkit's scale factor 2): no control outside its window, no two controls on top of
+// each other, and no text smaller relative to the screen than the smallest text of the
+// design (9 points, 12 pixels, on 1024 x 768).
+
+#include "app/ProgramWindows.h"
+#include "boltcircle/ui/TLochbild.h"
+#include "boltcircle/ui/TTeilkreis.h"
+#include "core/ReadoutCore.h"
+#include "info/ui/TInfo.h"
+#include "output/ui/TDatenausgabe.h"
+#include "platform/widgets/ChmHelpViewer.h"
+#include "platform/widgets/QtDialogs.h"
+#include "rotary/ui/TB_Achse_Form.h"
+#include "tools/ui/TTooldaten.h"
+#include "ui/Tastenfeld.h"
+#include "ui/ValueBox.h"
+#include "zeropoints/ui/TNullpunktdaten.h"
+#include "support/WindowsFixture.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QDir>
+#include <QFileDialog>
+#include <QTest>
+#include <QTimer>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace sorvana {
+namespace {
+
+struct NoUrls : UrlOpener {
+    bool open(const QUrl&) override { return true; }
+};
+
+// Controls the operator reads or touches: they must be seen whole and apart.
+bool isControl(const QWidget* w)
+{
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)
+           || qobject_cast<const QPlainTextEdit*>(w)
+           || (qobject_cast<const QLabel*>(w) && !static_cast<const QLabel*>(w)->text().isEmpty());
+}
+
+struct AtScale : test::WindowsFixture {
+    QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    // A text of `designPixels` on 1024 x 768, grown as the screen grows.
+    double grown(double designPixels) const
+    {
+        return designPixels * std::min(screen.width() / 1024.0, screen.height() / 768.0);
+    }
+
+    // The controls of `window` visible now, with their places in the window.
+    static std::vector<std::pair<QWidget*, QRect>> controls(QWidget* window)
+    {
+        std::vector<std::pair<QWidget*, QRect>> out;
+        for (QWidget* c : window->findChildren<QWidget*>()) {
+            if (!c->isVisible() || !isControl(c) || c->window() != window)
+                continue;
+            // A line edit inside a combo box is the combo box.
+            if (qobject_cast<QComboBox*>(c->parentWidget()))
+                continue;
+            out.emplace_back(c, QRect(c->mapTo(window, QPoint()), c->size()));
+        }
+        return out;
+    }
+
+    // `designSmallest`: the smallest text of the window on 1024 x 768, in pixels.
+    void expectAtOperatorScale(QWidget* window, const char* what, double designSmallest = 12)
+    {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(window->isVisible());
+        const QRect inside = window->rect();
+        const auto list = controls(window);
+        ASSERT_FALSE(list.empty());
+        int smallest = 1000;
+        QString smallestName;
+        for (const auto& [control, r] : list) {
+            EXPECT_TRUE(inside.contains(r)) << control->objectName().toStdString() << " lies outside the window";
+            if (qobject_cast<QToolButton*>(control))
+                continue;  // the arrows of a number selector are symbols, not text
+            const int pixels = QFontInfo(control->font()).pixelSize();
+            if (pixels < smallest) {
+                smallest = pixels;
+                smallestName = control->objectName();
+            }
+        }
+        for (std::size_t i = 0; i < list.size(); ++i)
+            for (std::size_t j = i + 1; j < list.size(); ++j) {
+                const auto& [a, ra] = list[i];
+                const auto& [b, rb] = list[j];
+                if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                    continue;
+                EXPECT_FALSE(ra.intersects(rb)) << a->objectName().toStdString() << " and "
+                                                << b->objectName().toStdString() << " lie on top of each other";
+            }
+        EXPECT_GE(smallest, grown(designSmallest) * 0.95)
+            << smallestName.toStdString() << " is " << smallest << " pixels high on a screen of " << screen.width() << " x "
+            << screen.height();
+    }
+};
+
+TEST_F(AtScale, SecondaryWindows)
+{
+    showMainWindow();
+    windows.portDialog->show();
+    expectAtOperatorScale(windows.portDialog.get(), "port dialog");
+    windows.portDialog->hide();
+
+    windows.axisSettings->show();
+    expectAtOperatorScale(windows.axisSettings.get(), "settings window");
+    windows.axisSettings->hide();
+
+    for (QWidget* table : {static_cast<QWidget*>(windows.tools.get()), static_cast<QWidget*>(windows.zeroPoints.get())}) {
+        table->show();
+        QApplication::processEvents();
+        expectAtOperatorScale(table, qPrintable(table->objectName()));
+        table->hide();
+    }
+
+    windows.boltCircle->show();
+    expectAtOperatorScale(windows.boltCircle.get(), "bolt-hole circle");
+    windows.boltCircle->hide();
+
+    // Each pattern shows its own inputs.
+    windows.holePatterns->show();
+    for (const char* pattern : {"Lochreihe", "Lochfeld", "TeilungB"}) {
+        windows.holePatterns->findChild<QRadioButton*>(QString::fromLatin1(pattern))->click();
+        QApplication::processEvents();
+        expectAtOperatorScale(windows.holePatterns.get(), pattern);
+    }
+    windows.holePatterns->hide();
+
+    windows.info->show();
+    expectAtOperatorScale(windows.info.get(), "info window");
+    windows.info->hide();
+
+    windows.dataOutputWindow->show();
+    expectAtOperatorScale(windows.dataOutputWindow.get(), "data output window");
+    windows.dataOutputWindow->hide();
+
+    NoUrls urls;
+    ChmHelpViewer help(urls);
+    help.show();
+    expectAtOperatorScale(&help, "help viewer");
+}
+
+// The main window and the B window over its Z length-compensation group.
+TEST_F(AtScale, MainWindowAndBWindow)
+{
+    windows.showMain();
+    core.bAxisWindowOn = true;
+    windows.bAxis->show();
+    QApplication::processEvents();
+    w.FormResize();
+    expectAtOperatorScale(&w, "main window");
+    // The B window takes the place of the Z length-compensation group, whose row of six
+    // controls carries text of 8 pixels on 1024 x 768.
+    expectAtOperatorScale(windows.bAxis.get(), "B window", 8);
+    // The menu bar grows with the window like the rest of it.
+    EXPECT_GE(QFontInfo(w.MainMenu1->font()).pixelSize(), grown(12) * 0.95);
+    // The digits fill their box's height by the layout rule: at least half of it.
+    for (AxisId a : kLinearAxes) {
+        const ValueBox* box = w.block(a).valueBox;
+        EXPECT_GE(QFontInfo(box->font()).pixelSize(), box->height() / 2) << "axis " << channelOf(a);
+    }
+}
+
+// The keypad's keys are at least as large as "Setzen", on every screen.
+TEST_F(AtScale, KeypadKeysAreAsLargeAsSetzen)
+{
+    windows.showMain();
+    QApplication::processEvents();
+    TTastenfeld keypad(QString(), windows.dialogLook());
+    keypad.show();
+    QApplication::processEvents();
+    const QSize setzen = w.block(AxisId::X).preset->size();
+    for (QPushButton* key : keypad.findChildren<QPushButton*>()) {
+        EXPECT_GE(key->width(), setzen.width()) << key->objectName().toStdString();
+        EXPECT_GE(key->height(), setzen.height()) << key->objectName().toStdString();
+    }
+    expectAtOperatorScale(&keypad, "keypad");
+}
+
+// The tables' file dialogs: German, in the program folder, text and buttons as large as
+// "Setzen".
+TEST_F(AtScale, FileDialogsAreAsLargeAsSetzen)
+{
+    windows.showMain();
+    QApplication::processEvents();
+    QtDialogs production;
+    production.setLook([this] { return windows.dialogLook(); });
+    const DialogLook look = windows.dialogLook();
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        checked = true;
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Öffnen"));
+        EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir(folder.path()).absolutePath());
+        EXPECT_GE(QFontInfo(dialog->font()).pixelSize(), QFontInfo(look.font).pixelSize());
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->isVisible()) {
+                EXPECT_GE(b->height(), look.buttonSize.height()) << b->text().toStdString();
+                EXPECT_GE(b->width(), look.buttonSize.width()) << b->text().toStdString();
+            }
+        dialog->reject();
+    });
+    EXPECT_FALSE(production.openFileName({folder.path(), QStringLiteral("Tooldaten|*.tol"), QStringLiteral("tol")}));
+    EXPECT_TRUE(checked);
+}
+
+}  // namespace
+}  // namespace sorvana
