@@ -2,7 +2,8 @@
 // simulator on COM 1, measured from outside as an operator would time it:
 // - BM_ExitAfterJa: the main window is closed by its frame, the exit question comes, and
 //   the time runs from the key Alt+J ("Ja") to the end of the process (its exit status 0
-//   is checked; another status fails the benchmark).
+//   is checked; another status fails the benchmark). broker:0 without data output,
+//   broker:1 with a broker on 127.0.0.1 that accepts the connection and never answers.
 // - BM_GreyDigitsAfterHangUp: the box hangs up while frames flow; the time runs from the
 //   hang-up to the first screenshot on which X, Y and Z show grey digits and no red ones.
 // Each iteration starts the program afresh, so a run takes some seconds per iteration.
@@ -23,6 +24,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -33,10 +39,39 @@ namespace {
 
 const QString kQuestionTitle = QStringLiteral("     Abfrage ??");
 
-// The virtual desk, the box on COM 1 and the program folder, for one benchmark.
+// A port on 127.0.0.1 that takes connections (the system completes them) and never says a
+// word: a broker that never answers.
+class SilentPort {
+public:
+    SilentPort() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
+            && ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) == 0 && ::listen(fd_, 16) == 0)
+            port_ = ntohs(a.sin_port);
+    }
+    ~SilentPort()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+    int port() const { return port_; }
+
+private:
+    int fd_;
+    int port_ = 0;
+};
+
+// The virtual desk, the box on COM 1 and the program folder, for one benchmark; `extraSettings`
+// go into the settings file after the program's own.
 class Desk {
 public:
-    Desk() : xserver_(1280, 1024)
+    explicit Desk(const QStringList& extraSettings = {}) : xserver_(1280, 1024)
     {
         if (!xserver_.started()) {
             failure_ = "Xvfb did not start";
@@ -49,7 +84,7 @@ public:
         }
         screen_.emplace(xserver_.display());
         if (!folder_.isValid() || !QDir(folder_.path()).mkpath(QStringLiteral("ports"))
-            || !writeSettingsFile(folder_.path(), 1, false))
+            || !writeSettingsFile(folder_.path(), 1, false, extraSettings))
             failure_ = "no program folder";
     }
 
@@ -115,7 +150,17 @@ private:
 
 void BM_ExitAfterJa(benchmark::State& state)
 {
-    Desk desk;
+    const SilentPort silent;
+    QStringList extraSettings;
+    if (state.range(0) == 1) {
+        if (silent.port() == 0) {
+            state.SkipWithError("no port for the silent broker");
+            return;
+        }
+        extraSettings << QStringLiteral("[Datenausgabe]") << QStringLiteral("Broker=127.0.0.1:%1").arg(silent.port())
+                      << QStringLiteral("Maschine=Bank");
+    }
+    Desk desk(extraSettings);
     if (!desk.failure().empty()) {
         state.SkipWithError(desk.failure().c_str());
         return;
@@ -165,7 +210,7 @@ void BM_ExitAfterJa(benchmark::State& state)
     }
     state.counters["longest_ms"] = longest;
 }
-BENCHMARK(BM_ExitAfterJa)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExitAfterJa)->ArgName("broker")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_GreyDigitsAfterHangUp(benchmark::State& state)
 {
