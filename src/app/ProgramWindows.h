@@ -165,6 +165,17 @@ private:
     // its messages; after every settings load.
     void loadCompensation();
 
+    // The place the layout asked for the B window's client area, and how many of the
+    // desktop's next reports of the window's place are still checked against it.
+    void keepBAxisWindowPlace();
+    void moveBAxisWindowClient(const QRect& globalRect);
+    static constexpr int kBAxisPlaceChecks = 8;
+    static constexpr int kBAxisPlaceCheckMs = 5000;
+    QRect bAxisClientTarget_;
+    int bAxisPlaceChecks_ = 0;
+    int bAxisPlacements_ = 0;
+    std::unique_ptr<QObject> bAxisWatch_;
+
     ReadoutCore& core_;
     Dialogs& dialogs_;
     QString programFolder_;

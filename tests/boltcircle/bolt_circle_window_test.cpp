@@ -17,10 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
+#include <vector>
 
 namespace sorvana {
 namespace {
+
+// The picture on the screen the tests run on, and its top hole (see CirclePicture).
+const QSize kPictureOnTestScreen(163, 163);
+const QPoint kTopHole(82, 61);
 
 class RecordingHost : public BoltCircleHost {
 public:
@@ -84,7 +88,7 @@ struct CircleWindow : ::testing::Test {
     {
         w->show();
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w, 10000));
     }
 
     template <typename T = QWidget>
@@ -139,6 +143,12 @@ TEST_F(CircleWindow, OpensWithItsDefaults)
     EXPECT_EQ(text("Y_Anzeige"), QStringLiteral("0"));
     EXPECT_EQ(text("bear_Loch"), QStringLiteral("1"));
 
+    // Designed 354 x 530 with a picture of 209 x 209 for 1024 x 768; the tests' screen (the
+    // offscreen platform's 800 x 800) is 0,78125 of 1024 wide: 276,56 x 414,06, and the
+    // picture's edges 7,81 to 171,09 and 218,75 to 382,03.
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 800)) << "the sizes below are those of 800 x 800";
+    EXPECT_EQ(window.size(), QSize(277, 414));
+    EXPECT_EQ(control("Image1")->geometry(), QRect(8, 219, 163, 163));
     const QRect area = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(window.frameGeometry().top(), area.top() + 10);
     EXPECT_EQ(window.frameGeometry().right(), area.right() - 10);
@@ -366,9 +376,8 @@ TEST_F(CircleWindow, StartComputesNothingFromRejectedInputs)
     EXPECT_TRUE(control("Start10")->isVisible());
     EXPECT_EQ(text("X_Anzeige"), QStringLiteral("0"));
     const QImage image = picture();
-    const double s = QGuiApplication::primaryScreen()->geometry().width() / 1024.0;
-    const int topHole = image.height() / 2 - int(std::lround(std::round(image.width() / 6.0) * s));
-    EXPECT_EQ(image.pixelColor(image.width() / 2, topHole), QColor(Qt::red)) << "no holes drawn";
+    ASSERT_EQ(image.size(), kPictureOnTestScreen);
+    EXPECT_EQ(image.pixelColor(kTopHole), QColor(Qt::red)) << "no holes drawn";
 }
 
 TEST_F(CircleWindow, ToleranceThatIsNoNumberComesBack)
@@ -484,44 +493,53 @@ TEST_F(CircleWindow, ToolNumberGoesBothWays)
 
 // Pixel colours of the picture where the holes should be: on a circle around the
 // centre, the first hole at the top, the others clockwise.
-class CirclePicture : public CircleWindow, public ::testing::WithParamInterface<int> {
-protected:
-    QPoint holeCentre(const QImage& image, int hole, int holes) const
-    {
-        const double s = QGuiApplication::primaryScreen()->geometry().width() / 1024.0;
-        const double radius = std::round(image.width() / 6.0) * s;
-        const double a = (hole - 1) * 2 * std::numbers::pi / holes;
-        const double c = image.width() / 2.0;
-        return QPoint(int(std::lround(c + radius * std::sin(a))), int(std::lround(c - radius * std::cos(a))));
-    }
-};
+//
+// The places are those of the screen the tests run on (the offscreen platform's 800 x 800,
+// which is 0,78125 of 1024 wide): the picture, designed at (10, 280) 209 x 209, has its
+// edges at round(7,81) = 8 and round(171,09) = 171, so 163 pixels, with its centre at
+// round(81,5) = 82 (half to even). The holes lie round(163 / 6) = 27 picture pixels from
+// the centre, each offset cut toward zero and scaled by 800 / 1024: 27 gives 21,09, so 21;
+// 27 x cos 30° = 23,38 cut to 23 gives 17,97, so 18; 27 x sin 30° = 13,5 cut to 13 gives
+// 10,16, so 10. Each hole is 8 pixels across around the point given.
+class CirclePicture : public CircleWindow, public ::testing::WithParamInterface<std::vector<QPoint>> {};
 
 TEST_P(CirclePicture, HolesBlackCurrentBlueGroundRed)
 {
-    const int n = GetParam();
+    const std::vector<QPoint>& holes = GetParam();
+    const int n = static_cast<int>(holes.size());
     typeAndLeave("Locher", QString::number(n));
     QImage image = picture();
+    ASSERT_EQ(image.size(), kPictureOnTestScreen) << "the places are those of an 800 x 800 screen, not of "
+                                                  << QGuiApplication::primaryScreen()->geometry().width() << " x "
+                                                  << QGuiApplication::primaryScreen()->geometry().height();
     for (int h = 1; h <= n; ++h)
-        EXPECT_EQ(image.pixelColor(holeCentre(image, h, n)), QColor(Qt::black)) << "hole " << h;
-    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::red)) << "centre";
+        EXPECT_EQ(image.pixelColor(holes[h - 1]), QColor(Qt::black)) << "hole " << h;
+    EXPECT_EQ(image.pixelColor(82, 82), QColor(Qt::red)) << "centre";
     EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::red)) << "corner";
 
     confirmCentre();
     click("Start10");
     click("Weiter");
     image = picture();
-    EXPECT_EQ(image.pixelColor(holeCentre(image, 1, n)), QColor(Qt::blue)) << "hole 1 keeps its mark";
-    EXPECT_EQ(image.pixelColor(holeCentre(image, 2, n)), QColor(Qt::blue)) << "hole 2 is current";
+    EXPECT_EQ(image.pixelColor(holes[0]), QColor(Qt::blue)) << "hole 1 keeps its mark";
+    EXPECT_EQ(image.pixelColor(holes[1]), QColor(Qt::blue)) << "hole 2 is current";
     for (int h = 3; h <= n; ++h)
-        EXPECT_EQ(image.pixelColor(holeCentre(image, h, n)), QColor(Qt::black)) << "hole " << h;
+        EXPECT_EQ(image.pixelColor(holes[h - 1]), QColor(Qt::black)) << "hole " << h;
     // Between two holes of four lies red ground.
     if (n == 4) {
-        const QPoint between = (holeCentre(image, 1, n) + holeCentre(image, 2, n)) / 2;
-        EXPECT_EQ(image.pixelColor(between), QColor(Qt::red));
+        EXPECT_EQ(image.pixelColor(92, 71), QColor(Qt::red));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Holes, CirclePicture, ::testing::Values(4, 12));
+INSTANTIATE_TEST_SUITE_P(
+    Holes, CirclePicture,
+    ::testing::Values(
+        // 4 holes: top, right, bottom, left.
+        std::vector<QPoint>{{82, 61}, {103, 82}, {82, 103}, {61, 82}},
+        // 12 holes, 30° apart, clockwise from the top.
+        std::vector<QPoint>{{82, 61}, {92, 64}, {100, 72}, {103, 82}, {100, 92}, {92, 100}, {82, 103},
+                            {72, 100}, {64, 92}, {61, 82}, {64, 72}, {72, 64}}),
+    [](const ::testing::TestParamInfo<std::vector<QPoint>>& p) { return std::to_string(p.param.size()) + "Holes"; });
 
 }  // namespace
 }  // namespace sorvana

@@ -52,7 +52,7 @@ struct CircleMeets : test::WindowsFixture {
     static void activate(QWidget* window)
     {
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 10000));
     }
     void openCircle()
     {

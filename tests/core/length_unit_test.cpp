@@ -2,6 +2,8 @@
 // millimetres, and the unit in the settings file.
 #include "core/LengthUnit.h"
 #include "core/NumberText.h"
+#include "readout/AxisDisplay.h"
+#include "readout/AxisOperations.h"
 
 #include <gtest/gtest.h>
 
@@ -96,22 +98,38 @@ TEST(LengthUnit, TypedInchesAreTheMillimetresTypedInMillimetres)
     EXPECT_NEAR(toShownUnit(1e-310, in), 1e-310 / 25.4, 1e-323);
 }
 
-// "Setzen" in inches: the typed inches become millimetres, go into the offset the way
-// the preset does (offset := typed - (shown - offset)), and the next display shows the
-// typed text, for every value typed with the shown decimals.
+// "Setzen" in inches through the real preset and display step: the typed inches become
+// the offset in millimetres, and the next display shows the typed text, for every value
+// typed with the shown decimals. The typed texts are built digit by digit here.
+QString typedInches(long long k, int places)
+{
+    const QString digits = QString::number(k < 0 ? -k : k).rightJustified(places + 1, QLatin1Char('0'));
+    QString text = digits.left(digits.size() - places);
+    if (places > 0)
+        text += QLatin1Char(',') + digits.right(places);
+    return (k < 0 ? QStringLiteral("-") : QString()) + text;
+}
+
 TEST(LengthUnit, PresetInInchesShowsWhatWasTyped)
 {
+    EXPECT_EQ(typedInches(-120000, 4), QStringLiteral("-12,0000"));
+    EXPECT_EQ(typedInches(7, 3), QStringLiteral("0,007"));
+    EXPECT_EQ(typedInches(-5, 1), QStringLiteral("-0,5"));
     const double working = 17.123;  // the machine's position in mm, tool and zero point applied
     for (double decimalsSetting : {0.0, 2.0, 3.0, 4.0}) {
         const int places = shownDecimals(in, decimalsSetting);
         for (long long k = -120000; k <= 120000; k += 997) {
-            const QString typed = formatFixed(static_cast<double>(k) / std::pow(10.0, places), places, kGerman);
-            const std::optional<double> number = parseNumber(typed, kGerman);
-            ASSERT_TRUE(number.has_value()) << typed.toStdString();
-            double setOffset = 5.5;
-            const double shown = working + setOffset;
-            setOffset = toMillimetres(*number, in) - (shown - setOffset);
-            EXPECT_EQ(formatLength(working + setOffset, in, decimalsSetting, kGerman), typed) << typed.toStdString();
+            const QString typed = typedInches(k, places);
+            ReadoutCore core;
+            core.lengthUnit = in;
+            core.settingsOf(AxisId::X).decimals = decimalsSetting;
+            AxisReadout& x = core.axis(AxisId::X);
+            x.setOffset = 5.5;
+            x.position = working;
+            linearDisplayStep(core, AxisId::X, {});  // what the operator saw before
+            ASSERT_EQ(presetAxis(core, AxisId::X, typed), QString()) << typed.toStdString();
+            x.position = working;  // the machine has not moved
+            EXPECT_EQ(linearDisplayStep(core, AxisId::X, {}), typed) << typed.toStdString();
         }
     }
 }

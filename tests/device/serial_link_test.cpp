@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <thread>
 
 namespace sorvana::test {
 namespace {
@@ -291,7 +290,7 @@ TEST_F(SerialLinkTest, BoxAlreadySendingFramesIsIdentified)
     BoxSim box({QStringLiteral("--stream-at-start"), QStringLiteral("--rate"), QStringLiteral("100")});
     RecordingPause pause;
     auto link = linkTo(box.devicePath(), pause);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // frames pile up meanwhile
+    ASSERT_TRUE(box.commandAndWait(QStringLiteral("burst 3")));  // frames waiting on the line before it is opened
     link->InstallComClick();
     EXPECT_EQ(host.statusTexts, QStringList{QStringLiteral("Velmora an COM7 angeschlossen!")});
 }

@@ -8,18 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <ostream>
 #include <thread>
+#include <vector>
 
 namespace sorvana::test {
 namespace {
 
 constexpr int kLinePaceMicroseconds = 520;  // one byte at 19200 baud
-
-// Every frame is read while the window thread answers the rendezvous within about two
-// frame times; on a loaded machine it may not, and the frames that piled up meanwhile are
-// skipped as stale. A reader that threw away the bytes of each wake-up would read almost
-// none.
-constexpr const char* kMostFrames = "most frames must be read";
 
 class SerialReaderTest : public testing::Test {
 protected:
@@ -57,42 +56,90 @@ protected:
     std::thread writer;
 };
 
-TEST_F(SerialReaderTest, ReadsFramesSentInOneWriteEach)
+// ---- every frame read, however the bytes come -------------------------------------------
+
+// How the box's bytes come over the line: in pieces of `piece` bytes (0: each part in one
+// write), `gapMicroseconds` apart, each frame followed at once by the first `lookAhead`
+// bytes of the next one.
+struct WritePattern {
+    const char* name;
+    int piece;
+    int gapMicroseconds;
+    int lookAhead;
+};
+
+void PrintTo(const WritePattern& p, std::ostream* os) { *os << p.name; }
+
+class SerialReaderPatternTest : public SerialReaderTest, public testing::WithParamInterface<WritePattern> {};
+
+// The writer waits until the reader has taken each frame before it sends what comes after
+// (never more than a frame and a half is waiting, far from stale), however late the window
+// thread meets the reader. So every frame is read, in order, with its own counts; a reader
+// that threw away the bytes of a wake-up would miss the next frame and the writer would
+// wait in vain.
+TEST_P(SerialReaderPatternTest, EveryFrameIsReadInOrder)
 {
+    const WritePattern pattern = GetParam();
     constexpr int kFrames = 20;
-    writeInBackground([&] {
-        for (int i = 1; i <= kFrames; ++i) {
-            pty.write(frameFor(i, -i, 1000 * i));
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    });
-    ASSERT_TRUE(waitForCounts({kFrames, -kFrames, 1000 * kFrames}));
-    EXPECT_GE(state.framesAccepted, static_cast<std::uint64_t>(kFrames / 2)) << kMostFrames;
-}
-
-TEST_F(SerialReaderTest, ReadsFramesArrivingByteByByteWithGaps)
-{
-    constexpr int kFrames = 8;
-    writeInBackground([&] {
-        for (int i = 1; i <= kFrames; ++i) {
-            pty.writePaced(frameFor(i, 2 * i, 3 * i), kLinePaceMicroseconds);
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        }
-    });
-    ASSERT_TRUE(waitForCounts({kFrames, 2 * kFrames, 3 * kFrames}));
-    EXPECT_GE(state.framesAccepted, static_cast<std::uint64_t>(kFrames / 2)) << kMostFrames;
-}
-
-TEST_F(SerialReaderTest, ReadsAContinuousStreamAtLinePace)
-{
-    constexpr int kFrames = 30;
     std::string stream;
-    for (int i = 1; i <= kFrames; ++i)
-        stream += frameFor(100 + i, 0, -i);
-    writeInBackground([this, stream] { pty.writePaced(stream, kLinePaceMicroseconds); });
-    ASSERT_TRUE(waitForCounts({100 + kFrames, 0, -kFrames}));
-    EXPECT_GE(state.framesAccepted, static_cast<std::uint64_t>(kFrames / 2)) << kMostFrames;
+    std::vector<std::size_t> frameEnds;
+    std::vector<SerialCounts> sent;
+    for (int i = 1; i <= kFrames; ++i) {
+        sent.push_back({100 + i, -i, 1000 * i});
+        stream += frameFor(100 + i, -i, 1000 * i);
+        frameEnds.push_back(stream.size());
+    }
+    struct Seen {
+        std::mutex mutex;
+        std::vector<SerialCounts> counts;  // as they stood once each frame was taken
+        bool done = false;
+        bool stuck = false;
+    };
+    auto seen = std::make_shared<Seen>();
+    writeInBackground([this, pattern, stream, frameEnds, seen] {
+        std::size_t written = 0;
+        for (std::size_t i = 0; i < frameEnds.size(); ++i) {
+            const std::size_t until = std::min(stream.size(), frameEnds[i] + static_cast<std::size_t>(pattern.lookAhead));
+            while (written < until) {
+                const std::size_t n = pattern.piece == 0 ? until - written
+                                                         : std::min<std::size_t>(pattern.piece, until - written);
+                pty.write(stream.substr(written, n));
+                written += n;
+                if (pattern.gapMicroseconds > 0)
+                    std::this_thread::sleep_for(std::chrono::microseconds(pattern.gapMicroseconds));
+            }
+            // Generous: only a reader that never takes the frame ends the wait.
+            const bool taken = waitWithoutEvents([&] { return state.framesAccepted.load() >= i + 1; }, 20000);
+            std::lock_guard lock(seen->mutex);
+            if (!taken) {
+                seen->stuck = true;
+                break;
+            }
+            seen->counts.push_back(counts());
+        }
+        std::lock_guard lock(seen->mutex);
+        seen->done = true;
+    });
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            std::lock_guard lock(seen->mutex);
+            return seen->done;
+        },
+        60000));
+    std::lock_guard lock(seen->mutex);
+    EXPECT_FALSE(seen->stuck) << "the reader did not take frame " << seen->counts.size() + 1;
+    EXPECT_EQ(seen->counts, sent);
+    EXPECT_EQ(state.framesAccepted.load(), static_cast<std::uint64_t>(kFrames)) << "no frame taken twice or made up";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SerialReaderPatterns, SerialReaderPatternTest,
+    testing::Values(WritePattern{"OneWriteEach", 0, 0, 0},
+                    WritePattern{"ByteByByteWithGaps", 1, kLinePaceMicroseconds, 0},
+                    WritePattern{"ContinuousStreamAtLinePace", 1, kLinePaceMicroseconds, 16},
+                    WritePattern{"PiecesAcrossFrameBoundaries", 7, 0, 12},
+                    WritePattern{"FrameAndHalfOfTheNextInOneWrite", 0, 0, 16}),
+    [](const testing::TestParamInfo<WritePattern>& p) { return std::string(p.param.name); });
 
 TEST_F(SerialReaderTest, APileOfFramesIsSkippedToTheNewest)
 {

@@ -65,6 +65,7 @@ TEST_F(SerialShutdownTest, CloseEndsWhileTheReaderWaitsForItsRendezvous)
 {
     BoxSim box({QStringLiteral("--rate"), QStringLiteral("100")});
     RecordingPause pause;
+    ASSERT_TRUE(box.commandAndWait(QStringLiteral("hold 7 8 9")));
     auto link = linkTo(box, pause);
     link->InstallComClick();  // serves no events meanwhile
     ASSERT_TRUE(core.state.serialConnected);
@@ -73,15 +74,22 @@ TEST_F(SerialShutdownTest, CloseEndsWhileTheReaderWaitsForItsRendezvous)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_EQ(link->framesAccepted(), accepted) << "the reader must be waiting for the window thread";
 
+    EXPECT_EQ(counts(), (SerialCounts{7000, 8000, 9000})) << "the frame the reader took";
     {
         HangGuard guard(10, "CloseSerialLink during the rendezvous");
         link->CloseSerialLink();
     }
     EXPECT_FALSE(link->hasReader());
+    EXPECT_FALSE(readerThreadRunning()) << "the reader ended with the close";
+    const QStringList reported = host.statusTexts;
     link.reset();
-    // The queued rendezvous call runs now, after the link is gone, and changes nothing.
+    // The queued rendezvous call runs now, after the link is gone, and changes nothing: the
+    // last frame's counts stay, nothing is reported, no reader starts again.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+    EXPECT_EQ(counts(), (SerialCounts{7000, 8000, 9000}));
+    EXPECT_EQ(host.statusTexts, reported);
+    EXPECT_FALSE(readerThreadRunning());
 }
 
 TEST_F(SerialShutdownTest, StartingAndClosingAHundredTimesWhileFramesFlowNeverHangs)

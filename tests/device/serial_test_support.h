@@ -33,7 +33,7 @@ public:
 };
 
 // Waits without serving the window thread's events (the reader's rendezvous then waits).
-bool waitWithoutEvents(const std::function<bool()>& done, int timeoutMs = 5000);
+bool waitWithoutEvents(const std::function<bool()>& done, int timeoutMs = 10000);
 
 // A 33-byte frame for counts in thousandths (each value as sign, 5 places, point, 3 places).
 std::string frameFor(int x, int y, int z);

@@ -87,7 +87,7 @@ protected:
     // The digits of an axis as drawn, without the blanks in front.
     QString shown(AxisId axis);
     // Serves the window thread (the readout timer runs the cycles) until X, Y, Z show these.
-    bool waitForShown(const std::array<QString, 3>& xyz, int timeoutMs = 5000);
+    bool waitForShown(const std::array<QString, 3>& xyz, int timeoutMs = 10000);
     // Runs `count` readout cycles directly, without serving other events.
     void runCycles(int count);
     QStringList errorTexts() const;

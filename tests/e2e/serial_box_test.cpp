@@ -137,8 +137,9 @@ TEST_F(SerialBoxTest, ReferenceRunOfYEndsWithTheMarkAndAddsTheShift)
 {
     SettingsSpec settings{kPort};
     settings.referenceShifts[channelOf(AxisId::Y)] = QStringLiteral("1,5");
-    // The mark comes 1.5 s after the command, time enough to see the captions before it.
-    connectBox({QStringLiteral("--rate"), QStringLiteral("50"), QStringLiteral("--reference-delay"), QStringLiteral("1500")},
+    // The box passes the mark when the test says so ("mark"), not after a time of its own:
+    // the captions before it are seen however slowly the cycles run.
+    connectBox({QStringLiteral("--rate"), QStringLiteral("50"), QStringLiteral("--reference-delay"), QStringLiteral("3600000")},
                settings);
     ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 1 2 3")));
     ASSERT_TRUE(waitForShown({QStringLiteral("1,000"), QStringLiteral("2,000"), QStringLiteral("3,000")})) << shownXyz();
@@ -156,7 +157,10 @@ TEST_F(SerialBoxTest, ReferenceRunOfYEndsWithTheMarkAndAddsTheShift)
 
     ASSERT_TRUE(box->waitForReport(QStringLiteral("reference 2")));
     EXPECT_EQ(box->received(), (QStringList{QStringLiteral("60"), QStringLiteral("62")}));
+    w().SchleifeTimer();
+    EXPECT_EQ(ref->text(), QStringLiteral("Ref2?")) << "no mark yet";
 
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("mark")));
     ASSERT_TRUE(waitUntil([&] { return ref->text() == QStringLiteral("Ref2 OK"); })) << ref->text().toStdString();
     EXPECT_TRUE(box->reports().contains(QStringLiteral("mark")));
     EXPECT_EQ(core.referenceState(AxisId::Y), kReferenceFound);
@@ -180,7 +184,7 @@ TEST_F(SerialBoxTest, ExitWhileFramesFlowEndsPromptlyWithTheReaderClosed)
     EXPECT_TRUE(core.state.closing);
     EXPECT_FALSE(windows->device->serialPortOpen());
     EXPECT_FALSE(w().Schleife->isActive());
-    EXPECT_TRUE(waitUntil([] { return !readerThreadRunning(); }, 2000)) << "the reader thread ended";
+    EXPECT_TRUE(waitUntil([] { return !readerThreadRunning(); })) << "the reader thread ended";
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include "ui/WidgetLook.h"
 #include "rotary/ui/TB_Achse_Form.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -182,8 +184,15 @@ TEST_P(UnusableLibraryTest, ProgramRunsOnWithoutTheUsbSource)
     EXPECT_EQ(dialogs.texts().count(QStringLiteral("Ist eine Velmora an einer Seriellen Schnittstelle angeschlossen ?")), 1);
     EXPECT_EQ(dialogs.unscripted, 0);
     EXPECT_EQ(w().statusText(0), QStringLiteral("Kein Auswertegerät verbunden!"));
-    EXPECT_EQ(core.state.cycleCount, 50);
     EXPECT_TRUE(w().Schleife->isActive()) << "the readout keeps running";
+    // The readout timer, not the test, draws what the operator does next: a preset of X.
+    EXPECT_EQ(shown(AxisId::X), QStringLiteral("0,000"));
+    w().block(AxisId::X).presetEntry->setEditText(QStringLiteral("12,5"));
+    QTest::mouseClick(w().block(AxisId::X).preset, Qt::LeftButton);
+    EXPECT_EQ(shown(AxisId::X), QString()) << "the box is empty until the next cycle draws";
+    EXPECT_TRUE(waitUntil([&] { return shown(AxisId::X) == QStringLiteral("12,500"); }))
+        << "X shows " << shown(AxisId::X).toStdString();
+    EXPECT_EQ(dialogs.unscripted, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, UnusableLibraryTest,

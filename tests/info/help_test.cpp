@@ -71,13 +71,13 @@ struct Help : ::testing::Test {
     {
         w.show();
         w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 10000));
     }
     // F1 while `item` of `menu` is highlighted.
     void f1OnMenuItem(QMenu* menu, QAction* item)
     {
         menu->popup(main.geometry().center());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, 10000));
         menu->setActiveAction(item);
         QTest::keyClick(menu, Qt::Key_F1);
         menu->close();

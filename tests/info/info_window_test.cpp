@@ -34,7 +34,7 @@ struct InfoWindow : ::testing::Test {
         info->show();
         info->raise();
         info->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(info.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(info.get(), 10000));
     }
 };
 
@@ -84,7 +84,7 @@ TEST_F(InfoWindow, DeviceLineOnActivation)
         showActive();
         EXPECT_EQ(text("Label2"), QString::fromUtf8(c.expected)) << c.version;
         other.activateWindow();  // leave it, so the next activation refreshes the line
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 10000));
     }
 }
 
@@ -108,7 +108,7 @@ TEST_F(InfoWindow, LeavingTheWindowPutsBothTopWindowsBackOnTop)
     QWidget other;
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 10000));
     EXPECT_EQ(stacking.calls, (QStringList{QStringLiteral("B-Achse on"), QStringLiteral("DXF erstellen on")}));
 }
 

@@ -34,7 +34,7 @@ struct MainMenuHelp : WindowsFixture {
     {
         QMenu* menu = w.menu(menuName);
         menu->popup(w.geometry().center());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu, 10000));
         menu->setActiveAction(w.findChild<QAction*>(QString::fromLatin1(itemName)));
         QTest::keyClick(menu, Qt::Key_F1);
         menu->close();

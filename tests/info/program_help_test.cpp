@@ -29,7 +29,7 @@ struct ProgramHelpOnTheMainWindow : WindowsFixture {
         ASSERT_NE(viewer, nullptr);
         showMainWindow();
         w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 10000));
     }
     QString shownTitle() const { return viewer->findChild<QTextBrowser*>(QStringLiteral("Seite"))->documentTitle(); }
 };
@@ -47,7 +47,7 @@ TEST_F(ProgramHelpOnTheMainWindow, F1OnAMenuItemShowsItsPage)
     QAction* tools = w.findChild<QAction*>(QStringLiteral("Tooldaten1"));
     ASSERT_TRUE(work && tools);
     work->popup(w.geometry().center());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(work));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(work, 10000));
     work->setActiveAction(tools);
     QTest::keyClick(work, Qt::Key_F1);
     work->close();
@@ -59,7 +59,7 @@ TEST_F(ProgramHelpOnTheMainWindow, F1InThePortDialogShowsItsKeyword)
     QWidget* port = windows.portDialog.get();
     port->show();
     port->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(port));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(port, 10000));
     QTest::keyClick(port, Qt::Key_F1);
     EXPECT_EQ(shownTitle(), QStringLiteral("Serielle Schnittstelle installieren"));
 }

@@ -7,6 +7,7 @@
 #include "core/NumberText.h"
 #include "readout/AxisDisplay.h"
 #include "readout/AxisOperations.h"
+#include "readout/ReadoutCycle.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,30 +25,43 @@
 namespace sorvana {
 namespace {
 
-// The measuring box as the readout sees it: counts from where it was switched on, and
-// from the reference mark once the mark has been found.
+// The measuring box: it counts from where it was switched on, and from the reference mark
+// once the mark has been found. It knows nothing of the readout's direction, scaling or
+// shifts; it delivers counts of the axis's period length.
 struct Scale {
     double origin = 0;  // machine position at which counting began
     double mark = 0;    // machine position of the reference mark
 };
 
-// One readout cycle's worth for one axis at `machine`: the working position as the cycle
-// makes it, then the display step. Returns the text the axis shows.
+// What the windows would paint after a cycle, kept per axis.
+class PaintingHost : public CycleHost {
+public:
+    void setStatusText(const QString&) override {}
+    void setReferenceCaption(AxisId, const QString&) override {}
+    void hideLinearReferenceButtons() override {}
+    void enableReferenceButtons() override {}
+    void disablePeriodLengthEdits() override {}
+    void refreshValueBox(AxisId) override {}
+    void referenceFound(AxisId) override {}
+    void showAxis(AxisId axis, const AxisPicture& picture) override { shown[channelOf(axis)] = picture.text.trimmed(); }
+    QString statusText() const override { return {}; }
+    QString readComSetting() override { return QStringLiteral("Error"); }
+    void openSerialPort() override {}
+    void searchPortsAndAsk() override {}
+
+    std::array<QString, 4> shown;
+};
+
+// The axis stands at `machine`: the box delivers its counts and one real readout cycle
+// runs (direction, scaling, reference shift, display step). Returns the text the axis shows.
 QString show(ReadoutCore& core, AxisId axis, const Scale& scale, double machine)
 {
-    AxisReadout& r = core.axis(axis);
-    const AxisSettings& s = core.settingsOf(axis);
     const bool found = core.referenceState(axis) == kReferenceFound;
-    const double counts = (machine - (found ? scale.mark : scale.origin)) / s.periodLength;
-    r.position = (s.reversed ? -1.0 : 1.0) * counts * s.periodLength;
-    if (found) {
-        if (const auto shift = parseNumber(s.referenceShift))
-            r.appliedReferenceShift = *shift;
-        r.position += r.appliedReferenceShift;
-    }
-    if (axis == AxisId::B)
-        return rotaryDisplayStep(core);
-    return linearDisplayStep(core, axis, {});
+    core.sample.channelValue[channelOf(axis)] = (machine - (found ? scale.mark : scale.origin)) / core.settingsOf(axis).periodLength;
+    PaintingHost host;
+    ReadoutCycle cycle(core, host);
+    cycle.run();
+    return host.shown[channelOf(axis)];
 }
 
 QByteArray readAll(const QString& path)
@@ -87,13 +101,12 @@ TEST(DatumUndo, OperationsOnSeveralAxesUndoneAndRedoneInOrder)
     const auto preset = [](const char* text) {
         return [text](ReadoutCore& c, AxisId a) { EXPECT_EQ(presetAxis(c, a, QString::fromUtf8(text)), QString()); };
     };
-    const auto halve = [](ReadoutCore& c, AxisId a) { c.axis(a).setOffset -= c.axis(a).position / 2; };
     const std::vector<Step> steps{
         {AxisId::X, DatumKind::Nullen, 12.5, zeroAxis, "X: Nullen rückgängig gemacht", "X: Nullen wiederhergestellt"},
         {AxisId::Y, DatumKind::Setzen, -3.25, preset("100,125"), "Y: Setzen rückgängig gemacht", "Y: Setzen wiederhergestellt"},
         {AxisId::X, DatumKind::Setzen, 40, preset("-7,5"), "X: Setzen rückgängig gemacht", "X: Setzen wiederhergestellt"},
         {AxisId::B, DatumKind::Nullen, 90, zeroAxis, "B: Nullen rückgängig gemacht", "B: Nullen wiederhergestellt"},
-        {AxisId::Z, DatumKind::Halbieren, -61, halve, "Z: Halbieren rückgängig gemacht", "Z: Halbieren wiederhergestellt"},
+        {AxisId::Z, DatumKind::Halbieren, -61, halveAxis, "Z: Halbieren rückgängig gemacht", "Z: Halbieren wiederhergestellt"},
         {AxisId::X, DatumKind::Kreismitte, 5, [](ReadoutCore& c, AxisId a) { zeroAtCircleCentre(c, a, {}); },
          "X: Kreismitte rückgängig gemacht", "X: Kreismitte wiederhergestellt"},
         {AxisId::Y, DatumKind::CE, 8, clearAxisOffset, "Y: CE rückgängig gemacht", "Y: CE wiederhergestellt"},

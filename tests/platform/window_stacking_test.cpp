@@ -53,13 +53,27 @@ TEST(OwnWindowStackingOffX11, WithoutConnectionOwnWindowsAreStillReached)
 
 #if defined(SORVANA_WITH_XCB)
 
-TEST(StackingWithBrokenConnection, DoesNothing)
+// A connection that failed is no connection: the windows of other programs are out of
+// reach, this program's own are still reached by their exact title.
+TEST(StackingWithBrokenConnection, OwnWindowsAreStillReached)
 {
     xcb_connection_t* broken = xcb_connect("/nonexistent/display", nullptr);
     ASSERT_NE(xcb_connection_has_error(broken), 0);
+    QWindow bAxis;
+    bAxis.setTitle(kBAxisWindowTitle);
+    QWindow dxf;  // stands for the drawing program's window, here one of ours
+    dxf.setTitle(kDxfWindowTitle);
+    QWindow other;
+    other.setTitle(QStringLiteral("Teilkreis"));
     X11WindowStacking stacking(broken);
 
-    stacking.setTopmost(kDxfWindowTitle, true);
+    raiseTopWindows(stacking);
+    EXPECT_TRUE(bAxis.flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(dxf.flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(other.flags().testFlag(Qt::WindowStaysOnTopHint));
+    lowerBWindow(stacking);
+    EXPECT_FALSE(bAxis.flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(dxf.flags().testFlag(Qt::WindowStaysOnTopHint));
 
     xcb_disconnect(broken);
 }

@@ -65,7 +65,7 @@ protected:
     }
 
     // Waits until the axis reads `expected`; the last reading otherwise.
-    ::testing::AssertionResult showsValue(int axis, const QString& expected, int timeoutMs = 5000) const
+    ::testing::AssertionResult showsValue(int axis, const QString& expected, int timeoutMs = kPatienceMs) const
     {
         QString read;
         if (pollUntil(
@@ -88,7 +88,7 @@ protected:
                 places = findWord(screen->grab(), area, word);
                 return places.size() > index;
             },
-            3000, 200);
+            kPatienceMs, 200);
         if (places.size() <= index)
             return ::testing::AssertionFailure() << "no word \"" << qPrintable(word) << "\" number " << index << " on the screen";
         screen->click(places[index].center());
@@ -142,10 +142,10 @@ protected:
         const std::optional<WindowId> dialog = waitForWindow(QStringLiteral("Öffnen"));
         ASSERT_TRUE(dialog) << "no file dialog titled \"Öffnen\"";
         const QPoint over = centreOf(*dialog);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(readyForKeys(*dialog)) << "the file dialog";
         screen->type(fileName, over);
         screen->key(QStringLiteral("Return"), over);
-        ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Öffnen")); }, 5000, 100))
+        ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Öffnen")); }, kPatienceMs, 100))
             << "the file dialog is still open after the name and Enter";
     }
 
@@ -159,7 +159,7 @@ protected:
     }
 
     // Waits for a window of the program that was not there in `known`.
-    std::optional<WindowId> waitForNewWindow(const QList<WindowId>& known, int timeoutMs = 5000) const
+    std::optional<WindowId> waitForNewWindow(const QList<WindowId>& known, int timeoutMs = kPatienceMs) const
     {
         std::optional<WindowId> found;
         pollUntil(
@@ -195,7 +195,7 @@ protected:
                     }
                     return true;
                 },
-                5000, 200))
+                kPatienceMs, 200))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "wanted X " << (xGreen ? "green" : "red") << ", Y " << (yGreen ? "green" : "red")
                                              << ": green pixels X/Y " << g[0] << "/" << g[1] << ", red " << r[0] << "/" << r[1];
@@ -219,12 +219,12 @@ protected:
                 active = now;
                 return same >= 2 && (active == table || active == mainWindow);
             },
-            5000, 150))
+            kPatienceMs, 150))
             << "after the file dialog neither the table window nor the main window is active";
         if (active == table)
             return;
         chooseFromMenu(3, {menuLine});
-        ASSERT_TRUE(pollUntil([&] { return screen->activeWindow() == table; }, 5000, 100))
+        ASSERT_TRUE(pollUntil([&] { return screen->activeWindow() == table; }, kPatienceMs, 100))
             << "the table window did not come back to the front through its menu item";
     }
 
@@ -238,7 +238,7 @@ protected:
         openThroughDialog(fileName);
         bringTableBack(*table, 1);
         ASSERT_TRUE(clickWord(screen->geometry(*table), QStringLiteral("Zur")));
-        ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Nullpunktdaten")); }, 5000, 100))
+        ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Nullpunktdaten")); }, kPatienceMs, 100))
             << "\"Zurück\" did not close the zero-point window";
     }
 

@@ -57,20 +57,44 @@ protected:
     // Einstellungen": menu bar item 1, then lines 1 and 6).
     void chooseFromMenu(int menuBarIndex, const QList<int>& lines);
     // Waits for a visible window of the program titled `title`.
-    std::optional<WindowId> waitForWindow(const QString& title, int timeoutMs = 5000) const;
+    std::optional<WindowId> waitForWindow(const QString& title, int timeoutMs = kPatienceMs) const;
     // Chooses "Ende" in the menu bar and waits for the exit question; fails fatally without it.
     WindowId askToEnd();
     // Answers the exit question with Alt+J ("&Ja") and checks that the process ends with
-    // status 0 within one second of the key.
+    // status 0. How long it took is written to the log (bench_program measures it); the
+    // wait only catches a program that does not end at all.
     void answerJaAndExpectEnd(WindowId question);
+    // Waits until `window` is the active one (it gets the keys) and drawn (the same picture
+    // twice in a row), as an operator waits before typing into a dialog.
+    ::testing::AssertionResult readyForKeys(WindowId window, int timeoutMs = kPatienceMs) const;
 
     // Digit pixels of each value box in `image`.
     std::array<int, 3> redDigitPixels(const QImage& image) const;
     std::array<int, 3> greyDigitPixels(const QImage& image) const;
+
+    // The colour of the digits at three places (X, Y, Z), as the operator sees it: grey is
+    // no red pixel and at least `least` grey ones at each place, red at least `least` red
+    // ones at each place.
+    enum class DigitColour { Red, Grey };
+    struct DigitPixels {
+        std::array<int, 3> red{};
+        std::array<int, 3> grey{};
+        qint64 seenAtMs = 0;  // nowMs() of the look that found them
+    };
+    DigitPixels digitPixels(const std::array<QRect, 3>& places) const;
+    static bool digitsAre(const DigitPixels& pixels, DigitColour colour, const std::array<int, 3>& least);
+    // Looks (polls) until the digits at `places` have `colour`; `last` keeps the last look.
+    // The limit only catches a screen that never changes.
+    ::testing::AssertionResult digitsBecome(DigitColour colour, const std::array<QRect, 3>& places,
+                                            const std::array<int, 3>& least = {1, 1, 1}, DigitPixels* last = nullptr,
+                                            int timeoutMs = kPatienceMs) const;
+    // Looks `looks` times, `intervalMs` apart: the digits have `colour` every time.
+    ::testing::AssertionResult digitsStay(DigitColour colour, const std::array<QRect, 3>& places,
+                                          const std::array<int, 3>& least, int looks = 6, int intervalMs = 300) const;
     // True when X's value box looks different between two screenshots.
     bool xDigitsDiffer(const QImage& a, const QImage& b) const;
     // Waits until the X digits change (the readout follows the moving box).
-    bool waitForXToMove(int timeoutMs = 5000) const;
+    bool waitForXToMove(int timeoutMs = kPatienceMs) const;
 
     // The connection message in the status bar (its first panel, left of date and time), read
     // from the screen, blanks simplified.

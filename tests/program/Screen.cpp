@@ -262,4 +262,50 @@ int countPixels(const QImage& image, const QRect& area, bool (*test)(QRgb))
     return count;
 }
 
+QList<std::pair<int, int>> runs(int count, const std::function<bool(int)>& has, int joinGap)
+{
+    QList<std::pair<int, int>> result;
+    for (int i = 0; i < count; ++i) {
+        if (!has(i))
+            continue;
+        if (!result.isEmpty() && i - result.last().second <= joinGap)
+            result.last().second = i;
+        else
+            result.append({i, i});
+    }
+    return result;
+}
+
+// The letter is the first red shape at the left of a band; the value box spans from behind
+// it to the right end of the band's red pixels, where the digits are right-aligned.
+std::optional<std::array<QRect, 3>> valueBoxesIn(const QImage& image, const QRect& mainWindow)
+{
+    if (image.isNull())
+        return std::nullopt;
+    const QRect area = mainWindow.intersected(image.rect());
+    const auto rows = runs(
+        area.height(), [&](int y) { return countPixels(image, QRect(area.left(), area.top() + y, area.width(), 1), isRed) > 0; },
+        12);
+    QList<std::pair<int, int>> bands;
+    for (const auto& r : rows) {
+        if (r.second - r.first >= 20)  // digits, not a stray pixel
+            bands << r;
+    }
+    if (bands.size() != 3)
+        return std::nullopt;
+    std::array<QRect, 3> boxes;
+    for (int i = 0; i < 3; ++i) {
+        const QRect band(area.left(), area.top() + bands[i].first, area.width(), bands[i].second - bands[i].first + 1);
+        const auto columns = runs(
+            band.width(), [&](int x) { return countPixels(image, QRect(band.left() + x, band.top(), 1, band.height()), isRed) > 0; },
+            band.height() / 4);
+        if (columns.size() < 2)
+            return std::nullopt;  // the letter alone: no digits yet
+        const int left = band.left() + columns.first().second + band.height() / 3;
+        const int right = band.left() + columns.last().second + 4;
+        boxes[static_cast<size_t>(i)] = QRect(QPoint(left, band.top() - 4), QPoint(right, band.bottom() + 4));
+    }
+    return boxes;
+}
+
 }  // namespace sorvana::program

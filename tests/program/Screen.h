@@ -10,9 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <sys/types.h>
+#include <utility>
 
 namespace sorvana::program {
 
@@ -73,6 +75,10 @@ QList<ScreenWord> readWords(const QImage& image, const QRect& area, int scale, i
 // The places of the words in `area` that contain `word`, top to bottom, left to right.
 QList<QRect> findWord(const QImage& image, const QRect& area, const QString& word, int scale = 2, int darkBelow = 140);
 
+// The limit of a wait for something the operator would see: only a hang reaches it, however
+// slowly a loaded machine draws, reads and answers.
+inline constexpr int kPatienceMs = 15000;
+
 // Polls `done` until it holds or `timeoutMs` passed (always tried at least once).
 bool pollUntil(const std::function<bool()>& done, int timeoutMs, int intervalMs = 20);
 
@@ -82,5 +88,13 @@ bool isRed(QRgb pixel);
 // Grey: neither coloured nor the light background nor black.
 bool isGrey(QRgb pixel);
 int countPixels(const QImage& image, const QRect& area, bool (*test)(QRgb));
+
+// Runs of indices where `has(i)` holds; runs at most `joinGap` apart count as one.
+QList<std::pair<int, int>> runs(int count, const std::function<bool(int)>& has, int joinGap);
+
+// The value boxes of X, Y and Z in a screenshot of the main window at `mainWindow`: the
+// axis letters and the digits are its red texts, one band each. None while the three
+// bands with digits are not there.
+std::optional<std::array<QRect, 3>> valueBoxesIn(const QImage& image, const QRect& mainWindow);
 
 }  // namespace sorvana::program

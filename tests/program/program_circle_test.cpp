@@ -38,7 +38,7 @@ protected:
             ADD_FAILURE() << "the bolt-circle window did not open";
             return 0;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_TRUE(readyForKeys(*circle)) << "the bolt-circle window";
         return *circle;
     }
 
@@ -71,7 +71,7 @@ protected:
         ASSERT_TRUE(question) << "no question whether the machine stands at the circle's centre";
         ASSERT_TRUE(windowText(*question).contains(QStringLiteral("Kreismittelpunkt"))) << qPrintable(windowText(*question));
         screen->key(QStringLiteral("alt+j"), centreOf(*question));
-        ASSERT_TRUE(pollUntil([&] { return !screen->windowsOf(program->pid()).contains(*question); }, 5000, 100));
+        ASSERT_TRUE(pollUntil([&] { return !screen->windowsOf(program->pid()).contains(*question); }, kPatienceMs, 100));
     }
 
     // With the box at `centre` (X Y): the circle entered, the centre confirmed, "Start" and
@@ -116,7 +116,7 @@ protected:
                 labels = findWord(screen->grab(), area, label);
                 return !labels.isEmpty();
             },
-            3000, 200);
+            kPatienceMs, 200);
         if (labels.isEmpty())
             return {};
         const QImage image = screen->grab();
@@ -155,7 +155,7 @@ TEST_F(BoltCircle, EndeEndsTheRunAndTheNextOpeningIsLikeTheFirst)
     runToHole2(circle, 50, 30);
 
     click(circle, kEndeButton);
-    ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Teilkreis")); }, 5000, 100))
+    ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Teilkreis")); }, kPatienceMs, 100))
         << "\"Ende\" did not close the bolt-circle window";
     EXPECT_TRUE(colours(false, false)) << "the box still at hole 2 of the ended circle";
 
@@ -201,7 +201,7 @@ TEST_F(BoltCircle, DigitsTurnGreenOnlyWhileTheCircleWindowIsActive)
     ASSERT_FALSE(diameter3.isNull()) << "the diameter entry of T3 was not found";
     typeInto(diameter3, QStringLiteral("10"));
     ASSERT_TRUE(clickWord(screen->geometry(*tools), QStringLiteral("Zur")));
-    ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Tooldaten")); }, 5000, 100));
+    ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Tooldaten")); }, kPatienceMs, 100));
     typeInto(toolNumberField(), QStringLiteral("3"));
     ASSERT_TRUE(showsValue(0, QStringLiteral("50,000"))) << "tool 3 without compensation";
 
@@ -218,12 +218,12 @@ TEST_F(BoltCircle, DigitsTurnGreenOnlyWhileTheCircleWindowIsActive)
     ASSERT_TRUE(message) << "no message for the diameter \"abc\"";
     EXPECT_TRUE(windowText(*message).contains(QStringLiteral("Durchmesser"))) << qPrintable(windowText(*message));
     screen->key(QStringLiteral("alt+j"), centreOf(*message));
-    ASSERT_TRUE(pollUntil([&] { return !screen->windowsOf(program->pid()).contains(*message); }, 5000, 100));
+    ASSERT_TRUE(pollUntil([&] { return !screen->windowsOf(program->pid()).contains(*message); }, kPatienceMs, 100));
 
     // The operator goes on in the main window: the box stands at hole 2, but the circle
     // window is not the active one.
     screen->click(quietPlaceInMainWindow());
-    ASSERT_TRUE(pollUntil([&] { return screen->activeWindow() == mainWindow; }, 5000, 100)) << "the main window is not active";
+    ASSERT_TRUE(pollUntil([&] { return screen->activeWindow() == mainWindow; }, kPatienceMs, 100)) << "the main window is not active";
     EXPECT_TRUE(redEveryTime()) << "the main window in front";
 
     // "Radiuskorrektur +" of X, partly covered by the circle window: after X's caption the
@@ -237,7 +237,7 @@ TEST_F(BoltCircle, DigitsTurnGreenOnlyWhileTheCircleWindowIsActive)
     // Back in the circle window: it is active again, switches the compensation off and its
     // run (still at hole 2) colours the digits.
     click(circle, kHoleNumber.center());
-    ASSERT_TRUE(pollUntil([&] { return screen->activeWindow() == circle; }, 5000, 100)) << "the circle window is not active";
+    ASSERT_TRUE(pollUntil([&] { return screen->activeWindow() == circle; }, kPatienceMs, 100)) << "the circle window is not active";
     EXPECT_TRUE(showsValue(0, QStringLiteral("84,600"))) << "the circle window switches the compensation off";
     EXPECT_TRUE(colours(true, true)) << "the box at hole 2, the circle window active";
 }
@@ -257,7 +257,7 @@ TEST_F(BoltCircle, UndoAndRedoAfterEndeBringBackNoCentre)
     ASSERT_NE(circle, 0u);
     runToHole2(circle, 50, 30);
     click(circle, kEndeButton);
-    ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Teilkreis")); }, 5000, 100));
+    ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Teilkreis")); }, kPatienceMs, 100));
 
     // Every way of undoing and redoing, twice over: only Z's Nullen comes and goes.
     screen->click(quietPlaceInMainWindow());

@@ -89,7 +89,7 @@ TEST_F(ProgramOutput, EndeLeavesOfflineAndAKilledProgramLeavesItAsTheLastWill)
         ASSERT_TRUE(subscriber.waitFor(statusTopic, [](const Message& m) { return m.payload == "online"; }));
         subscriber.clear();
         ASSERT_EQ(::kill(program->pid(), SIGKILL), 0);
-        ASSERT_TRUE(program->waitForEnd(5000));
+        ASSERT_TRUE(program->waitForEnd(kPatienceMs));
         ASSERT_TRUE(subscriber.waitFor(statusTopic, offline)) << "no last will after kill -9";
     }
     test::MqttSubscriber later(broker.port(), "sorvana/#");

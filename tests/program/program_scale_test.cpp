@@ -58,7 +58,7 @@ TEST_P(OperatorScale, TheExitQuestionIsAsLargeAsSetzen)
             nein = findWord(image, boxPlace, QStringLiteral("Nein"));
             return !soll.isEmpty() && !nein.isEmpty();
         },
-        5000, 200);
+        kPatienceMs, 200);
     ASSERT_FALSE(soll.isEmpty()) << "the question's text was not read";
     ASSERT_FALSE(nein.isEmpty()) << "\"Nein\" was not read";
     // "Soll" and "Setzen" both begin with a capital S: their heights compare the fonts.
@@ -68,7 +68,7 @@ TEST_P(OperatorScale, TheExitQuestionIsAsLargeAsSetzen)
         << "\"Nein\" is lower than \"Setzen\" (" << setzenButton << " pixels)";
     // Escape is the "Nein": the program goes on.
     screen->key(QStringLiteral("Escape"), centreOf(question));
-    EXPECT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), kQuestionTitle); }, 5000));
+    EXPECT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), kQuestionTitle); }, kPatienceMs));
     EXPECT_TRUE(program->running());
 }
 
@@ -105,7 +105,7 @@ TEST_F(ProgramAtWork, TheKeypadPutsANumberIntoXsPresetEntry)
     for (const QPoint at : {key(3, 0), key(3, 1), key(4, 1), key(2, 1)})  // 1 2 , 5
         screen->click(at);
     screen->click(key(5, 3.5));  // OK
-    EXPECT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Tastenfeld")); }, 3000));
+    EXPECT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Tastenfeld")); }, kPatienceMs));
     screen->click(setzen.first().center());
     EXPECT_TRUE(showsValue(0, QStringLiteral("12,500")));
 }

@@ -61,7 +61,7 @@ TEST_P(ProgramStartWithoutDevice, DigitsAreGreyWithTheConnectionMessage)
     }
     startProgram(false);
     if (device.kind == NoDevice::NoPortNoBox) {
-        const std::optional<WindowId> question = waitForWindow(QStringLiteral("Bestätigen"), 15000);
+        const std::optional<WindowId> question = waitForWindow(QStringLiteral("Bestätigen"));
         ASSERT_TRUE(question) << "no question whether a box is attached";
         EXPECT_TRUE(windowText(*question).contains(QStringLiteral("Velmora"))) << qPrintable(windowText(*question));
         screen->key(QStringLiteral("alt+n"), centreOf(*question));
@@ -81,19 +81,10 @@ TEST_P(ProgramStartWithoutDevice, DigitsAreGreyWithTheConnectionMessage)
             places = readingPlaces();
             return places.size() == 3;
         },
-        5000, 300))
+        kPatienceMs, 300))
         << places.size() << " readings found in the main window";
     // Looked at several times: grey digits, never a red one.
-    for (int look = 0; look < 6; ++look) {
-        const QImage image = screen->grab();
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_EQ(countPixels(image, places[axis], isRed), 0) << "look " << look << ", axis " << "XYZ"[axis];
-            EXPECT_GT(countPixels(image, places[axis], isGrey), 200) << "look " << look << ", axis " << "XYZ"[axis];
-        }
-        if (HasFailure())
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
+    EXPECT_TRUE(digitsStay(DigitColour::Grey, {places[0], places[1], places[2]}, {201, 201, 201}));
     EXPECT_TRUE(program->running());
 }
 
@@ -134,7 +125,7 @@ TEST_F(ProgramStart, SecondStartOnTheSameFolderIsRefusedAndChangesNothing)
     ASSERT_TRUE(clickWord(mainArea(), QStringLiteral("Nullen")));
     ASSERT_TRUE(showsValue(0, QStringLiteral("0,000")));
     const QString journal = QDir(folder.path()).filePath(QStringLiteral("Sorvana_Fräsen.journal"));
-    ASSERT_TRUE(pollUntil([&] { return QFileInfo(journal).size() > 0; }, 5000, 100)) << "no journal after Nullen";
+    ASSERT_TRUE(pollUntil([&] { return QFileInfo(journal).size() > 0; }, kPatienceMs, 100)) << "no journal after Nullen";
     const QMap<QString, QByteArray> before = folderFiles(folder.path());
 
     std::unique_ptr<ChildProcess> second = launchProgram();
@@ -153,7 +144,7 @@ TEST_F(ProgramStart, SecondStartOnTheSameFolderIsRefusedAndChangesNothing)
     for (WindowId window : screen->windowsOf(second->pid()))
         EXPECT_FALSE(screen->title(window).startsWith(QStringLiteral("Fräsen für "))) << "the second program shows a main window";
     screen->key(QStringLiteral("Return"), centreOf(*message));
-    const std::optional<int> status = second->waitForEnd(10000);
+    const std::optional<int> status = second->waitForEnd(kPatienceMs);
     ASSERT_TRUE(status) << "the second program is still running after its message was answered";
     EXPECT_EQ(*status, 1);
 
@@ -167,7 +158,7 @@ TEST_F(ProgramStart, SecondStartOnTheSameFolderIsRefusedAndChangesNothing)
 
     // A crash leaves the lock behind; the next start runs all the same.
     ::kill(program->pid(), SIGKILL);
-    ASSERT_TRUE(program->waitForEnd(5000));
+    ASSERT_TRUE(program->waitForEnd(kPatienceMs));
     replaceBox();
     startProgram();
     EXPECT_FALSE(screen->windowTitled(program->pid(), QStringLiteral("Fehler"))) << "a message at the start after the crash";

@@ -47,7 +47,7 @@ TEST_F(ProgramTables, TableWindowStaysInFrontAfterOpeningAFile)
     ASSERT_TRUE(table) << "the zero-point window did not open";
     ASSERT_TRUE(clickWord(screen->geometry(*table), QStringLiteral("ffnen")));
     openThroughDialog(QStringLiteral("werkstueck.nul"));
-    EXPECT_TRUE(pollUntil([&] { return screen->activeWindow() == *table; }, 5000, 100))
+    EXPECT_TRUE(pollUntil([&] { return screen->activeWindow() == *table; }, kPatienceMs, 100))
         << "the active window after the dialog is " << screen->activeWindow() << ", not the zero-point window " << *table
         << " (the main window is " << mainWindow << ")";
     EXPECT_TRUE(clickWord(screen->geometry(*table), QStringLiteral("Zur"))) << "\"Zurück\" is not to be seen";
@@ -83,8 +83,11 @@ TEST_F(ProgramTables, DatumOfXComesBackAfterARestartAndAReferenceRun)
     ASSERT_TRUE(showsValue(0, QStringLiteral("12,500")));
     ASSERT_TRUE(clickWord(mainArea(), QStringLiteral("Ref")));  // the first is X's
     ASSERT_TRUE(box->waitForReport(QStringLiteral("mark"))) << "the reference run of X sent no reference command";
-    ASSERT_TRUE(pollUntil([&] { return !value(0).isEmpty(); }, 5000, 200)) << "X shows nothing after its mark";
-    const QString afterMark = value(0);
+    // The mark found: X's button says so, and X shows the box's 12,5 plus its reference shift 0
+    // (the "Ref" cleared no offset, as none was set).
+    ASSERT_TRUE(pollUntil([&] { return !findWord(screen->grab(), mainArea(), QStringLiteral("OK")).isEmpty(); }, kPatienceMs, 300))
+        << "X's reference button does not say \"Ref1 OK\" after its mark";
+    ASSERT_TRUE(showsValue(0, QStringLiteral("12,500"))) << "after the mark of X";
     ASSERT_TRUE(clickWord(mainArea(), QStringLiteral("Nullen")));
     ASSERT_TRUE(showsValue(0, QStringLiteral("0,000")));
     ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 20 0 0")));
@@ -99,8 +102,7 @@ TEST_F(ProgramTables, DatumOfXComesBackAfterARestartAndAReferenceRun)
     ASSERT_TRUE(showsValue(0, QStringLiteral("12,500"))) << "without a reference run nothing is restored";
     ASSERT_TRUE(clickWord(mainArea(), QStringLiteral("Ref")));
     const std::optional<WindowId> restore = waitForWindow(kQuestionTitle);
-    ASSERT_TRUE(restore) << "no question after the reference mark of X was found (X read \"" << qPrintable(afterMark)
-                         << "\" after its mark in the first run)";
+    ASSERT_TRUE(restore) << "no question after the reference mark of X was found";
     EXPECT_TRUE(windowText(*restore).contains(QStringLiteral("Nullpunkt von X aus der letzten Sitzung"))) << qPrintable(windowText(*restore));
     screen->key(QStringLiteral("alt+j"), centreOf(*restore));
     EXPECT_TRUE(showsValue(0, QStringLiteral("0,000")));
@@ -126,7 +128,7 @@ TEST_F(ProgramTables, ToolTableOpenedThroughTheDialogShiftsXByTheRadiusOfTool3)
     EXPECT_TRUE(text.contains(QStringLiteral("Soll das Programm verlassen werden"))) << qPrintable(text);
     EXPECT_FALSE(text.contains(QStringLiteral("Tooldaten"))) << qPrintable(text);
     screen->key(QStringLiteral("alt+n"), centreOf(question));
-    ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), kQuestionTitle); }, 5000, 100));
+    ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), kQuestionTitle); }, kPatienceMs, 100));
 
     chooseFromMenu(3, {0});  // "Werkzeuge" → "Tooldaten"
     const std::optional<WindowId> table = waitForWindow(QStringLiteral("Tooldaten"));
@@ -135,7 +137,7 @@ TEST_F(ProgramTables, ToolTableOpenedThroughTheDialogShiftsXByTheRadiusOfTool3)
     openThroughDialog(QStringLiteral("werkzeuge.tol"));
     bringTableBack(*table, 0);
     ASSERT_TRUE(clickWord(screen->geometry(*table), QStringLiteral("Zur")));
-    ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Tooldaten")); }, 5000, 100))
+    ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Tooldaten")); }, kPatienceMs, 100))
         << "\"Zurück\" did not close the tool window";
 
     const QPoint field = toolNumberField();
@@ -160,7 +162,7 @@ TEST_F(ProgramTables, ToolTableOpenedThroughTheDialogShiftsXByTheRadiusOfTool3)
             next = screen->windowTitled(program->pid(), kQuestionTitle);
             return next && windowText(*next).contains(QStringLiteral("Soll das Programm verlassen werden"));
         },
-        5000, 200))
+        kPatienceMs, 200))
         << "after \"Nein\" to saving the tools no question whether to leave";
     answerJaAndExpectEnd(*next);
 }
@@ -176,7 +178,7 @@ TEST_F(ProgramTables, BoltCircleTurnsXAndYGreenAtTheHoleAndWeiterMovesOn)
     chooseFromMenu(3, {2});  // "Werkzeuge" → "Teilkreis"
     const std::optional<WindowId> circle = waitForWindow(QStringLiteral("Teilkreis"));
     ASSERT_TRUE(circle) << "the bolt-circle window did not open";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(readyForKeys(*circle)) << "the bolt-circle window";
     typeInto(at(*circle, 245, 64), QStringLiteral("6"));   // "Teilung"
     typeInto(at(*circle, 245, 94), QStringLiteral("80"));  // "Teilkreis in mm"
 
@@ -186,7 +188,7 @@ TEST_F(ProgramTables, BoltCircleTurnsXAndYGreenAtTheHoleAndWeiterMovesOn)
     ASSERT_TRUE(confirm) << "no question whether the machine stands at the circle's centre";
     EXPECT_TRUE(windowText(*confirm).contains(QStringLiteral("Kreismittelpunkt"))) << qPrintable(windowText(*confirm));
     screen->key(QStringLiteral("alt+j"), centreOf(*confirm));
-    ASSERT_TRUE(pollUntil([&] { return !screen->windowsOf(program->pid()).contains(*confirm); }, 5000, 100));
+    ASSERT_TRUE(pollUntil([&] { return !screen->windowsOf(program->pid()).contains(*confirm); }, kPatienceMs, 100));
 
     screen->click(at(*circle, 289, 336));  // "Start": hole 1
     EXPECT_TRUE(colours(true, false)) << "hole 1 (X 0, Y 40), the box at the centre";
@@ -231,7 +233,7 @@ TEST_P(BWindowPlace, SitsOverTheZLengthCompensationGroup)
     writeSettings(1);
     replaceBox();
     startProgram(false);
-    const std::optional<WindowId> b = waitForWindow(QStringLiteral("B-Achse"), 15000);
+    const std::optional<WindowId> b = waitForWindow(QStringLiteral("B-Achse"));
     ASSERT_TRUE(b) << "no window titled \"B-Achse\" with the B axis on";
     QRect place;
     pollUntil(  // placed by the main window's layout once it has its size

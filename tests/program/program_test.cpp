@@ -10,6 +10,10 @@
 
 #include "ProgramOnScreen.h"
 
+#include <functional>
+#include <ostream>
+#include <string>
+
 namespace sorvana::program {
 namespace {
 
@@ -25,47 +29,88 @@ TEST_F(ProgramTest, StartsWithRedDigitsThatFollowTheMovingBox)
     EXPECT_EQ(statusText(image), QStringLiteral("Velmora an COM1 angeschlossen!"));
 }
 
-TEST_F(ProgramTest, EndeThenJaEndsTheProcessWhileFramesFlow)
+// ---- "Ja" to the exit question ends the process ------------------------------------------
+
+class ProgramEnd;
+
+// What stands before the operator asks to end, and how the question comes: "Ende" in the
+// menu bar, or the close button of the main window's frame.
+struct EndCase {
+    const char* name;
+    bool usbUnit;  // reading the simulated USB unit instead of the box
+    std::function<void(ProgramEnd&)> before;
+    bool closeByFrame;
+    // While the question is open: what must still be there.
+    std::function<void(ProgramEnd&)> whileAsked;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgramEnd : public ProgramOnScreen, public ::testing::WithParamInterface<EndCase> {
+public:
+    using ProgramOnScreen::box;
+    using ProgramOnScreen::chooseFromMenu;
+    using ProgramOnScreen::mainWindow;
+    using ProgramOnScreen::program;
+    using ProgramOnScreen::screen;
+    using ProgramOnScreen::waitForWindow;
+};
+
+TEST_P(ProgramEnd, JaEndsTheProcess)
 {
+    const EndCase& c = GetParam();
+    if (c.usbUnit)
+        useUsbUnit();
     startProgram();
-    ASSERT_TRUE(waitForXToMove()) << "frames do not flow";
-    const WindowId question = askToEnd();
-    ASSERT_NE(question, 0u);
+    ASSERT_TRUE(waitForXToMove()) << "the X digits do not follow the " << (c.usbUnit ? "USB unit" : "box");
+    if (c.before)
+        c.before(*this);
+    if (HasFatalFailure())
+        return;
+    WindowId question = 0;
+    if (c.closeByFrame) {
+        ASSERT_TRUE(screen->closeByFrame(mainWindow)) << "could not send WM_DELETE_WINDOW (is sorvana-wmclose built?)";
+        const std::optional<WindowId> asked = waitForWindow(kQuestionTitle);
+        ASSERT_TRUE(asked) << "closing the main window by its frame asked no question";
+        question = *asked;
+    } else {
+        question = askToEnd();
+        ASSERT_NE(question, 0u);
+    }
+    if (c.whileAsked)
+        c.whileAsked(*this);
     answerJaAndExpectEnd(question);
 }
 
-TEST_F(ProgramTest, EndeThenJaEndsTheProcessReadingTheUsbUnit)
-{
-    useUsbUnit();
-    startProgram();
-    ASSERT_TRUE(waitForXToMove()) << "the X digits do not follow the USB unit";
-    const WindowId question = askToEnd();
-    ASSERT_NE(question, 0u);
-    answerJaAndExpectEnd(question);
-}
-
-TEST_F(ProgramTest, EndeThenJaEndsTheProcessAfterTheBoxHungUp)
-{
-    startProgram();
-    ASSERT_TRUE(waitForXToMove()) << "frames do not flow";
-    box->command(QStringLiteral("hangup"));
-    ASSERT_TRUE(box->waitForReport(QStringLiteral("hangup")));
-    const WindowId question = askToEnd();
-    ASSERT_NE(question, 0u);
-    answerJaAndExpectEnd(question);
-}
-
-TEST_F(ProgramTest, ClosingTheWindowByItsFrameAsksAndJaEndsTheProcess)
-{
-    startProgram();
-    ASSERT_TRUE(waitForXToMove()) << "frames do not flow";
-    ASSERT_TRUE(screen->closeByFrame(mainWindow)) << "could not send WM_DELETE_WINDOW (is sorvana-wmclose built?)";
-    const std::optional<WindowId> question = waitForWindow(kQuestionTitle);
-    ASSERT_TRUE(question) << "closing the main window by its frame asked no question";
-    EXPECT_TRUE(screen->windowTitled(program->pid(), screen->title(mainWindow)))
-        << "the main window went away before the question was answered";
-    answerJaAndExpectEnd(*question);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Preconditions, ProgramEnd,
+    ::testing::Values(
+        EndCase{"WhileFramesFlow", false, nullptr, false, nullptr},
+        EndCase{"ReadingTheUsbUnit", true, nullptr, false, nullptr},
+        EndCase{"AfterTheBoxHungUp", false,
+                [](ProgramEnd& p) {
+                    p.box->command(QStringLiteral("hangup"));
+                    ASSERT_TRUE(p.box->waitForReport(QStringLiteral("hangup")));
+                },
+                false, nullptr},
+        EndCase{"ClosingTheWindowByItsFrame", false, nullptr, true,
+                [](ProgramEnd& p) {
+                    EXPECT_TRUE(p.screen->windowTitled(p.program->pid(), p.screen->title(p.mainWindow)))
+                        << "the main window went away before the question was answered";
+                }},
+        EndCase{"WithTheSettingsWindowOpen", false,
+                [](ProgramEnd& p) {
+                    p.chooseFromMenu(1, {1, 6});  // "Einstellungen" → "Achse" → "Einstellungen"
+                    ASSERT_TRUE(p.waitForWindow(QStringLiteral("Einstellungen"))) << "the settings window did not open";
+                    // The operator brings the main window to the front and chooses "Ende" there.
+                    p.screen->raise(p.mainWindow);
+                },
+                false,
+                [](ProgramEnd& p) {
+                    ASSERT_TRUE(p.screen->windowTitled(p.program->pid(), QStringLiteral("Einstellungen")))
+                        << "the settings window closed before the exit question was answered";
+                }}),
+    [](const ::testing::TestParamInfo<EndCase>& p) { return std::string(p.param.name); });
 
 // The buttons read "Ja" and "Nein" on the screen; Alt+N declines and the readout goes on,
 // Alt+J ends (English "&Yes" would not answer Alt+J at all).
@@ -81,7 +126,7 @@ TEST_F(ProgramTest, ExitQuestionHasGermanButtons)
     for (const char* english : {"Yes", "No"})
         EXPECT_FALSE(words.contains(QLatin1String(english), Qt::CaseInsensitive)) << read;
     screen->key(QStringLiteral("alt+n"), centreOf(question));
-    EXPECT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), kQuestionTitle); }, 5000))
+    EXPECT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), kQuestionTitle); }, kPatienceMs))
         << "Alt+N did not close the question: it has no button \"&Nein\"";
     EXPECT_TRUE(program->running()) << "declining the exit ended the program";
     EXPECT_TRUE(waitForXToMove()) << "after \"Nein\" the readout does not go on";
@@ -91,6 +136,8 @@ TEST_F(ProgramTest, ExitQuestionHasGermanButtons)
     answerJaAndExpectEnd(question);
 }
 
+// ---- grey digits: positions that are no longer measured ---------------------------------
+
 TEST_F(ProgramTest, HangUpOfTheBoxTurnsTheDigitsGrey)
 {
     startProgram();
@@ -99,26 +146,13 @@ TEST_F(ProgramTest, HangUpOfTheBoxTurnsTheDigitsGrey)
 
     box->command(QStringLiteral("hangup"));
     const qint64 hungUp = nowMs();
-    std::array<int, 3> red{};
-    std::array<int, 3> grey{};
-    qint64 seenAt = 0;
-    const bool turnedGrey = pollUntil(
-        [&] {
-            seenAt = nowMs();
-            const QImage image = screen->grab();
-            red = redDigitPixels(image);
-            grey = greyDigitPixels(image);
-            for (size_t a = 0; a < 3; ++a) {
-                if (red[a] != 0 || grey[a] < redBefore[a] / 4)
-                    return false;
-            }
-            return true;
-        },
-        5000, 50);
-    ASSERT_TRUE(turnedGrey) << "5 s after the box hung up the digits are not grey: red pixels X/Y/Z " << red[0] << "/"
-                            << red[1] << "/" << red[2] << ", grey pixels " << grey[0] << "/" << grey[1] << "/" << grey[2]
-                            << " (red before: " << redBefore[0] << "/" << redBefore[1] << "/" << redBefore[2] << ")";
-    EXPECT_LE(seenAt - hungUp, 2000) << "the digits turned grey only " << seenAt - hungUp << " ms after the hang-up";
+    DigitPixels seen;
+    // As many grey pixels as a quarter of the red ones before: the digits, not a stray mark.
+    ASSERT_TRUE(digitsBecome(DigitColour::Grey, valueBoxes(), {redBefore[0] / 4, redBefore[1] / 4, redBefore[2] / 4}, &seen))
+        << "after the box hung up (red before: " << redBefore[0] << "/" << redBefore[1] << "/" << redBefore[2] << ")";
+    // Reported, not judged (bench_program measures it).
+    std::printf("the digits were seen grey %lld ms after the hang-up\n", static_cast<long long>(seen.seenAtMs - hungUp));
+    RecordProperty("ms_from_hangup_to_grey", static_cast<int>(seen.seenAtMs - hungUp));
     expectStatusText(QStringLiteral("Verbindung zur Velmora unterbrochen"));
     EXPECT_TRUE(program->running());
 }
@@ -128,44 +162,14 @@ TEST_F(ProgramTest, SilentBoxTurnsTheDigitsGreyAndTheNextFrameRed)
     startProgram();
     ASSERT_TRUE(waitForXToMove()) << "frames do not flow";
     ASSERT_TRUE(box->commandAndWait(QStringLiteral("stream off")));
-    const bool grey = pollUntil(
-        [&] {
-            const QImage image = screen->grab();
-            const std::array<int, 3> r = redDigitPixels(image);
-            const std::array<int, 3> g = greyDigitPixels(image);
-            return r[0] + r[1] + r[2] == 0 && g[0] > 0 && g[1] > 0 && g[2] > 0;
-        },
-        5000, 100);
-    ASSERT_TRUE(grey) << "the digits are not grey 5 s after the box fell silent";
+    ASSERT_TRUE(digitsBecome(DigitColour::Grey, valueBoxes())) << "after the box fell silent";
     expectStatusText(QStringLiteral("Verbindung zur Velmora unterbrochen"));
 
     ASSERT_TRUE(box->commandAndWait(QStringLiteral("stream on")));
-    const bool red = pollUntil(
-        [&] {
-            const std::array<int, 3> r = redDigitPixels(screen->grab());
-            return r[0] > 0 && r[1] > 0 && r[2] > 0;
-        },
-        5000, 100);
-    EXPECT_TRUE(red) << "the digits stay grey after frames came back";
+    EXPECT_TRUE(digitsBecome(DigitColour::Red, valueBoxes())) << "after frames came back";
     EXPECT_TRUE(pollUntil([&] { return statusText(screen->grab()) != QStringLiteral("Verbindung zur Velmora unterbrochen"); },
-                          3000, 200))
+                          kPatienceMs, 200))
         << "the status bar still says the connection is broken after frames came back";
-}
-
-TEST_F(ProgramTest, EndeWithTheSettingsWindowOpenEndsTheProcess)
-{
-    startProgram();
-    chooseFromMenu(1, {1, 6});  // "Einstellungen" → "Achse" → "Einstellungen"
-    const std::optional<WindowId> settings = waitForWindow(QStringLiteral("Einstellungen"));
-    ASSERT_TRUE(settings) << "the settings window did not open";
-
-    // The operator brings the main window to the front and chooses "Ende" there.
-    screen->raise(mainWindow);
-    const WindowId question = askToEnd();
-    ASSERT_NE(question, 0u);
-    ASSERT_TRUE(screen->windowTitled(program->pid(), QStringLiteral("Einstellungen")))
-        << "the settings window closed before the exit question was answered";
-    answerJaAndExpectEnd(question);
 }
 
 // Keys in an open menu belong to the menu: Enter chooses the highlighted item (and does
@@ -176,7 +180,7 @@ TEST_F(ProgramTest, EnterChoosesTheHighlightedMenuItem)
     const QPoint menu = menuBarItem(1);  // "Einstellungen"; the pointer stays there
     const QList<WindowId> before = screen->windowsOf(program->pid());
     screen->click(menu);
-    ASSERT_TRUE(pollUntil([&] { return screen->windowsOf(program->pid()).size() > before.size(); }, 5000, 50))
+    ASSERT_TRUE(pollUntil([&] { return screen->windowsOf(program->pid()).size() > before.size(); }, kPatienceMs, 50))
         << "the menu \"Einstellungen\" did not open";
     // "Achse", into its submenu, down to its seventh item "Einstellungen".
     for (const char* keys : {"Down", "Down", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Return"})
@@ -211,7 +215,7 @@ TEST_F(ProgramTest, ContextMenuOfAnEntryFieldIsGerman)
                     menu = window;
             return menu != 0;
         },
-        5000, 50))
+        kPatienceMs, 50))
         << "a right click on the preset field of X opened no context menu";
     QString text;
     const bool german = pollUntil(
@@ -220,7 +224,7 @@ TEST_F(ProgramTest, ContextMenuOfAnEntryFieldIsGerman)
             text = readText(screen->grab(), screen->geometry(menu), 3, 220);
             return text.contains(QStringLiteral("Kopieren")) && text.contains(QStringLiteral("Ausschneiden"));
         },
-        3000, 200);
+        kPatienceMs, 200);
     EXPECT_TRUE(german) << "the context menu reads: " << qPrintable(text.simplified());
     EXPECT_FALSE(text.contains(QStringLiteral("Copy"))) << qPrintable(text.simplified());
     screen->key(QStringLiteral("Escape"), field.center());

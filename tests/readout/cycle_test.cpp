@@ -463,8 +463,9 @@ namespace {
 // and error state; the windows only paint the pictures.
 struct PictureFixture : CycleFixture {
     struct FixedZeroPoints : ZeroPointSource {
-        double zeroPointShift(AxisId axis) override { return axis == AxisId::X ? x : 0.0; }
-        double x = 0;
+        double zeroPointShift(AxisId axis) override { return axis == AxisId::B ? 0.0 : shift[channelOf(axis)]; }
+        std::array<double, 3> shift{};
+        double& x = shift[0];
     } zeroPoints;
     struct GreenX : HoleGuidance {
         void update(const GuideReadings& previous) override { seenX = previous.xCentre; }
@@ -503,6 +504,46 @@ TEST_F(PictureFixture, CompensationThenZeroPointThenOffset)
         EXPECT_DOUBLE_EQ(core.axis(AxisId::X).capturedPosition, 100.0) << "taken before compensation and zero point";
     }
     EXPECT_EQ(host.pictures[AxisId::X].text.left(16), QString(16, QLatin1Char(' '))) << "blanks wipe longer texts";
+}
+
+// Y takes the radius and Z the length of the tool, each by its own group; every axis takes
+// its own zero point and offset. X 100, Y 25, Z -40; radius 4,99, length 12,5.
+TEST_F(PictureFixture, EveryAxisByItsOwnGroupZeroPointAndOffset)
+{
+    for (AxisId a : kLinearAxes)
+        core.settingsOf(a).periodLength = 0.001;
+    core.toolCompensation.radiusCompensation = 4.99;
+    core.toolCompensation.lengthCompensation = 12.5;
+    struct Case {
+        std::array<CompensationMode, 3> modes;
+        std::array<double, 3> zeroPoints;
+        std::array<double, 3> offsets;
+        std::array<const char*, 3> shown;
+    };
+    constexpr auto plus = CompensationMode::Plus;
+    constexpr auto minus = CompensationMode::Minus;
+    constexpr auto off = CompensationMode::Off;
+    const Case cases[] = {
+        {{off, plus, off}, {0, 0, 0}, {0, 0, 0}, {"100,000", "29,990", "-40,000"}},
+        {{off, minus, off}, {0, 0, 0}, {0, 0, 0}, {"100,000", "20,010", "-40,000"}},
+        {{off, off, plus}, {0, 0, 0}, {0, 0, 0}, {"100,000", "25,000", "-27,500"}},
+        {{off, off, minus}, {0, 0, 0}, {0, 0, 0}, {"100,000", "25,000", "-52,500"}},
+        {{off, off, off}, {0, 0, 2.5}, {0, 0, 0}, {"100,000", "25,000", "-42,500"}},
+        {{off, off, off}, {0, -5, 0}, {0, 0, 0}, {"100,000", "30,000", "-40,000"}},
+        {{off, off, off}, {0, 0, 0}, {0, 1.25, -0.5}, {"100,000", "26,250", "-40,500"}},
+        {{minus, plus, minus}, {10, -5, 2.5}, {1, 2, 3}, {"86,010", "36,990", "-52,000"}},
+    };
+    for (const Case& c : cases) {
+        for (AxisId a : kLinearAxes) {
+            core.compensationMode[channelOf(a)] = c.modes[channelOf(a)];
+            zeroPoints.shift[channelOf(a)] = c.zeroPoints[channelOf(a)];
+            core.axis(a).setOffset = c.offsets[channelOf(a)];
+        }
+        runSerial(100000, 25000, -40000);
+        for (AxisId a : kLinearAxes)
+            EXPECT_EQ(host.pictures[a].text.trimmed(), QString::fromUtf8(c.shown[channelOf(a)]))
+                << "axis " << channelOf(a) << ", case " << c.shown[0] << " " << c.shown[1] << " " << c.shown[2];
+    }
 }
 
 TEST_F(PictureFixture, ColoursAndErrorStates)

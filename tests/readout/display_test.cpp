@@ -82,7 +82,9 @@ TEST(RotaryDisplay, WrapsIntoOneTurn)
         double out;
     };
     for (const Case c : {Case{-90, 270}, Case{720.5, 0.5}, Case{360, 0}, Case{0, 0}, Case{359.999, 359.999},
-                         Case{-720, 0}, Case{1e12 + 90, std::fmod(1e12 + 90, 360.0)}})
+                         Case{-720, 0},
+                         // 10^12 = 2777777777 x 360 + 280, and 280 + 90 = 370 is 10 past a turn
+                         Case{1e12 + 90, 10}})
         EXPECT_NEAR(wrapDegrees(c.in), c.out, 1e-6) << c.in;
     // A value just below a full turn stays a small negative number, as it is shown.
     EXPECT_NEAR(wrapDegrees(359.9995), -0.0005, 1e-9);
@@ -90,12 +92,19 @@ TEST(RotaryDisplay, WrapsIntoOneTurn)
     EXPECT_FALSE(std::isfinite(wrapDegrees(std::numeric_limits<double>::infinity())));
     // Huge values, where adding or taking off one turn no longer changes the number,
     // come back at once and inside the shown range.
-    for (const double huge : {9e303, -9e303, std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
-                              1e17 + 7, -3.3e250}) {
-        const double w = wrapDegrees(huge);
-        EXPECT_GE(w, -360.0) << huge;
-        EXPECT_LE(w, 359.999) << huge;
-        EXPECT_DOUBLE_EQ(std::fmod(w - std::fmod(huge, 360.0), 360.0), 0.0) << huge;
+    // These doubles are whole numbers; what is left of each after whole turns was worked
+    // out on its exact value in whole-number arithmetic (a negative remainder plus 360).
+    // 10^17 + 7 is the double 10^17, which is 0 modulo 40 and 1 modulo 9, so 280.
+    struct Huge {
+        double value;
+        double shown;
+    };
+    for (const Huge h : {Huge{9e303, 304}, Huge{-9e303, 56}, Huge{std::numeric_limits<double>::max(), 128},
+                         Huge{-std::numeric_limits<double>::max(), 232}, Huge{1e17 + 7, 280}, Huge{-3.3e250, 232}}) {
+        const double w = wrapDegrees(h.value);
+        EXPECT_GE(w, -360.0) << h.value;
+        EXPECT_LE(w, 359.999) << h.value;
+        EXPECT_EQ(w, h.shown) << h.value;
     }
 }
 
@@ -111,12 +120,15 @@ TEST(RotaryDisplay, AddsOffsetThenWraps)
 
 TEST(LinearDisplay, CompensationThenZeroPointThenOffset)
 {
+    // 100 from the device, compensation 4, zero point 30, offset 2, centre shift 0,25.
     struct Case {
         CompensationMode mode;
         double expectedShown;
+        const char* text;
     };
-    for (const Case c : {Case{CompensationMode::Plus, 100 + 4 - 30 + 2}, Case{CompensationMode::Minus, 100 - 4 - 30 + 2},
-                         Case{CompensationMode::Off, 100 - 30 + 2}}) {
+    for (const Case c : {Case{CompensationMode::Plus, 76, "76,000"},    // 100 + 4 - 30 + 2
+                         Case{CompensationMode::Minus, 68, "68,000"},   // 100 - 4 - 30 + 2
+                         Case{CompensationMode::Off, 72, "72,000"}}) {  // 100 - 30 + 2
         ReadoutCore core;
         AxisReadout& x = core.axis(AxisId::X);
         x.position = 100;
@@ -126,7 +138,7 @@ TEST(LinearDisplay, CompensationThenZeroPointThenOffset)
         EXPECT_DOUBLE_EQ(x.capturedPosition, 100);
         EXPECT_DOUBLE_EQ(x.position, c.expectedShown);
         EXPECT_DOUBLE_EQ(x.centreRelativePosition, c.expectedShown + 0.25);
-        EXPECT_EQ(text, formatFixed(c.expectedShown, 3));
+        EXPECT_EQ(text, QString::fromUtf8(c.text));
         EXPECT_EQ(x.displayText, text);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "app/ProgramWindows.h"
 #include "readout/ui/TAnzeige_1.h"
+#include "settings/ui/TReferenzpunktverschiebungform.h"
 #include "ui/ValueBox.h"
 #include "ui/WidgetLook.h"
 #include "rotary/ui/TB_Achse_Form.h"
@@ -17,6 +18,8 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QTest>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -27,6 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <ostream>
 
 namespace sorvana {
 namespace {
@@ -207,6 +213,161 @@ TEST_F(MainWindowFixture, CycleKeepsRunningAndShowsTheClock)
     EXPECT_GT(w.statusText(1).size(), 10);
     EXPECT_EQ(core.state.cycleCount, 1);
 }
+
+// ---- every axis on the screen ----------------------------------------------------------
+
+// The device stands at X 123,4567, Y 25,4321, Z -40,1234 (counts of 0,1 µm). Tool 3 has
+// diameter 10 (radius 5) and length 12,5; zero point 2 lies at X 10, Y -5, Z 2,5. Each case
+// is what the operator does in the main window (and the settings window for the decimals);
+// all three axes are read back from their value boxes after one readout cycle, so a
+// compensation, zero point, decimals setting or direction applied to the wrong axis shows.
+struct AxesCase {
+    const char* name;
+    std::function<void(struct EveryAxisOnScreen&)> operatorDoes;
+    std::array<const char*, 3> shown;  // X, Y, Z as drawn
+};
+
+void PrintTo(const AxesCase& c, std::ostream* os) { *os << c.name; }
+
+struct EveryAxisOnScreen : MainWindowFixture, ::testing::WithParamInterface<AxesCase> {
+    void SetUp() override
+    {
+        showMainWindow();
+        deviceDelivers();
+        for (AxisId a : kLinearAxes)
+            core.settingsOf(a).periodLength = 0.0001;
+        deviceValue(AxisId::X, 1234567);
+        deviceValue(AxisId::Y, 254321);
+        deviceValue(AxisId::Z, -401234);
+        windows.toolTable.setText(3, ToolField::Diameter, QStringLiteral("10"));
+        windows.toolTable.setText(3, ToolField::Length, QStringLiteral("12,5"));
+        windows.zeroPointTable.setCoordinate(2, AxisId::X, QStringLiteral("10"));
+        windows.zeroPointTable.setCoordinate(2, AxisId::Y, QStringLiteral("-5"));
+        windows.zeroPointTable.setCoordinate(2, AxisId::Z, QStringLiteral("2,5"));
+    }
+    void typeInto(QLineEdit* field, const QString& text)
+    {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    void selectTool(const char* number) { typeInto(w.Werkzeug_Nr, QString::fromLatin1(number)); }
+    void selectZeroPoint(const char* number) { typeInto(w.Nullpunkt_NR, QString::fromLatin1(number)); }
+    // The item of an axis's compensation group: 0 "+", 1 "-", 2 "Aus".
+    void compensation(AxisId axis, int item)
+    {
+        QTest::mouseClick(find<QRadioButton>(qPrintable(QStringLiteral("RadioGroup%1_%2").arg(axisNumberOf(axis)).arg(item))),
+                          Qt::LeftButton);
+    }
+    // "Nachkommastelle" of each axis typed into the settings window, each field left with Tab.
+    void decimals(int x, int y, int z)
+    {
+        TReferenzpunktverschiebungform& settings = *windows.axisSettings;
+        settings.show();
+        QApplication::setActiveWindow(&settings);
+        const char* fields[3] = {"NachkommastelleX", "NachkommastelleY", "NachkommastelleZ"};
+        const int values[3] = {x, y, z};
+        for (int i = 0; i < 3; ++i) {
+            auto* field = settings.findChild<QLineEdit*>(QString::fromLatin1(fields[i]));
+            ASSERT_NE(field, nullptr) << fields[i];
+            field->setFocus(Qt::TabFocusReason);
+            typeInto(field, QString::number(values[i]));
+            QTest::keyClick(field, Qt::Key_Tab);
+        }
+        settings.hide();
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    }
+    void reverse(const char* action) { w.action(action)->trigger(); }
+
+    // The digits as the box draws them: its picture is that of a box of the same size, font
+    // and colours drawing the expected text.
+    ::testing::AssertionResult draws(AxisId axis, const QString& digits)
+    {
+        ValueBox* box = w.block(axis).valueBox;
+        ValueBox expected;
+        expected.setFont(box->font());
+        expected.setPalette(box->palette());
+        expected.resize(box->size());
+        expected.drawText(QString(16, QLatin1Char(' ')) + digits);
+        const QImage want = expected.grab().toImage();
+        const QImage got = box->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x)
+                red += want.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+        if (red == 0)
+            return ::testing::AssertionFailure() << "no red digit pixel in a box of " << box->width() << " x " << box->height();
+        if (got != want)
+            return ::testing::AssertionFailure() << "the box of axis " << channelOf(axis) << " does not draw \""
+                                                 << digits.toStdString() << "\" (it holds \"" << box->text().trimmed().toStdString()
+                                                 << "\")";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_P(EveryAxisOnScreen, TheCycleDrawsWhatTheOperatorChose)
+{
+    const AxesCase& c = GetParam();
+    c.operatorDoes(*this);
+    cycle();
+    for (AxisId a : kLinearAxes) {
+        SCOPED_TRACE("axis " + axisLetter(a).toStdString());
+        const QString digits = QString::fromUtf8(c.shown[channelOf(a)]);
+        EXPECT_EQ(w.block(a).valueBox->text(), QString(16, QLatin1Char(' ')) + digits);
+        EXPECT_EQ(core.axis(a).displayText, digits);
+        EXPECT_TRUE(draws(a, digits));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, EveryAxisOnScreen,
+    ::testing::Values(
+        AxesCase{"AsDelivered", [](EveryAxisOnScreen&) {}, {"123,457", "25,432", "-40,123"}},
+        // Radius 5 on X and Y, length 12,5 on Z; the other groups stay at "Aus".
+        AxesCase{"RadiusPlusOnX", [](EveryAxisOnScreen& f) { f.selectTool("3"); f.compensation(AxisId::X, 0); },
+                 {"128,457", "25,432", "-40,123"}},
+        AxesCase{"RadiusMinusOnX", [](EveryAxisOnScreen& f) { f.selectTool("3"); f.compensation(AxisId::X, 1); },
+                 {"118,457", "25,432", "-40,123"}},
+        AxesCase{"RadiusPlusOnY", [](EveryAxisOnScreen& f) { f.selectTool("3"); f.compensation(AxisId::Y, 0); },
+                 {"123,457", "30,432", "-40,123"}},
+        AxesCase{"RadiusMinusOnY", [](EveryAxisOnScreen& f) { f.selectTool("3"); f.compensation(AxisId::Y, 1); },
+                 {"123,457", "20,432", "-40,123"}},
+        AxesCase{"LengthPlusOnZ", [](EveryAxisOnScreen& f) { f.selectTool("3"); f.compensation(AxisId::Z, 0); },
+                 {"123,457", "25,432", "-27,623"}},
+        AxesCase{"LengthMinusOnZ", [](EveryAxisOnScreen& f) { f.selectTool("3"); f.compensation(AxisId::Z, 1); },
+                 {"123,457", "25,432", "-52,623"}},
+        AxesCase{"AllThreeCompensated",
+                 [](EveryAxisOnScreen& f) {
+                     f.selectTool("3");
+                     f.compensation(AxisId::X, 1);
+                     f.compensation(AxisId::Y, 0);
+                     f.compensation(AxisId::Z, 1);
+                 },
+                 {"118,457", "30,432", "-52,623"}},
+        // Zero point 2 is taken off each axis: X 10, Y -5, Z 2,5.
+        AxesCase{"ZeroPointShiftsEveryAxis", [](EveryAxisOnScreen& f) { f.selectZeroPoint("2"); },
+                 {"113,457", "30,432", "-42,623"}},
+        // Each of 0 to 4 decimals once on every axis, never the same on two axes.
+        AxesCase{"Decimals012", [](EveryAxisOnScreen& f) { f.decimals(0, 1, 2); }, {"123", "25,4", "-40,12"}},
+        AxesCase{"Decimals123", [](EveryAxisOnScreen& f) { f.decimals(1, 2, 3); }, {"123,5", "25,43", "-40,123"}},
+        AxesCase{"Decimals234", [](EveryAxisOnScreen& f) { f.decimals(2, 3, 4); }, {"123,46", "25,432", "-40,1234"}},
+        AxesCase{"Decimals340", [](EveryAxisOnScreen& f) { f.decimals(3, 4, 0); }, {"123,457", "25,4321", "-40"}},
+        AxesCase{"Decimals401", [](EveryAxisOnScreen& f) { f.decimals(4, 0, 1); }, {"123,4567", "25", "-40,1"}},
+        // "Zählrichtungsumkehr" of one axis.
+        AxesCase{"ReversedX", [](EveryAxisOnScreen& f) { f.reverse("Umkehrx"); }, {"-123,457", "25,432", "-40,123"}},
+        AxesCase{"ReversedY", [](EveryAxisOnScreen& f) { f.reverse("Umkehry"); }, {"123,457", "-25,432", "-40,123"}},
+        AxesCase{"ReversedZ", [](EveryAxisOnScreen& f) { f.reverse("Umkehrz"); }, {"123,457", "25,432", "40,123"}},
+        // Everything at once: reversed Z, length "-" on Z, zero point 2 and 4 decimals on Z.
+        AxesCase{"ReversedZWithLengthZeroPointAndDecimals",
+                 [](EveryAxisOnScreen& f) {
+                     f.reverse("Umkehrz");
+                     f.selectTool("3");
+                     f.compensation(AxisId::Z, 1);
+                     f.selectZeroPoint("2");
+                     f.decimals(3, 3, 4);
+                 },
+                 // 40,1234 - 12,5 - 2,5 = 25,1234
+                 {"113,457", "30,432", "25,1234"}}),
+    [](const ::testing::TestParamInfo<AxesCase>& p) { return std::string(p.param.name); });
 
 struct ExitCase {
     bool zeroPointsChanged;

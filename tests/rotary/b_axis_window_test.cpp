@@ -51,7 +51,7 @@ struct BAxisWindow : ::testing::Test {
         core.settingsOf(AxisId::B).decimals = 3;
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 10000));
     }
 
     template <typename T>
@@ -236,9 +236,10 @@ TEST_F(BAxisWindow, LooksAsDesigned)
     EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
     EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "fixed border";
 
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    const double f = screen == QSize(1024, 768) ? 1.0 : screen.height() / 768.0;
-    EXPECT_EQ(window.size(), QSize(int(std::lround(417 * f)), int(std::lround(126 * f))));
+    // Designed 417 x 126 for 1024 x 768; the tests' screen (the offscreen platform's
+    // 800 x 800) is 800 / 768 as high: 434,375 x 131,25.
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 800)) << "the sizes below are those of 800 x 800";
+    EXPECT_EQ(window.size(), QSize(434, 131));
 
     struct Hint {
         const char* control;

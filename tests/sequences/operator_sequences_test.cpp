@@ -327,7 +327,7 @@ public:
         windows_.journal.open(folder);
         windows_.showMain();
         w.activateWindow();
-        (void)QTest::qWaitForWindowActive(&w);
+        (void)QTest::qWaitForWindowActive(&w, 10000);
         cycle();
         // The program folder has its settings file (with the factors): the start says nothing.
     }
@@ -356,7 +356,7 @@ public:
     void bringToFront(QWidget* window)
     {
         window->activateWindow();
-        (void)QTest::qWaitForWindowActive(window);
+        (void)QTest::qWaitForWindowActive(window, 10000);
     }
 
     ReadoutCore core_;

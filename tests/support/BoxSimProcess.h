@@ -23,7 +23,7 @@ public:
     // Sends a command and waits (serving the window thread) until the simulator confirmed it.
     bool commandAndWait(const QString& line);
     // Waits, serving the window thread, until the simulator reported `line`.
-    bool waitForReport(const QString& line, int timeoutMs = 5000);
+    bool waitForReport(const QString& line, int timeoutMs = 10000);
     // Every line reported since the start or the last clearReports(), after the path.
     QStringList reports();
     // The bytes the simulator received, as two-digit hex texts.

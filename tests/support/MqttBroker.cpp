@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -205,8 +206,11 @@ MqttSubscriber::MqttSubscriber(int port, const QByteArray& topicFilter, const QS
 
 MqttSubscriber::~MqttSubscriber()
 {
+    // The network thread ends by itself once the disconnect is asked for (also while it waits
+    // to reconnect). Cancelling it instead may leave one of the library's locks held, which
+    // the destroy then frees.
     mosquitto_disconnect(mosq_);
-    mosquitto_loop_stop(mosq_, true);
+    mosquitto_loop_stop(mosq_, false);
     mosquitto_destroy(mosq_);
 }
 
@@ -250,16 +254,23 @@ bool MqttSubscriber::waitSubscribed(int timeoutMs)
         timeoutMs);
 }
 
+// Copied element by element under the lock: a list that shared its storage with the one
+// the network thread appends to would be read here while that thread moves its elements.
 QList<MqttSubscriber::Message> MqttSubscriber::messages() const
 {
     std::lock_guard lock(mutex_);
-    return messages_;
+    QList<Message> copy;
+    copy.reserve(messages_.size());
+    for (const Message& m : std::as_const(messages_))
+        copy.append(m);
+    return copy;
 }
 
 QList<MqttSubscriber::Message> MqttSubscriber::messagesOn(const QByteArray& topic) const
 {
+    std::lock_guard lock(mutex_);
     QList<Message> on;
-    for (const Message& m : messages())
+    for (const Message& m : std::as_const(messages_))
         if (m.topic == topic)
             on << m;
     return on;

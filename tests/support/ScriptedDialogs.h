@@ -48,13 +48,18 @@ public:
     std::optional<QString> saveFileName(const FileDialogSpec& spec) override
     {
         shown.push_back({ShownBox::SaveFile, QStringLiteral("Speichern unter"), spec.filter, spec});
+        whileFileDialog();
         return nextFile();
     }
     std::optional<QString> openFileName(const FileDialogSpec& spec) override
     {
         shown.push_back({ShownBox::OpenFile, QStringLiteral("Öffnen"), spec.filter, spec});
+        whileFileDialog();
         return nextFile();
     }
+    // What the test looks at while the next file dialog is open (the main window's state,
+    // say); it runs once.
+    std::function<void()> whileNextFileDialogIsOpen;
     // What the coming file dialogs return, in order: a path, or nothing for "cancel". An
     // unscripted file dialog is cancelled and counted.
     void chooseFile(std::optional<QString> path) { files_.push_back(path.value_or(QString())); }
@@ -76,6 +81,11 @@ private:
     void meanwhile()
     {
         if (auto action = std::exchange(whileNextBoxIsOpen, nullptr))
+            action();
+    }
+    void whileFileDialog()
+    {
+        if (auto action = std::exchange(whileNextFileDialogIsOpen, nullptr))
             action();
     }
     bool nextAnswer()

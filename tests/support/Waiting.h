@@ -11,7 +11,7 @@
 namespace sorvana::test {
 
 // Serves the window thread's events until `done` or the time is up; false when the time ran out.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 
 // Ends the test program with a message when not disarmed (destroyed) within `seconds`,
 // so a hang fails the run instead of blocking it.

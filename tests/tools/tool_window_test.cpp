@@ -1,12 +1,15 @@
-// The tool window driven as the operator drives it: keys and clicks on its controls,
-// with the main window's side played by a host double that runs the real recompute.
+// The tool window driven as the operator drives it: keys and clicks on its controls, in the
+// program's own set of windows, so that the main window's recompute, tool number, file
+// label, note box and readout timer answer it as in the running program.
 
-#include "platform/widgets/ScratchTextMeasure.h"
+#include "app/ProgramWindows.h"
 #include "support/FixedTextMeasure.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Waiting.h"
 #include "support/WindowsFixture.h"
-#include "ToolHostDouble.h"
 #include "tools/ToolFiles.h"
+#include "info/ui/TInfo.h"
+#include "tools/ui/TTooldaten.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,9 +20,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,28 +31,49 @@
 namespace sorvana {
 namespace {
 
-struct ToolWindowFixture : ::testing::Test {
-    QTemporaryDir folder;
-    ToolTable table;
-    test::ScriptedDialogs dialogs;
-    test::RecordingStacking stacking;
-    ScratchTextMeasure measure;
-    test::ToolHostDouble host{table, dialogs};
-    TTooldaten window{table, {host, dialogs, stacking, measure, folder.path()}};
-    QWidget mainWindow;  // another window of the program
+struct ToolWindowFixture : test::WindowsFixture {
+    TTooldaten& window = *windows.tools;
+    ToolTable& table = windows.toolTable;
 
-    ToolWindowFixture() { host.attach(&window); }
     ~ToolWindowFixture() override { chmod(QFile::encodeName(folder.path()).constData(), 0700); }
 
     template <typename T>
     T* find(const QString& name)
     {
-        T* w = window.findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
+        T* found = window.findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
     }
     QLineEdit* entry(const char* name) { return find<QLineEdit>(QString::fromLatin1(name)); }
     QPushButton* button(const char* name) { return find<QPushButton>(QString::fromLatin1(name)); }
+
+    // The main window's side, as the operator sees it there.
+    // The tool number typed into the main window (its change runs the recompute).
+    void selectTool(const QString& text) { w.Werkzeug_Nr->setText(text); }
+    QString toolNumber() const { return w.Werkzeug_Nr->text(); }
+    QString toolFileLabel() const { return w.ToolDatei->text(); }
+    // The note box of the selected tool: its lines, or none while it is hidden.
+    std::optional<QStringList> toolNote() const
+    {
+        if (w.MemTool->isHidden())
+            return std::nullopt;
+        return w.MemTool->toPlainText().split(QLatin1Char('\n'));
+    }
+    // A measuring device is connected (its reference buttons are enabled) and the readout
+    // runs, as in the program at work.
+    void readoutRunsWithADevice()
+    {
+        core.state.cycleCount = 1;  // past the first cycle's port search
+        w.enableReferenceButtons();
+        w.Schleife->start();
+    }
+
+    // The main window is shown and is the active one (the platform activates it a moment
+    // after it was asked to).
+    bool mainWindowInFront()
+    {
+        return test::waitUntil([this] { return w.isVisible() && QApplication::activeWindow() == &w; });
+    }
 
     void showWindow()
     {
@@ -88,29 +112,39 @@ TEST_F(ToolWindowFixture, EnteringARowHighlightsItAndShowsItsNote)
     EXPECT_EQ(find<QPlainTextEdit>(QStringLiteral("Memot4"))->toPlainText(), QStringLiteral("T4"));
 }
 
+// The entry left by a page key goes into the digits at once: the selected tool's
+// compensation follows the number typed there, which typing alone does not do.
 TEST_F(ToolWindowFixture, PageKeysWrapAndRunTheRecomputeForTheEntryLeft)
 {
     showWindow();
     struct Case {
+        const char* tool;
         const char* from;
+        const char* typed;
         Qt::Key key;
         const char* to;
         int row;
+        ToolCompensation after;  // radius (diameter + fine) / 2, length + fine
     };
     const Case cases[] = {
-        {"T10LK", Qt::Key_PageDown, "T1L", 1},
-        {"T1Dk", Qt::Key_PageUp, "T10L", 10},
-        {"T5D", Qt::Key_PageDown, "T6L", 6},
-        {"T5L", Qt::Key_PageUp, "T4L", 4},
+        {"10", "T10LK", "2", Qt::Key_PageDown, "T1L", 1, {0, 2}},
+        {"1", "T1Dk", "0,5", Qt::Key_PageUp, "T10L", 10, {0.25, 0}},
+        {"5", "T5D", "10", Qt::Key_PageDown, "T6L", 6, {5, 0}},
+        {"5", "T5L", "50", Qt::Key_PageUp, "T4L", 4, {5, 50}},
     };
     for (const Case& c : cases) {
-        QTest::mouseClick(entry(c.from), Qt::LeftButton);
-        host.calls.clear();
+        SCOPED_TRACE(c.from);
+        selectTool(QString::fromLatin1(c.tool));
+        typeInto(c.from, QString::fromUtf8(c.typed));
+        const ToolCompensation before = core.toolCompensation;
+        EXPECT_NE(before, c.after) << "typing alone changes the digits";
         QTest::keyClick(entry(c.from), c.key);
-        EXPECT_TRUE(entry(c.to)->hasFocus()) << c.from;
-        EXPECT_EQ(host.calls, QStringList{QStringLiteral("recompute")}) << c.from;
-        EXPECT_EQ(panelColour(c.row), QColor(0, 128, 128)) << c.from;
+        EXPECT_TRUE(entry(c.to)->hasFocus());
+        EXPECT_EQ(core.toolCompensation, c.after);
+        EXPECT_EQ(panelColour(c.row), QColor(0, 128, 128));
+        EXPECT_TRUE(window.isVisible()) << "a page key stays in the window";
     }
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ToolWindowFixture, TabGoesThroughEachRowAndItsNoteThenTheButtons)
@@ -138,21 +172,41 @@ TEST_F(ToolWindowFixture, TabGoesThroughEachRowAndItsNoteThenTheButtons)
                                     QStringLiteral("toeffnen"), QStringLiteral("Abbrechen_tooldaten")}));
 }
 
+// Shown, the window focuses the length entry of the tool the main window's number selects.
+// A number that selects no row of the table is no tool number: the main window says so and
+// selects tool 0, whose row is the first; an empty number selects nothing.
 TEST_F(ToolWindowFixture, ShowingFocusesTheSelectedToolsLengthEntry)
 {
     struct Case {
         const char* tool;
         const char* focused;  // none: no entry
+        const char* message;  // of the main window, none: no message
     };
-    const Case cases[] = {{"7", "T7L"}, {"0", "T1L"}, {"10", "T10L"}, {"-2", nullptr}, {"", nullptr}, {"x", nullptr}};
+    const Case cases[] = {
+        {"7", "T7L", nullptr},
+        {"0", "T1L", nullptr},
+        {"10", "T10L", nullptr},
+        {"-2", "T1L", "Bitte Werkzeug Nr. eingeben !"},
+        {"", nullptr, nullptr},
+        {"x", "T1L", "Keine Zahl bitte neu eingeben !"},
+    };
     for (const Case& c : cases) {
-        host.toolText = QString::fromLatin1(c.tool);
+        SCOPED_TRACE(c.tool);
+        dialogs.shown.clear();
+        selectTool(QString::fromLatin1(c.tool));
+        if (c.message) {
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_TRUE(dialogs.shown[0].text.startsWith(QString::fromUtf8(c.message))) << dialogs.shown[0].text.toStdString();
+            EXPECT_EQ(toolNumber(), QStringLiteral("0"));
+        } else {
+            EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        }
         window.show();
         QWidget* focused = window.focusWidget();
         if (c.focused)
-            EXPECT_EQ(focused, entry(c.focused)) << c.tool;
+            EXPECT_EQ(focused, entry(c.focused));
         else
-            EXPECT_TRUE(focused == nullptr || qobject_cast<QLineEdit*>(focused) == nullptr) << c.tool;
+            EXPECT_TRUE(focused == nullptr || qobject_cast<QLineEdit*>(focused) == nullptr);
         window.hide();
         window.setFocus();  // forget the focus of this showing
     }
@@ -190,7 +244,7 @@ TEST_F(ToolWindowFixture, TypedAndPastedTextsStandWhole)
 
 TEST_F(ToolWindowFixture, ArithmeticShowsItsResultWhenTheEntryIsLeft)
 {
-    host.toolText = QStringLiteral("3");
+    selectTool(QStringLiteral("3"));
     showWindow();
     struct Case {
         const char* entry;
@@ -216,15 +270,15 @@ TEST_F(ToolWindowFixture, ArithmeticShowsItsResultWhenTheEntryIsLeft)
         EXPECT_EQ(dialogs.texts(), expected);
     }
     // What the digits use is the number shown, not the unrounded quotient.
-    EXPECT_EQ(host.compensation.lengthCompensation, 33.3333333333333 + 12.5);
-    EXPECT_EQ(host.compensation.radiusCompensation, (15.175 - 0.02) / 2);
+    EXPECT_EQ(core.toolCompensation.lengthCompensation, 33.3333333333333 + 12.5);
+    EXPECT_EQ(core.toolCompensation.radiusCompensation, (15.175 - 0.02) / 2);
     EXPECT_EQ(table.value(3, ToolField::Length), 33.3333333333333);
     EXPECT_EQ(table.text(3, ToolField::Length), QStringLiteral("33,3333333333333"));
 }
 
 TEST_F(ToolWindowFixture, ArithmeticIsReplacedAlsoWhileTheToolNumberIsEmpty)
 {
-    host.toolText = QString();  // the recompute then checks nothing
+    selectTool(QString());  // the recompute then checks nothing
     showWindow();
     typeInto("T6L", QStringLiteral("40+2,5"));
     QTest::keyClick(entry("T6L"), Qt::Key_Tab);
@@ -234,7 +288,7 @@ TEST_F(ToolWindowFixture, ArithmeticIsReplacedAlsoWhileTheToolNumberIsEmpty)
 
 TEST_F(ToolWindowFixture, SaveWithTheFocusInAnEntrySavesTheResultShown)
 {
-    host.toolText = QStringLiteral("4");
+    selectTool(QStringLiteral("4"));
     showWindow();
     typeInto("T4L", QStringLiteral("50+1/4"));
     const QString file = folder.filePath(QStringLiteral("Rechnung.tol"));
@@ -252,12 +306,12 @@ TEST_F(ToolWindowFixture, SaveWithAnEmptyToolNumberWritesWhatTheEntriesShow)
 {
     // A pass with tool 2 took 10 over; then the tool number was emptied, so leaving an
     // entry no longer takes its number over.
-    host.toolText = QStringLiteral("2");
+    selectTool(QStringLiteral("2"));
     showWindow();
     typeInto("T2D", QStringLiteral("10"));
     QTest::keyClick(entry("T2D"), Qt::Key_Tab);
     ASSERT_EQ(table.value(2, ToolField::Diameter), 10);
-    host.toolText = QString();
+    selectTool(QString());
     typeInto("T2D", QStringLiteral("12"));
     QTest::keyClick(entry("T2D"), Qt::Key_Tab);
     typeInto("T7LK", QStringLiteral("abc"));
@@ -312,94 +366,117 @@ TEST_F(ToolWindowFixture, TwoBadEntriesLeaveTheFocusOnTheLaterOne)
 
 TEST_F(ToolWindowFixture, SelectedToolFollowsTheEditedEntries)
 {
-    host.toolText = QStringLiteral("3");
+    selectTool(QStringLiteral("3"));
     showWindow();
     typeInto("T3D", QStringLiteral("10"));
     typeInto("T3Dk", QStringLiteral("-0,02"));
     typeInto("T3L", QStringLiteral("50"));
     QTest::mouseClick(entry("T3LK"), Qt::LeftButton);
-    EXPECT_DOUBLE_EQ(host.compensation.radiusCompensation, 4.99);
-    EXPECT_DOUBLE_EQ(host.compensation.lengthCompensation, 50);
+    EXPECT_DOUBLE_EQ(core.toolCompensation.radiusCompensation, 4.99);
+    EXPECT_DOUBLE_EQ(core.toolCompensation.lengthCompensation, 50);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// The main window's note box shows the selected tool's note as the last recompute found
+// it: typing into note 3 does not run the recompute, every key in note 10 does.
 TEST_F(ToolWindowFixture, OnlyTheTenthNoteRunsTheRecompute)
 {
-    host.toolText = QStringLiteral("3");
+    selectTool(QStringLiteral("3"));
     showWindow();
     QTest::mouseClick(entry("T3L"), Qt::LeftButton);
     auto* memo3 = find<QPlainTextEdit>(QStringLiteral("Memot3"));
-    host.calls.clear();
     QTest::mouseClick(memo3->viewport(), Qt::LeftButton);
-    host.calls.clear();
     memo3->moveCursor(QTextCursor::End);
     QTest::keyClicks(memo3, QStringLiteral(" Fraeser"));
     QTest::keyClick(memo3, Qt::Key_Return);
     QTest::keyClicks(memo3, QStringLiteral("HSS"));
-    EXPECT_EQ(host.calls, QStringList{}) << "note 3 has no change handler";
     EXPECT_EQ(table.note(3).text, QStringLiteral("T3 Fraeser\r\nHSS"));
-    EXPECT_EQ(host.noteLines, QStringList{QStringLiteral("T3")}) << "the note box follows at the next recompute";
+    EXPECT_EQ(toolNote(), QStringList{QStringLiteral("T3")}) << "note 3 has no change handler: the note box follows at the next recompute";
 
     QTest::mouseClick(entry("T10L"), Qt::LeftButton);
     auto* memo10 = find<QPlainTextEdit>(QStringLiteral("Memot10"));
     QTest::mouseClick(memo10->viewport(), Qt::LeftButton);
-    host.calls.clear();
-    QTest::keyClicks(memo10, QStringLiteral("ab"));
-    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("recompute"), QStringLiteral("recompute")}));
-    EXPECT_EQ(host.noteLines, (QStringList{QStringLiteral("T3 Fraeser"), QStringLiteral("HSS")}));
+    EXPECT_EQ(toolNote(), (QStringList{QStringLiteral("T3 Fraeser"), QStringLiteral("HSS")})) << "leaving T10L ran it";
+    // Each key in note 10 runs it: note 3 changed between two keys is followed at once.
+    table.setNoteText(3, QStringLiteral("T3 Fraeser"));
+    EXPECT_EQ(toolNote(), (QStringList{QStringLiteral("T3 Fraeser"), QStringLiteral("HSS")}));
+    QTest::keyClicks(memo10, QStringLiteral("a"));
+    EXPECT_EQ(toolNote(), QStringList{QStringLiteral("T3 Fraeser")});
+    table.setNoteText(3, QStringLiteral("T3 HSS"));
+    QTest::keyClicks(memo10, QStringLiteral("b"));
+    EXPECT_EQ(toolNote(), QStringList{QStringLiteral("T3 HSS")});
 }
 
+// Another window of the program becoming the active one leaves the tool window: the entry
+// being typed is taken over, the main window comes to the front.
 TEST_F(ToolWindowFixture, AnotherWindowOfTheProgramBecomingActiveLeavesTheWindow)
 {
-    host.toolText = QStringLiteral("2");
+    selectTool(QStringLiteral("2"));
     showWindow();
     typeInto("T2L", QStringLiteral("25"));
-    mainWindow.show();
-    host.calls.clear();
+    EXPECT_DOUBLE_EQ(core.toolCompensation.lengthCompensation, 0);
+    QWidget& other = *windows.info;
+    other.show();
     stacking.calls.clear();
-    QApplication::setActiveWindow(&mainWindow);
-    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("recompute"), QStringLiteral("showMainWindow")}));
+    QApplication::setActiveWindow(&other);
+    QApplication::processEvents();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(stacking.calls, (QStringList{QStringLiteral("B-Achse on"), QStringLiteral("DXF erstellen on")}));
-    EXPECT_DOUBLE_EQ(host.compensation.lengthCompensation, 25);
+    EXPECT_TRUE(w.isVisible()) << "the main window is shown";
+    // The tool window's, then the info window's own as the main window takes the front.
+    EXPECT_EQ(stacking.calls, (QStringList{QStringLiteral("B-Achse on"), QStringLiteral("DXF erstellen on"),
+                                           QStringLiteral("B-Achse on"), QStringLiteral("DXF erstellen on")}));
+    EXPECT_DOUBLE_EQ(core.toolCompensation.lengthCompensation, 25);
 }
 
 TEST_F(ToolWindowFixture, ItsOwnMessageBoxDoesNotLeaveTheWindow)
 {
+    selectTool(QStringLiteral("2"));
     showWindow();
+    typeInto("T2L", QStringLiteral("25"));
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), QStringLiteral("x"), QMessageBox::Ok, &window);
     box.setWindowModality(Qt::ApplicationModal);
     box.show();
-    host.calls.clear();
+    stacking.calls.clear();
     QApplication::setActiveWindow(&box);
-    EXPECT_TRUE(host.calls.isEmpty()) << host.calls.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(w.isVisible()) << "the main window is not brought back";
+    EXPECT_TRUE(stacking.calls.isEmpty()) << stacking.calls.join(QLatin1Char('|')).toStdString();
+    EXPECT_DOUBLE_EQ(core.toolCompensation.lengthCompensation, 0) << "the entry is still being typed";
     box.hide();
 }
 
+// "Zurück" and the frame's close take the entry being typed over, then bring the main
+// window back.
 TEST_F(ToolWindowFixture, BackAndCloseReturnToTheMainWindow)
 {
+    selectTool(QStringLiteral("2"));
+    double length = 0;
     for (bool close : {false, true}) {
+        SCOPED_TRACE(close ? "close" : "Zurück");
+        w.hide();
         showWindow();
-        host.calls.clear();
+        length += 10;
+        typeInto("T2L", QString::number(length));
         if (close)
             window.close();
         else
             QTest::mouseClick(button("Abbrechen_tooldaten"), Qt::LeftButton);
-        EXPECT_EQ(host.calls.filter(QStringLiteral("showMainWindow")).size(), 1) << close;
-        EXPECT_EQ(host.calls.value(host.calls.indexOf(QStringLiteral("showMainWindow")) - 1), QStringLiteral("recompute")) << close;
-        EXPECT_FALSE(window.isVisible()) << close;
+        EXPECT_DOUBLE_EQ(core.toolCompensation.lengthCompensation, length);
+        EXPECT_TRUE(mainWindowInFront());
+        EXPECT_FALSE(window.isVisible());
     }
 }
 
 TEST_F(ToolWindowFixture, SaveWritesTheFilesAndReturnsToTheMainWindow)
 {
+    readoutRunsWithADevice();
     showWindow();
     typeInto("T1d", QStringLiteral("6"));
     const QString file = folder.filePath(QStringLiteral("Satz.tol"));
     dialogs.chooseFile(file);
+    bool readoutDuringTheDialog = true;
+    dialogs.whileNextFileDialogIsOpen = [&] { readoutDuringTheDialog = w.Schleife->isActive(); };
     stacking.calls.clear();
-    host.calls.clear();
     QTest::mouseClick(button("Speichern_Tooldaten"), Qt::LeftButton);
 
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -409,9 +486,10 @@ TEST_F(ToolWindowFixture, SaveWritesTheFilesAndReturnsToTheMainWindow)
     EXPECT_EQ(dialogs.shown[0].file.defaultSuffix, QStringLiteral("tol"));
     EXPECT_EQ(QFile(file).size(), 320);
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("SatzTol10.mem"))));
-    EXPECT_EQ(host.calls.filter(QRegularExpression(QStringLiteral("^(pause|setTool|show|resume)"))),
-              (QStringList{QStringLiteral("pauseReadout"), QStringLiteral("setToolFileLabel Satz.tol"),
-                           QStringLiteral("showMainWindow"), QStringLiteral("resumeReadoutIfConnected")}));
+    EXPECT_FALSE(readoutDuringTheDialog) << "the readout waits while the file is chosen and written";
+    EXPECT_TRUE(w.Schleife->isActive()) << "and goes on after it";
+    EXPECT_EQ(toolFileLabel(), QStringLiteral("Satz.tol"));
+    EXPECT_TRUE(mainWindowInFront());
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(stacking.calls, QStringList{QStringLiteral("B-Achse on")});
     EXPECT_FALSE(table.toolDataChanged());
@@ -437,36 +515,49 @@ TEST_F(ToolWindowFixture, SaveByItsShortcutSavesTheTextBeingTyped)
 
 TEST_F(ToolWindowFixture, CancelledSaveStillReturnsToTheMainWindow)
 {
+    readoutRunsWithADevice();
     showWindow();
     typeInto("T1d", QStringLiteral("6"));
     dialogs.chooseFile(std::nullopt);
-    host.calls.clear();
     QTest::mouseClick(button("Speichern_Tooldaten"), Qt::LeftButton);
-    EXPECT_TRUE(host.calls.contains(QStringLiteral("showMainWindow")));
-    EXPECT_TRUE(host.calls.contains(QStringLiteral("resumeReadoutIfConnected")));
+    EXPECT_TRUE(mainWindowInFront());
+    EXPECT_TRUE(w.Schleife->isActive()) << "the readout goes on";
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(table.toolDataChanged());
-    EXPECT_EQ(host.toolFileLabel, QStringLiteral("Keine"));
+    EXPECT_EQ(toolFileLabel(), QStringLiteral("Keine"));
 }
 
 TEST_F(ToolWindowFixture, AFailedSaveSaysSoKeepsTheWindowAndRestartsTheReadout)
 {
+    readoutRunsWithADevice();
     showWindow();
     typeInto("T1d", QStringLiteral("6"));
     ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0555), 0);
     const QString file = folder.filePath(QStringLiteral("Satz.tol"));
     dialogs.chooseFile(file);
-    host.calls.clear();
+    bool readoutDuringTheDialog = true;
+    dialogs.whileNextFileDialogIsOpen = [&] { readoutDuringTheDialog = w.Schleife->isActive(); };
     QTest::mouseClick(button("Speichern_Tooldaten"), Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].kind, test::ShownBox::Error);
     EXPECT_TRUE(dialogs.shown[1].text.contains(QStringLiteral("Satz.tol"))) << dialogs.shown[1].text.toStdString();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_FALSE(host.calls.contains(QStringLiteral("showMainWindow")));
-    EXPECT_EQ(host.calls.filter(QStringLiteral("Readout")),
-              (QStringList{QStringLiteral("pauseReadout"), QStringLiteral("resumeReadoutIfConnected")}));
+    EXPECT_FALSE(w.isVisible()) << "the main window is not brought back";
+    EXPECT_FALSE(readoutDuringTheDialog);
+    EXPECT_TRUE(w.Schleife->isActive()) << "the readout goes on";
     EXPECT_TRUE(table.toolDataChanged());
-    EXPECT_EQ(host.toolFileLabel, QStringLiteral("Keine"));
+    EXPECT_EQ(toolFileLabel(), QStringLiteral("Keine"));
+}
+
+// Without a measuring device the readout stays stopped after the save, as it was.
+TEST_F(ToolWindowFixture, SaveWithoutADeviceLeavesTheReadoutStopped)
+{
+    showWindow();
+    dialogs.chooseFile(folder.filePath(QStringLiteral("Satz.tol")));
+    QTest::mouseClick(button("Speichern_Tooldaten"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_FALSE(w.Schleife->isActive());
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(ToolWindowFixture, OpenSelectsToolZeroAndShowsTheLoadedTable)
@@ -481,16 +572,18 @@ TEST_F(ToolWindowFixture, OpenSelectsToolZeroAndShowsTheLoadedTable)
     const QString file = folder.filePath(QStringLiteral("Satz.tol"));
     ASSERT_FALSE(saveToolFile(saved, file).failure);
 
-    host.toolText = QStringLiteral("3");
+    selectTool(QStringLiteral("3"));
     showWindow();
     QTest::mouseClick(entry("T3L"), Qt::LeftButton);
     dialogs.chooseFile(file);
-    host.calls.clear();
+    QString toolNumberDuringTheDialog;
+    dialogs.whileNextFileDialogIsOpen = [&] { toolNumberDuringTheDialog = toolNumber(); };
     QTest::mouseClick(button("toeffnen"), Qt::LeftButton);
-    EXPECT_EQ(host.calls.value(1), QStringLiteral("setSelectedToolText 0"));
-    EXPECT_EQ(host.toolText, QStringLiteral("0"));
-    EXPECT_EQ(host.calls.filter(QStringLiteral("setToolFileLabel")),
-              (QStringList{QStringLiteral("setToolFileLabel ") + file, QStringLiteral("setToolFileLabel Satz.tol")}));
+    EXPECT_EQ(toolNumberDuringTheDialog, QStringLiteral("0")) << "tool 0 is selected before the file is chosen";
+    EXPECT_EQ(toolNumber(), QStringLiteral("0"));
+    EXPECT_EQ(core.toolCompensation, ToolCompensation{}) << "tool 0 compensates nothing";
+    EXPECT_EQ(toolNote(), std::nullopt) << "tool 0 has no note";
+    EXPECT_EQ(toolFileLabel(), QStringLiteral("Satz.tol"));
     EXPECT_EQ(dialogs.shown[0].file.filter, QStringLiteral("Tooldaten|*.tol"));
     EXPECT_EQ(dialogs.shown[0].file.folder, folder.path());
     EXPECT_EQ(entry("T3D")->text(), QStringLiteral("12,5"));
@@ -506,13 +599,13 @@ TEST_F(ToolWindowFixture, OpenSelectsToolZeroAndShowsTheLoadedTable)
 
 TEST_F(ToolWindowFixture, CancelledOrFailedOpenKeepsTheTable)
 {
-    host.toolText = QStringLiteral("5");
+    selectTool(QStringLiteral("5"));
     showWindow();
     typeInto("T2L", QStringLiteral("7"));
     dialogs.chooseFile(std::nullopt);
     QTest::mouseClick(button("toeffnen"), Qt::LeftButton);
-    EXPECT_EQ(host.toolText, QStringLiteral("0")) << "also on cancel";
-    EXPECT_EQ(host.toolFileLabel, QStringLiteral("Keine"));
+    EXPECT_EQ(toolNumber(), QStringLiteral("0")) << "also on cancel";
+    EXPECT_EQ(toolFileLabel(), QStringLiteral("Keine"));
 
     const QString shortFile = folder.filePath(QStringLiteral("kurz.tol"));
     {
@@ -525,45 +618,47 @@ TEST_F(ToolWindowFixture, CancelledOrFailedOpenKeepsTheTable)
     QTest::mouseClick(button("toeffnen"), Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_TRUE(dialogs.shown[1].text.contains(QStringLiteral("kurz.tol")));
-    EXPECT_EQ(host.toolFileLabel, shortFile) << "the full path stays";
+    EXPECT_EQ(toolFileLabel(), shortFile) << "the full path stays";
     EXPECT_EQ(entry("T2L")->text(), QStringLiteral("7"));
     EXPECT_EQ(table.value(2, ToolField::Length), 7);
 }
 
 TEST_F(ToolWindowFixture, DesignSizeLayout)
 {
+    // The program's windows once more, measuring text with plain arithmetic.
     FixedTextMeasure fixed;
-    ToolTable other;
-    test::ToolHostDouble otherHost{other, dialogs};
-    TTooldaten w{other, {otherHost, dialogs, stacking, fixed, folder.path()}};
-    w.setWindowState(Qt::WindowNoState);
-    w.resize(778, 521);
-    w.FormResize();
-    auto* laenge = w.findChild<QLabel*>(QStringLiteral("Laenge"));
-    auto* mm1 = w.findChild<QLabel*>(QStringLiteral("Labelmm1"));
+    ReadoutCore otherCore;
+    ProgramWindows other{otherCore, {dialogs, fixed, stacking, folder.path()}};
+    other.main->Timer1->stop();
+    TTooldaten& t = *other.tools;
+    t.setWindowState(Qt::WindowNoState);
+    t.resize(778, 521);
+    t.FormResize();
+    auto* laenge = t.findChild<QLabel*>(QStringLiteral("Laenge"));
+    auto* mm1 = t.findChild<QLabel*>(QStringLiteral("Labelmm1"));
     EXPECT_EQ(laenge->geometry().top(), 17);
     EXPECT_EQ(laenge->height(), 27);
     EXPECT_EQ(mm1->y(), 49);
     for (int row = 1; row <= kToolCount; ++row) {
-        auto* panel = w.findChild<QFrame*>(QStringLiteral("PanelT%1").arg(row));
+        auto* panel = t.findChild<QFrame*>(QStringLiteral("PanelT%1").arg(row));
         EXPECT_EQ(panel->height(), 28) << row;
         EXPECT_EQ(panel->y(), 49 + 27 + 5 + (row - 1) * 38) << row;
-        EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("T%1").arg(row))->y(), panel->y()) << row;
+        EXPECT_EQ(t.findChild<QLabel*>(QStringLiteral("T%1").arg(row))->y(), panel->y()) << row;
     }
-    auto* t1l = w.findChild<QLineEdit*>(QStringLiteral("T1L"));
+    auto* t1l = t.findChild<QLineEdit*>(QStringLiteral("T1L"));
     EXPECT_EQ(t1l->geometry(), QRect(10, 2, t1l->width(), 24));
-    auto* memo = w.findChild<QPlainTextEdit*>(QStringLiteral("Memot1"));
-    auto* save = w.findChild<QPushButton*>(QStringLiteral("Speichern_Tooldaten"));
+    // Columns: the panel from 20 + 33 + 15 = 68 to the buttons at 578 less 20 is 490 wide;
+    // (490 - 50 - 50) / 4 = 97,5 gives 98 (halves to even).
+    EXPECT_EQ(t1l->width(), 98);
+    auto* memo = t.findChild<QPlainTextEdit*>(QStringLiteral("Memot1"));
+    auto* save = t.findChild<QPushButton*>(QStringLiteral("Speichern_Tooldaten"));
     EXPECT_EQ(memo->x() + memo->width(), 778 - 20);
     EXPECT_EQ(save->y(), memo->y() + memo->height() + 10);
     // The entries' font: the largest whose sample height fits h - 4 = 24 and whose
-    // reference text "-8888,888 " fits the entry's width.
-    int size = 9;
-    while (fixed.height(size + 1) <= 24)
-        ++size;
-    while (fixed.width(QStringLiteral("-8888,888 "), size) > t1l->width())
-        --size;
-    EXPECT_EQ(t1l->font().pointSize(), size);
+    // reference text "-8888,888 " fits the entry's width. The fixed measure makes size 21
+    // round(24,15) = 24 high (22 would be 25); ten characters of 0,6 x size fit 98 up to
+    // size 16 (96; 17 gives 102).
+    EXPECT_EQ(t1l->font().pointSize(), 16);
 }
 
 }  // namespace

@@ -577,19 +577,18 @@ TEST_F(ZeroPointWindow, LayoutAtTwiceTheDesignSize)
     EXPECT_EQ(geometry("Label_Y").left(), 113 + 314);
     EXPECT_EQ(geometry("Memon6"), QRect(1084, 384, 422, 350));
     EXPECT_EQ(geometry("Abbrechen_Nullpunktdaten"), QRect(1134, 114 + 9 * 90, 322, 66));
-    // Fonts: the largest size whose height fits, then lowered until the sample fits.
-    auto fitted = [this](int w, int h, const QString& sample) {
-        int size = 9;
-        while (measure.height(size + 1) <= h)
-            ++size;
-        while (measure.width(sample, size) > w)
-            --size;
-        return size;
-    };
-    EXPECT_EQ(control("NZ4")->font().pointSize(), fitted(294, 72, QStringLiteral("-8888,888 ")));
-    EXPECT_EQ(control("oeffnen")->font().pointSize(), fitted(322, 66, QStringLiteral("X  übernehmen  ")));
-    EXPECT_EQ(control("LabelN3")->font().pointSize(), fitted(82, 50, QStringLiteral("N10")));
-    EXPECT_EQ(control("mm_X")->font().pointSize(), fitted(294, 48, QStringLiteral("X")));
+    // Fonts: the largest size whose height fits, then lowered until the sample fits. The
+    // fixed measure makes a text round(1,15 x size) high and round(0,6 x size) wide per
+    // character:
+    // - NZ4, 294 x 72, "-8888,888 " (10 characters): 72 high is size 63 (72,45), 6 x size
+    //   <= 294 is size 49;
+    // - "oeffnen", 322 x 66, "X  übernehmen  " (15): size 57 (65,55), 9 x size <= 322 is 35;
+    // - LabelN3, 82 x 50, "N10" (3): size 43 (49,45), 1,8 x 43 = 77 fits;
+    // - mm_X, 294 x 48, "X": size 42 (48,3), 25 wide.
+    EXPECT_EQ(control("NZ4")->font().pointSize(), 49);
+    EXPECT_EQ(control("oeffnen")->font().pointSize(), 35);
+    EXPECT_EQ(control("LabelN3")->font().pointSize(), 43);
+    EXPECT_EQ(control("mm_X")->font().pointSize(), 42);
     EXPECT_EQ(control("Memon2")->font().pointSize(), 20);
 }
 
