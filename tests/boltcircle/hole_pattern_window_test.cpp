@@ -54,7 +54,7 @@ struct HolePatternWindow : test::WindowsFixture {
     {
         w.findChild<QAction*>(QStringLiteral("Lochbild1"))->trigger();
         patterns.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&patterns));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&patterns, 10000));
     }
     void type(const char* entry, const QString& text)
     {

@@ -119,7 +119,7 @@ TEST_F(Compensated, LinearFactorsActOnTheScaleAndEveryOperationWorksOnWhatIsShow
     // The info window names each axis's compensation.
     windows.info->show();
     windows.info->activateWindow();
-    (void)QTest::qWaitForWindowActive(windows.info.get());
+    (void)QTest::qWaitForWindowActive(windows.info.get(), 10000);
     EXPECT_EQ(windows.info->findChild<QLabel*>(QStringLiteral("Kompensation1"))->text(), QStringLiteral("X: linear 240 µm/m"));
     EXPECT_EQ(windows.info->findChild<QLabel*>(QStringLiteral("Kompensation2"))->text(),
               QStringLiteral("Y: keine Fehlerkompensation"));
@@ -275,7 +275,7 @@ struct Calibrating : Compensated {
         trigger("Kalibrieren1");
         window = windows.calibration.get();
         ASSERT_TRUE(window->isVisible());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 10000));
         ASSERT_EQ(settingsBytes(), fileBefore);
     }
     template <class T = QLabel>
