@@ -9,6 +9,7 @@
 #include "output/OutputJson.h"
 #include "platform/IniFile.h"
 #include "readout/ReadoutCycle.h"
+#include "support/QuietCycleHost.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -24,20 +25,9 @@
 namespace sorvana {
 namespace {
 
-class PresentingHost : public CycleHost {
+class PresentingHost : public test::QuietCycleHost {
 public:
-    void setStatusText(const QString&) override {}
-    void setReferenceCaption(AxisId, const QString&) override {}
-    void hideLinearReferenceButtons() override {}
-    void enableReferenceButtons() override {}
-    void disablePeriodLengthEdits() override {}
-    void refreshValueBox(AxisId) override {}
-    void referenceFound(AxisId) override {}
     void showAxis(AxisId, const AxisPicture& picture) override { benchmark::DoNotOptimize(picture.text.size()); }
-    QString statusText() const override { return {}; }
-    QString readComSetting() override { return QStringLiteral("0"); }
-    void openSerialPort() override {}
-    void searchPortsAndAsk() override {}
 };
 
 // A socket on 127.0.0.1 that listens (the kernel accepts) or only holds its port.

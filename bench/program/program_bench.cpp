@@ -148,6 +148,24 @@ private:
     std::string failure_;
 };
 
+// A new box linked as COM 1 and the program started on it; none, with the benchmark
+// skipped for the reason, when either fails.
+std::unique_ptr<ChildProcess> startOnNewBox(benchmark::State& state, Desk& desk, WindowId& mainWindow,
+                                            std::array<QRect, 3>& boxes)
+{
+    if (!desk.newBox()) {
+        state.SkipWithError("the box could not be linked as COM 1");
+        return nullptr;
+    }
+    std::string failure;
+    std::unique_ptr<ChildProcess> program = desk.startProgram(mainWindow, boxes, failure);
+    if (!failure.empty()) {
+        state.SkipWithError(failure.c_str());
+        return nullptr;
+    }
+    return program;
+}
+
 void BM_ExitAfterJa(benchmark::State& state)
 {
     const SilentPort silent;
@@ -167,18 +185,11 @@ void BM_ExitAfterJa(benchmark::State& state)
     }
     double longest = 0;
     for (auto _ : state) {
-        if (!desk.newBox()) {
-            state.SkipWithError("the box could not be linked as COM 1");
-            return;
-        }
         WindowId mainWindow = 0;
         std::array<QRect, 3> boxes;
-        std::string failure;
-        std::unique_ptr<ChildProcess> program = desk.startProgram(mainWindow, boxes, failure);
-        if (!failure.empty()) {
-            state.SkipWithError(failure.c_str());
+        std::unique_ptr<ChildProcess> program = startOnNewBox(state, desk, mainWindow, boxes);
+        if (!program)
             return;
-        }
         Screen& screen = desk.screen();
         if (!screen.closeByFrame(mainWindow)) {
             state.SkipWithError("could not close the main window by its frame (sorvana-wmclose)");
@@ -221,18 +232,11 @@ void BM_GreyDigitsAfterHangUp(benchmark::State& state)
     }
     double longest = 0;
     for (auto _ : state) {
-        if (!desk.newBox()) {
-            state.SkipWithError("the box could not be linked as COM 1");
-            return;
-        }
         WindowId mainWindow = 0;
         std::array<QRect, 3> boxes;
-        std::string failure;
-        std::unique_ptr<ChildProcess> program = desk.startProgram(mainWindow, boxes, failure);
-        if (!failure.empty()) {
-            state.SkipWithError(failure.c_str());
+        std::unique_ptr<ChildProcess> program = startOnNewBox(state, desk, mainWindow, boxes);
+        if (!program)
             return;
-        }
         Screen& screen = desk.screen();
         std::array<int, 3> redBefore{};
         const QImage before = screen.grab();

@@ -4,6 +4,7 @@
 
 #include "core/DeviceSource.h"
 #include "readout/ReadoutCycle.h"
+#include "support/QuietCycleHost.h"
 
 #include <QLocale>
 
@@ -13,20 +14,9 @@ namespace sorvana {
 namespace {
 
 // The display steps run inside the cycle; the host only takes the finished texts.
-class DisplayingHost : public CycleHost {
+class DisplayingHost : public test::QuietCycleHost {
 public:
-    void setStatusText(const QString&) override {}
-    void setReferenceCaption(AxisId, const QString&) override {}
-    void hideLinearReferenceButtons() override {}
-    void enableReferenceButtons() override {}
-    void disablePeriodLengthEdits() override {}
-    void refreshValueBox(AxisId) override {}
-    void referenceFound(AxisId) override {}
     void showAxis(AxisId, const AxisPicture& picture) override { benchmark::DoNotOptimize(picture.text.size()); }
-    QString statusText() const override { return {}; }
-    QString readComSetting() override { return QStringLiteral("0"); }
-    void openSerialPort() override {}
-    void searchPortsAndAsk() override {}
 };
 
 // The serial box's side of the device session: its counts into channels 0..2, a new

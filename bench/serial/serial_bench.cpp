@@ -12,6 +12,7 @@
 #include "readout/AxisDisplay.h"
 #include "core/NumberText.h"
 #include "readout/ReadoutCycle.h"
+#include "support/QuietCycleHost.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -135,23 +136,14 @@ std::vector<double> bareReadLatencies()
     return micros;
 }
 
-class BenchHost : public SerialLinkHost, public CycleHost {
+class BenchHost : public SerialLinkHost, public test::QuietCycleHost {
 public:
     void setStatusText(const QString& text) override { status = text; }
     void setReferenceButtonsEnabled(bool) override {}
     void enableReadoutTimer() override {}
     void enableClearPortCommand() override {}
-    void setReferenceCaption(AxisId, const QString&) override {}
-    void hideLinearReferenceButtons() override {}
-    void enableReferenceButtons() override {}
-    void disablePeriodLengthEdits() override {}
-    void refreshValueBox(AxisId) override {}
-    void referenceFound(AxisId) override {}
-    void showAxis(AxisId, const AxisPicture&) override {}
     QString statusText() const override { return status; }
     QString readComSetting() override { return QStringLiteral("1"); }
-    void openSerialPort() override {}
-    void searchPortsAndAsk() override {}
     QString status;
 };
 

@@ -3,28 +3,12 @@
 #include "core/NumberExpression.h"
 #include "core/NumberText.h"
 
-#include <QRegularExpression>
 
 #include <cmath>
 
 namespace sorvana {
 
 namespace {
-
-// A whole number as the operator types it: optional sign, digits, blanks around; it
-// must fit a 32-bit integer.
-std::optional<int> parseWholeNumber(const QString& text)
-{
-    static const QRegularExpression re(QStringLiteral("^[+-]?\\d+$"));
-    const QString t = text.trimmed();
-    if (!re.match(t).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const int value = t.toInt(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return value;
-}
 
 InputCheck failed(CircleInput input, const QString& message)
 {

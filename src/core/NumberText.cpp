@@ -9,6 +9,19 @@
 
 namespace sorvana {
 
+std::optional<int> parseWholeNumber(const QString& text)
+{
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString trimmed = text.trimmed();
+    if (!whole.match(trimmed).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const int value = trimmed.toInt(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
 std::optional<double> parseNumber(const QString& text, const QLocale& locale)
 {
     const QString point = locale.decimalPoint();

@@ -13,6 +13,10 @@ namespace sorvana {
 // number too large for a double, is no number.
 std::optional<double> parseNumber(const QString& text, const QLocale& locale = QLocale());
 
+// A whole decimal number as the operator types it: optional sign, digits, blanks around
+// ignored; it must fit an int.
+std::optional<int> parseWholeNumber(const QString& text);
+
 // Fixed notation with `decimals` places (the setting rounded halves-to-even and held to
 // 0..18); the value rounded halves away from zero; no thousands separator.
 QString formatFixed(double value, double decimals, const QLocale& locale = QLocale());

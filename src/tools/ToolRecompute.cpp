@@ -3,7 +3,6 @@
 #include "core/NumberExpression.h"
 #include "core/NumberText.h"
 
-#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -94,15 +93,7 @@ QString enterToolNumberMessage()
 
 std::optional<int> parseToolNumber(const QString& text)
 {
-    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
-    const QString trimmed = text.trimmed();
-    if (!whole.match(trimmed).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qlonglong n = trimmed.toLongLong(&ok);
-    if (!ok || n > std::numeric_limits<int>::max() || n < std::numeric_limits<int>::min())
-        return std::nullopt;
-    return static_cast<int>(n);
+    return parseWholeNumber(text);
 }
 
 bool toolValueInRange(double value)

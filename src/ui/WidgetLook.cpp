@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 
 namespace sorvana {
 
@@ -113,6 +114,16 @@ void showInFront(QWidget* window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void placeTopRight(QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->geometry();
+    const int frameExtra = window->frameGeometry().width() - window->width();
+    window->move(area.right() + 1 - 10 - window->width() - frameExtra, area.top() + 10);
 }
 
 }  // namespace sorvana

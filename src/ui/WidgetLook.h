@@ -33,5 +33,9 @@ bool isFocusExit(const QEvent* event);
 // Shows a window of the program in front of the others and gives it the focus, so it
 // never opens unseen behind the maximised main window.
 void showInFront(QWidget* window);
+// Puts a window 10 pixels below the top and 10 pixels from the right edge of its screen,
+// frame included once the window manager has framed it (the tool windows that leave the
+// digits in sight).
+void placeTopRight(QWidget* window);
 
 }  // namespace sorvana

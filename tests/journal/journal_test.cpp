@@ -8,6 +8,7 @@
 #include "readout/AxisDisplay.h"
 #include "readout/AxisOperations.h"
 #include "readout/ReadoutCycle.h"
+#include "support/QuietCycleHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,20 +35,10 @@ struct Scale {
 };
 
 // What the windows would paint after a cycle, kept per axis.
-class PaintingHost : public CycleHost {
+class PaintingHost : public test::QuietCycleHost {
 public:
-    void setStatusText(const QString&) override {}
-    void setReferenceCaption(AxisId, const QString&) override {}
-    void hideLinearReferenceButtons() override {}
-    void enableReferenceButtons() override {}
-    void disablePeriodLengthEdits() override {}
-    void refreshValueBox(AxisId) override {}
-    void referenceFound(AxisId) override {}
     void showAxis(AxisId axis, const AxisPicture& picture) override { shown[channelOf(axis)] = picture.text.trimmed(); }
-    QString statusText() const override { return {}; }
     QString readComSetting() override { return QStringLiteral("Error"); }
-    void openSerialPort() override {}
-    void searchPortsAndAsk() override {}
 
     std::array<QString, 4> shown;
 };

@@ -9,6 +9,7 @@
 #include "platform/IniFile.h"
 #include "support/MqttBroker.h"
 #include "support/QtPrinters.h"
+#include "support/SimulatedSensorLibrary.h"
 #include "support/Waiting.h"
 #include "support/WindowsFixture.h"
 
@@ -350,10 +351,7 @@ struct WindowCase : DataOutputFixture {
     QString file(const char* name, const QByteArray& content, QFile::Permissions permissions)
     {
         const QString path = folder.filePath(QString::fromLatin1(name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        f.close();
+        test::writeFile(path, content);
         EXPECT_TRUE(QFile::setPermissions(path, permissions));
         return path;
     }

@@ -6,6 +6,7 @@
 #include "output/OutputJson.h"
 #include "output/OutputStatus.h"
 #include "support/QtPrinters.h"
+#include "support/SimulatedSensorLibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,10 +205,7 @@ protected:
     QString file(const char* name, const QByteArray& content, QFile::Permissions permissions)
     {
         const QString path = dir.filePath(QString::fromLatin1(name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        f.close();
+        test::writeFile(path, content);
         EXPECT_TRUE(QFile::setPermissions(path, permissions));
         return path;
     }

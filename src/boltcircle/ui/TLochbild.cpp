@@ -21,8 +21,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -36,17 +34,6 @@ namespace {
 
 constexpr int kPictureSize = 220;
 const QString kNoNumber = QStringLiteral("Keine Zahl bitte neu eingeben !");
-
-std::optional<int> wholeNumber(const QString& text)
-{
-    static const QRegularExpression re(QStringLiteral("^[+-]?\\d+$"));
-    const QString t = text.trimmed();
-    if (!re.match(t).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const int v = t.toInt(&ok);
-    return ok ? std::optional<int>(v) : std::nullopt;
-}
 
 }  // namespace
 
@@ -185,18 +172,9 @@ TLochbild::TLochbild(Dialogs& dialogs, BoltCircleHost& host, QWidget* parent)
     drawPicture();
     scaleDesign(this, QSize(400, 560), factor);
     fitHeight();
-    placeTopRight();
-}
-
-void TLochbild::placeTopRight()
-{
     // Top right of the screen, as the bolt-hole circle: the digits stay in sight. Placed
     // before the first show and again once the frame is known.
-    if (const QScreen* s = screen()) {
-        const QRect area = s->availableGeometry();
-        const int frameExtra = frameGeometry().width() - width();
-        move(area.right() + 1 - 10 - width() - frameExtra, area.top() + 10);
-    }
+    placeTopRight(this);
 }
 
 TLochbild::Pattern TLochbild::pattern() const
@@ -253,7 +231,7 @@ std::optional<HoleRun> TLochbild::runOfInputs()
         return std::nullopt;
     };
     auto count = [&](QLineEdit* e) -> std::optional<int> {
-        const auto n = wholeNumber(e->text());
+        const auto n = parseWholeNumber(e->text());
         if (!n) {
             fail(e, kTeilungMessage);
             return std::nullopt;
@@ -431,7 +409,7 @@ void TLochbild::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!placed_) {
         placed_ = true;
-        placeTopRight();
+        placeTopRight(this);
     }
     showUnits();
     followActivation();

@@ -50,7 +50,6 @@ private:
     void drawPicture();
     void followActivation();
     void showUnits();
-    void placeTopRight();
     void fitHeight();
 
     Dialogs& dialogs_;

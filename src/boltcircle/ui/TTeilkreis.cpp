@@ -181,7 +181,7 @@ void TTeilkreis::FormCreate()
     pictureGeometry_.width = Image1->width();
     picture_ = QImage(Image1->size(), QImage::Format_RGB32);
     fillPictureRed();
-    placeOnScreen();
+    placeTopRight(this);
 }
 
 void TTeilkreis::scaleToScreen()
@@ -196,23 +196,11 @@ void TTeilkreis::showEvent(QShowEvent* event)
     // first time, so that the frame's right edge keeps its 10 pixels.
     if (!placedWithFrame_) {
         placedWithFrame_ = true;
-        placeOnScreen();
+        placeTopRight(this);
     }
     // Shown again while the program still counts it as the active window: no activation
     // follows, so the window looks for itself.
     followActivation();
-}
-
-void TTeilkreis::placeOnScreen()
-{
-    // 10 pixels below the top and 10 pixels from the right edge of the screen.
-    const QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const QRect frame = frameGeometry();
-    const int frameExtra = frame.width() - width();
-    move(area.right() + 1 - 10 - width() - frameExtra, area.top() + 10);
 }
 
 // ---- activation ---------------------------------------------------------------------

@@ -62,7 +62,6 @@ protected:
 private:
     void build();
     void scaleToScreen();
-    void placeOnScreen();
     QLineEdit* editOf(CircleInput input) const;
     // Shows a failed check's message and does what the answer asks for.
     void apply(const InputCheck& check);
