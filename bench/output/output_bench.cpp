@@ -99,8 +99,8 @@ void BM_PositionJson(benchmark::State& state)
 {
     PositionSnapshot s;
     const QString blanks(16, QLatin1Char(' '));
-    s.axes = {ShownAxis{blanks + QStringLiteral("100,000")}, ShownAxis{blanks + QStringLiteral("-12,500")},
-              ShownAxis{blanks + QStringLiteral("0,250")}, ShownAxis{QStringLiteral("90,000")}};
+    s.axes = {ShownAxis{blanks + QStringLiteral("100,000"), 0, {}}, ShownAxis{blanks + QStringLiteral("-12,500"), 0, {}},
+              ShownAxis{blanks + QStringLiteral("0,250"), 0, {}}, ShownAxis{QStringLiteral("90,000"), 0, {}}};
     s.decimalPoint = QStringLiteral(",");
     s.live = true;
     s.tool = 3;

@@ -6,6 +6,7 @@
 #include "zeropoints/ZeroPointSelection.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QLocale>
 #include <QSysInfo>
 
@@ -19,6 +20,10 @@ DataOutput::DataOutput(const ReadoutCore& core, IniFile& settingsFile, Selection
 
 void DataOutput::start()
 {
+    if (!programFolder_.isEmpty() && !keptLinesRead_) {
+        keptLinesRead_ = true;
+        output_.keepUnconfirmedIn(QDir(programFolder_).filePath(kUnconfirmedHoleLinesFile));
+    }
     apply(readDataOutputSettings(settingsFile_));
 }
 
@@ -46,7 +51,8 @@ void DataOutput::presented(const std::array<AxisPicture, 4>& pictures, bool devi
         return;
     PositionSnapshot s;
     for (size_t a = 0; a < pictures.size(); ++a)
-        s.axes[a] = ShownAxis{pictures[a].text, pictures[a].errorCode};
+        s.axes[a] = ShownAxis{pictures[a].positionText, pictures[a].errorCode,
+                              pictures[a].remaining ? pictures[a].text : QString()};
     s.unit = core_.lengthUnit;
     s.live = deviceDelivers;
     if (const QString text = selections_.toolText(); text != toolText_) {

@@ -25,6 +25,9 @@ public:
     };
     DataOutput(const ReadoutCore& core, IniFile& settingsFile, Selections selections, OutputLimits limits = {});
 
+    // Hole-log lines the broker has not confirmed at the end are kept in the program folder
+    // and sent at the next start ("Bohrprotokoll_unbestätigt.jsonl").
+    void keepUnconfirmedLinesIn(const QString& programFolder) { programFolder_ = programFolder; }
     // The start sequence: the settings of the file; no broker named, no connection.
     void start();
     // The exit: "offline", disconnect and the network thread's end, within a short bound.
@@ -50,6 +53,8 @@ private:
     IniFile& settingsFile_;
     Selections selections_;
     MqttOutput output_;
+    QString programFolder_;
+    bool keptLinesRead_ = false;
     bool active_ = false;
     QString decimalPoint_;
     QString toolText_;

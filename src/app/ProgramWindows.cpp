@@ -3,6 +3,7 @@
 #include "boltcircle/ui/TLochbild.h"
 #include "boltcircle/ui/TTeilkreis.h"
 #include "compensation/CompensationSettings.h"
+#include "compensation/ScaleCompensation.h"
 #include "compensation/ui/TKalibrieren.h"
 #include "core/NumberText.h"
 #include "core/SensorLibrary.h"
@@ -69,7 +70,9 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     info = std::make_unique<TInfo>(infoHost, services.stacking, urls_, services.programFolder);
     bAxis = std::make_unique<TB_Achse_Form>(core, services.dialogs, rotaryHost);
     portDialog = std::make_unique<TSerielle_Schnittstelle_oeffnen>(core, services.stacking, main.get());
-    calibration = std::make_unique<TKalibrieren>(core, services.dialogs, services.stacking, services.programFolder);
+    CalibrationHost& calibrationHost = *this;
+    calibration = std::make_unique<TKalibrieren>(core, calibrationHost, services.dialogs, services.stacking,
+                                                 services.programFolder);
 
     // The session reports the serial link's outcome in the main window, whose clicks and
     // readout cycle go through it; the start sequence and the exit start and close it.
@@ -86,6 +89,7 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     dataOutput = std::make_unique<DataOutput>(
         core, main->settingsFile(),
         DataOutput::Selections{[this] { return main->toolNumberText(); }, [this] { return main->zeroPointSelectionText(); }});
+    dataOutput->keepUnconfirmedLinesIn(services.programFolder);
     dataOutputWindow = std::make_unique<TDatenausgabe>(*dataOutput, services.dialogs, services.stacking);
     main->setReadoutObserver(dataOutput.get());
     QObject::connect(main.get(), &TAnzeige_1::deviceStartDue, main.get(), [this] { dataOutput->start(); });
@@ -95,7 +99,11 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     main->setTables(&toolTable, &zeroPointTable);
     main->setJournal(&journal);
     holePatterns = std::make_unique<TLochbild>(services.dialogs, circleHost);
-    main->setHoleGuides({&boltCircle->guide(), &holePatterns->guide()});
+    // One guide speaks to the digits at a time: the one the operator works with.
+    guides.add(boltCircle->guide());
+    guides.add(holePatterns->guide());
+    main->setHoleGuidance(&guides);
+    QObject::connect(main.get(), &TAnzeige_1::lengthUnitChanged, holePatterns.get(), &TLochbild::showUnits);
     axisSettings->setHost(this);
     portDialog->setHost(this);
     bAxis->installEventFilter(bAxisWatch_.get());
@@ -118,7 +126,7 @@ ProgramWindows::~ProgramWindows()
     main->setPeers(nullptr);
     main->setTables(nullptr, nullptr);
     main->setJournal(nullptr);
-    main->setHoleGuides({});
+    main->setHoleGuidance(nullptr);
     main->setReadoutObserver(nullptr);
     dataOutputWindow.reset();
     dataOutput.reset();
@@ -266,6 +274,8 @@ void ProgramWindows::setAxisNames(const std::array<QString, 3>& names)
 {
     axisSettings->setAxisNames(names);
     boltCircle->setAxisNames(names[0], names[1]);
+    holePatterns->setAxisNames(names[0], names[1]);
+    calibration->setAxisNames(names);
     zeroPoints->setAxisNames(names[0], names[1], names[2]);
 }
 
@@ -394,18 +404,19 @@ void ProgramWindows::resumeReadout()
     main->resumeReadout();
 }
 
-void ProgramWindows::zeroAtCircleCentre(AxisId axis)
+void ProgramWindows::confirmCircleCentre()
 {
-    if (axis == AxisId::X)
-        main->Teilapparat_NullenxClick();
-    else if (axis == AxisId::Y)
+    journal.recordTogether(core_, {AxisId::Y, AxisId::X}, DatumKind::Kreismitte, [this] {
         main->Teilapparat_NullenyClick();
+        main->Teilapparat_NullenxClick();
+    });
+    main->showJournalMessage();
 }
 
 void ProgramWindows::clearCircleCentre()
 {
-    core_.axis(AxisId::X).centreShift = 0;
-    core_.axis(AxisId::Y).centreShift = 0;
+    core_.axis(AxisId::X).circleCentre.reset();
+    core_.axis(AxisId::Y).circleCentre.reset();
     // An undo or redo never brings back the centre of a circle that has ended.
     journal.forgetCircleCentres();
 }
@@ -437,7 +448,10 @@ bool ProgramWindows::distanceToGo() const
 
 void ProgramWindows::setDistanceToGo(bool on)
 {
+    // One setting for every guide: both windows show it.
     core_.distanceToGo = on;
+    boltCircle->setDistanceToGo(on);
+    holePatterns->setDistanceToGo(on);
 }
 
 bool ProgramWindows::rotaryAxisShown() const
@@ -459,6 +473,17 @@ void ProgramWindows::logHole(const HoleRecord& record)
         dialogs_.error(*message);
     if (dataOutput)
         dataOutput->publishHole(record);
+}
+
+// ---- CalibrationHost -------------------------------------------------------------------
+
+void ProgramWindows::takeOverFactor(AxisId axis, double factor)
+{
+    journal.record(core_, axis, DatumKind::Kalibrieren, [&] {
+        core_.axis(axis).setOffset = offsetKeepingDatum(core_, axis, factor);
+        core_.compensationOf(axis).linearFactor = factor;
+    });
+    main->showJournalMessage();
 }
 
 // ---- InfoHost ----------------------------------------------------------------------------

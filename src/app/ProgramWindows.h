@@ -8,6 +8,8 @@
 #include "app/KeypadController.h"
 #include "app/DataOutput.h"
 #include "boltcircle/BoltCircleHost.h"
+#include "boltcircle/GuideArbiter.h"
+#include "compensation/CalibrationHost.h"
 #include "boltcircle/HoleLog.h"
 #include "device/DeviceSession.h"
 #include "device/ui/TSerielle_Schnittstelle_oeffnen.h"
@@ -55,6 +57,7 @@ class ProgramWindows : private MainWindowPeers,
                        private ZeroPointWindowHost,
                        private BoltCircleHost,
                        private RotaryWindowHost,
+                       private CalibrationHost,
                        private InfoHost {
 public:
     ProgramWindows(ReadoutCore& core, const ProgramServices& services);
@@ -64,6 +67,10 @@ public:
     void showMain();
     // How large boxes and keys are: the font and size of the main window's "Setzen".
     DialogLook dialogLook() const;
+
+    // Which hole guide speaks to the digits (the circle, Lochbild): made before the
+    // windows whose guides it hears, so it outlives them.
+    GuideArbiter guides;
 
     // The tables live for the whole run; the main window and the table windows share them.
     ToolTable toolTable;
@@ -143,7 +150,7 @@ private:
 
     // BoltCircleHost
     void resumeReadout() override;
-    void zeroAtCircleCentre(AxisId axis) override;
+    void confirmCircleCentre() override;
     void clearCircleCentre() override;
     bool switchRadiusCompensationOff() override;
     void showReadingsRed() override;
@@ -154,6 +161,9 @@ private:
     void logHole(const HoleRecord& record) override;
     bool rotaryAxisShown() const override;
     int shownDecimals(AxisId axis) const override;
+
+    // CalibrationHost
+    void takeOverFactor(AxisId axis, double factor) override;
 
     // InfoHost (bringing the main window to the front as for the settings window)
     double deviceVersion() const override;

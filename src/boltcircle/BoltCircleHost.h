@@ -15,8 +15,9 @@ public:
     // The readout timer, held while the operator confirms the circle centre.
     virtual void pauseReadout() = 0;
     virtual void resumeReadout() = 0;
-    // Circle-centre zeroing of X or Y: the position relative to the centre becomes 0 here.
-    virtual void zeroAtCircleCentre(AxisId axis) = 0;
+    // The circle's centre is where the machine stands: X and Y relative to it read 0 here
+    // (one step for undo).
+    virtual void confirmCircleCentre() = 0;
     // The circle ends: the centre shift of X and Y goes back to 0.
     virtual void clearCircleCentre() = 0;
     // Both radius compensations to "Aus". True when one of them was on.

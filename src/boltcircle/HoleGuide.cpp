@@ -1,6 +1,5 @@
 #include "boltcircle/HoleGuide.h"
 
-#include "core/LengthUnit.h"
 #include "core/NumberExpression.h"
 #include "core/NumberText.h"
 
@@ -31,12 +30,75 @@ double shorterWayRound(double degrees)
     return d;
 }
 
+QString toleranceLengthText(double millimetres, LengthUnit unit)
+{
+    // Enough places that the length reads back within a hundredth of a micrometre.
+    const int places = unit == LengthUnit::Inch ? 6 : 4;
+    const double factor = std::pow(10.0, places);
+    return formatGeneral(std::round(toShownUnit(millimetres, unit) * factor) / factor);
+}
+
+void HoleGuide::setActive(bool on)
+{
+    const bool takenUpNow = on && !active_;
+    active_ = on;
+    if (takenUpNow)
+        emit takenUp();
+}
+
+void HoleGuide::setToleranceMeasure(ToleranceMeasure measure)
+{
+    measure_ = measure;
+    if (measure == ToleranceMeasure::Degree)
+        return;
+    const LengthUnit unit = measure == ToleranceMeasure::Inch ? LengthUnit::Inch : LengthUnit::Millimetre;
+    if (unit == lengthUnit_)
+        return;
+    const std::optional<double> millimetres = lengthTolerance();
+    lengthUnit_ = unit;
+    if (!millimetres)
+        return;
+    lengthText_ = toleranceLengthText(*millimetres, unit);
+    convertedLength_ = millimetres;
+}
+
+void HoleGuide::setToleranceText(const QString& text)
+{
+    if (measure_ == ToleranceMeasure::Degree) {
+        angleText_ = text;
+        return;
+    }
+    if (text == lengthText_)
+        return;
+    lengthText_ = text;
+    convertedLength_.reset();
+}
+
 std::optional<double> HoleGuide::lengthTolerance() const
 {
-    const std::optional<double> typed = parseNumberExpression(toleranceText_);
-    if (!typed || !toleranceInInches_)
-        return typed;
-    return toMillimetres(*typed, LengthUnit::Inch);
+    if (convertedLength_)
+        return convertedLength_;
+    const std::optional<double> typed = parseNumberExpression(lengthText_);
+    if (!typed)
+        return std::nullopt;
+    return toMillimetres(*typed, lengthUnit_);
+}
+
+std::optional<double> HoleGuide::angleTolerance() const
+{
+    return parseNumberExpression(angleText_);
+}
+
+void HoleGuide::resetTolerance()
+{
+    if (measure_ == ToleranceMeasure::Degree) {
+        angleText_ = kDefaultTolerance;
+        return;
+    }
+    // The default is a length in millimetres, shown in the unit in force.
+    constexpr double millimetres = 0.02;  // kDefaultTolerance
+    lengthText_ = lengthUnit_ == LengthUnit::Millimetre ? kDefaultTolerance : toleranceLengthText(millimetres, lengthUnit_);
+    convertedLength_ = lengthUnit_ == LengthUnit::Millimetre ? std::nullopt : std::optional<double>(millimetres);
 }
 
 const GuideTarget* HoleGuide::currentTarget() const
@@ -59,6 +121,13 @@ void HoleGuide::showCurrentTarget()
         showTargets(t->xText, t->yText, t->bText);
 }
 
+void HoleGuide::relabelTargets(const PatternUnit& unit)
+{
+    sorvana::relabelTargets(run_, unit);
+    if (running_)
+        showCurrentTarget();
+}
+
 void HoleGuide::update(const GuideReadings& readings)
 {
     last_ = readings;
@@ -75,18 +144,18 @@ bool HoleGuide::green(AxisId axis) const
     return c == ReadingColour::Green;
 }
 
-std::optional<double> HoleGuide::remaining(AxisId axis, double centreRelative, double shown) const
+std::optional<double> HoleGuide::remaining(AxisId axis) const
 {
-    const GuideTarget* t = distanceToGo_ ? currentTarget() : nullptr;
+    const GuideTarget* t = currentTarget();
     if (t == nullptr)
         return std::nullopt;
-    const double reading = run_.frame == GuideFrame::CircleCentre ? centreRelative : shown;
+    const bool centre = run_.frame == GuideFrame::CircleCentre;
     if (axis == AxisId::X && t->x)
-        return reading - *t->x;
+        return (centre ? last_.xCentre : last_.x) - *t->x;
     if (axis == AxisId::Y && t->y)
-        return reading - *t->y;
+        return (centre ? last_.yCentre : last_.y) - *t->y;
     if (axis == AxisId::B && t->b)
-        return shorterWayRound(shown - *t->b);
+        return shorterWayRound(last_.b - *t->b);
     return std::nullopt;
 }
 
@@ -95,10 +164,11 @@ ReadingColours HoleGuide::colours(const GuideReadings& readings)
     ReadingColours out;
     if (!active_ || ended())
         return out;
+    // A tolerance that is no number counts as none in this cycle, and is reset.
     const std::optional<double> tolerance = lengthTolerance();
-    const std::optional<double> degrees = parseNumberExpression(toleranceText_);
-    if (!tolerance) {
-        toleranceText_ = kDefaultTolerance;
+    const std::optional<double> degrees = angleTolerance();
+    if (!(measure_ == ToleranceMeasure::Degree ? degrees : tolerance)) {
+        resetTolerance();
         out.toleranceMissing = true;
     }
     const bool centre = run_.frame == GuideFrame::CircleCentre || !running_;
@@ -124,6 +194,8 @@ void HoleGuide::start(HoleRun run)
     hole_ = 1;
     running_ = !run_.targets.empty();
     showCurrentTarget();
+    if (running_)
+        emit takenUp();
 }
 
 bool HoleGuide::next()
@@ -166,7 +238,7 @@ HoleRecord HoleGuide::currentHoleRecord(const QDateTime& when, bool inches) cons
         r.targetB = *t->b;
         r.actualB = last_.b;
         r.deviationB = shorterWayRound(last_.b - *t->b);
-        r.inTolerance = std::fabs(r.deviationB) <= parseNumberExpression(toleranceText_).value_or(0.0);
+        r.inTolerance = std::fabs(r.deviationB) <= angleTolerance().value_or(0.0);
         return r;
     }
     const double tol = lengthTolerance().value_or(0.0);

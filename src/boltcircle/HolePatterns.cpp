@@ -86,6 +86,19 @@ HoleRun gridRun(double startX, double startY, double angle, double spacingX, int
     return run;
 }
 
+void relabelTargets(HoleRun& run, const PatternUnit& unit)
+{
+    if (run.frame != GuideFrame::Datum)
+        return;
+    const LengthUnit shown = unit.inches ? LengthUnit::Inch : LengthUnit::Millimetre;
+    for (GuideTarget& t : run.targets) {
+        if (t.x)
+            t.xText = formatFixed(toShownUnit(*t.x, shown), unit.xDecimals);
+        if (t.y)
+            t.yText = formatFixed(toShownUnit(*t.y, shown), unit.yDecimals);
+    }
+}
+
 HoleRun divisionRun(int count, double startAngle, int decimals)
 {
     HoleRun run{kDivisionPattern, GuideFrame::Datum, {}};

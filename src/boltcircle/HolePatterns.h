@@ -62,6 +62,10 @@ HoleRun rowRun(double startX, double startY, double angle, double spacing, int c
 HoleRun gridRun(double startX, double startY, double angle, double spacingX, int countX, double spacingY,
                 int countY, bool frameOnly, const PatternUnit& unit);
 
+// The texts of a row's or grid's targets in another unit of the digits: the targets stay
+// where they are on the machine, only their texts follow the unit (and its decimals).
+void relabelTargets(HoleRun& run, const PatternUnit& unit);
+
 // `count` divisions of the full turn from `startAngle` (degrees): targets in 0..360,
 // exact to `decimals` of B.
 HoleRun divisionRun(int count, double startAngle, int decimals);

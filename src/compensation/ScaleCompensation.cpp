@@ -71,6 +71,25 @@ double tableErrorAt(const std::vector<ErrorTablePoint>& table, double position, 
     return rotary ? rotaryAxisError(table, position) : linearAxisError(table, position);
 }
 
+double offsetKeepingDatum(const ReadoutCore& core, AxisId axis, double newFactor)
+{
+    const AxisReadout& r = core.axis(axis);
+    const AxisCompensation& c = core.compensationOf(axis);
+    const bool rotary = axis == AxisId::B;
+    const double tableNow = r.tableInForce ? r.tableError : 0.0;
+    // What the scale shows now before the reference shift, and that less the spindle's
+    // reading: the same at the datum, where the spindle reads 0.
+    const double atDatum = compensatedPosition(r.scalePosition, c.linearFactor, tableNow) - r.spindlePosition;
+    // The scale's reading there: p (1 + k) - e(p) = atDatum, by a few steps from p = atDatum
+    // (the table's error changes little over the distance of one step).
+    const double scale = 1.0 + c.linearFactor * 1e-6;
+    double p = atDatum;
+    for (int i = 0; i < 4; ++i)
+        p = (atDatum + (r.tableInForce ? tableErrorAt(c.table, p, rotary) : 0.0)) / scale;
+    const double error = r.tableInForce ? tableErrorAt(c.table, p, rotary) : 0.0;
+    return r.setOffset + compensatedPosition(p, c.linearFactor, error) - compensatedPosition(p, newFactor, error);
+}
+
 double compensatedPosition(double scalePosition, double factor, double tableError)
 {
     return linearlyCompensated(scalePosition, factor) - tableError;

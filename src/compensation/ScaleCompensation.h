@@ -35,4 +35,10 @@ double tableErrorAt(const std::vector<ErrorTablePoint>& table, double position, 
 // of the table in force, 0 when none is).
 double compensatedPosition(double scalePosition, double factor, double tableError);
 
+// The set offset that keeps the axis's datum where it is on the machine when its linear
+// factor becomes `newFactor`: the place where the spindle reads 0 (with the zero point in
+// force) reads 0 with the new factor too. Worked out from what the last cycle showed; the
+// table in force stays as it is.
+double offsetKeepingDatum(const ReadoutCore& core, AxisId axis, double newFactor);
+
 }  // namespace sorvana

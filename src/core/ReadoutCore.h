@@ -55,9 +55,16 @@ struct AxisReadout {
     bool errorShown = false;  // X, Y, Z: the error layout is shown
     double appliedReferenceShift = 0;
     // Values derived by the display step.
-    double capturedPosition = 0;        // X, Y, Z: position before tool compensation and zero point
-    double centreShift = 0;             // X, Y: bolt-hole circle centre
-    double centreRelativePosition = 0;  // X, Y: shown value + centreShift
+    double capturedPosition = 0;  // X, Y, Z: position before tool compensation and zero point
+    // X, Y, Z: the shown value without the tool compensation: where the spindle stands
+    // relative to the datum in force. The hole guides judge and log this.
+    double spindlePosition = 0;
+    // X, Y: the confirmed centre of a bolt-hole circle as the scale read it there (counts x
+    // period length, before the count direction): no datum change moves it. None without.
+    std::optional<double> circleCentre;
+    // X, Y: the spindle relative to the circle centre, the scale's error compensation in
+    // force taken off both; without a centre, the spindle relative to the datum.
+    double centreRelativePosition = 0;
     QString displayText;                // X, Y, Z: text last drawn
     // The scale's own reading, as the cycle took it: counts x period length with the
     // count direction, before the error compensation and the reference shift.
@@ -152,7 +159,9 @@ public:
     virtual double zeroPointShift(AxisId axis) = 0;
 };
 
-// What a hole guide is told in every cycle: the readings this cycle shows (lengths in mm, B in degrees), X and Y also relative to the circle centre.
+// What the hole guides are told in every cycle: where the spindle stands (lengths in mm
+// relative to the datum in force, without the tool compensation; B in degrees as shown),
+// X and Y also relative to the circle centre.
 struct GuideReadings {
     double xCentre = 0;
     double yCentre = 0;
@@ -161,18 +170,17 @@ struct GuideReadings {
     double b = 0;
 };
 
-// A hole guide (the bolt-hole circle, the hole patterns): the green of the readings at
-// the target of the current hole, and the remaining distance the digits show instead of
-// the position while the operator wants it.
+// The hole guides as the readout cycle sees them: the green of the readings at the target
+// of the current hole, and the distance still to go that the digits show instead of the
+// position while "Restweg" is on. One guide speaks at a time.
 class HoleGuidance {
 public:
     virtual ~HoleGuidance() = default;
     virtual void update(const GuideReadings& readings) = 0;
     virtual bool green(AxisId axis) const = 0;
-    // Reading less target (B the shorter way round, -180..180) while a run is under way
-    // with distance-to-go on; none otherwise. `centreRelative` is X's or Y's reading
-    // relative to the circle centre, `shown` the reading as shown.
-    virtual std::optional<double> remaining(AxisId axis, double centreRelative, double shown) const = 0;
+    // The last reading less the target of the current hole (B the shorter way round,
+    // -180..180) while a run is under way; none otherwise.
+    virtual std::optional<double> remaining(AxisId axis) const = 0;
 };
 
 struct ReadoutCore {

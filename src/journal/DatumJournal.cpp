@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cmath>
 
@@ -55,7 +56,7 @@ QString shownName(const ReadoutCore& core, AxisId axis)
 Datum DatumJournal::datumOf(const ReadoutCore& core, AxisId axis)
 {
     const AxisReadout& r = core.axis(axis);
-    return {r.setOffset, r.centreShift};
+    return {r.setOffset, r.circleCentre};
 }
 
 std::optional<QString> DatumJournal::open(const QString& programFolder, const QDateTime& now)
@@ -205,29 +206,36 @@ DatumRecord DatumJournal::describe(const ReadoutCore& core, AxisId axis, DatumKi
     return r;
 }
 
-void DatumJournal::noteChange(const ReadoutCore& core, AxisId axis, DatumKind kind, const Before& before)
+void DatumJournal::noteChanges(const ReadoutCore& core, DatumKind kind,
+                               const std::vector<std::pair<AxisId, Before>>& befores)
 {
-    // "Ref" stops the shift and the error table until the mark is found again; from then
-    // on the axis shows what its datum says relative to both.
-    const bool ref = kind == DatumKind::Ref;
-    const double shiftAfter = ref ? currentReferenceShift(core, axis) : referenceShiftInForce(core, axis);
-    const bool tableAfter = ref ? !core.compensationOf(axis).table.empty() : core.axis(axis).tableInForce;
-    const Datum after = datumOf(core, axis);
-    const double error = core.axis(axis).tableError;
-    const bool shownChanged = before.datum.setOffset + before.shift - (before.table ? error : 0.0)
-                              != after.setOffset + shiftAfter - (tableAfter ? error : 0.0);
-    if (after == before.datum && !shownChanged)
+    Step step;
+    for (const auto& [axis, before] : befores) {
+        // "Ref" stops the shift and the error table until the mark is found again; from then
+        // on the axis shows what its datum says relative to both.
+        const bool ref = kind == DatumKind::Ref;
+        const double shiftAfter = ref ? currentReferenceShift(core, axis) : referenceShiftInForce(core, axis);
+        const bool tableAfter = ref ? !core.compensationOf(axis).table.empty() : core.axis(axis).tableInForce;
+        const Datum after = datumOf(core, axis);
+        const double error = core.axis(axis).tableError;
+        const bool shownChanged = before.datum.setOffset + before.shift - (before.table ? error : 0.0)
+                                  != after.setOffset + shiftAfter - (tableAfter ? error : 0.0);
+        if (after == before.datum && !shownChanged)
+            continue;
+        const int a = channelOf(axis);
+        const bool referencedNow = referenceFound(core, axis);
+        const DatumRecord r = describe(core, axis, kind, before.datum, DatumAction::Done, referencedNow);
+        step.push_back({r, referenced_[a], before.shift, shiftAfter, before.table, tableAfter});
+        referenced_[a] = referencedNow;
+        latest_[a] = r;
+        write(r);
+    }
+    if (step.empty())
         return;
-    const int a = channelOf(axis);
-    const bool referencedNow = referenceFound(core, axis);
-    const DatumRecord r = describe(core, axis, kind, before.datum, DatumAction::Done, referencedNow);
-    undo_.push_back({r, referenced_[a], before.shift, shiftAfter, before.table, tableAfter});
+    undo_.push_back(std::move(step));
     while (undo_.size() > static_cast<std::size_t>(kUndoSteps))
         undo_.pop_front();
     redo_.clear();
-    referenced_[a] = referencedNow;
-    latest_[a] = r;
-    write(r);
 }
 
 void DatumJournal::apply(ReadoutCore& core, const Entry& entry, bool forward)
@@ -254,8 +262,8 @@ void DatumJournal::apply(ReadoutCore& core, const Entry& entry, bool forward)
             offset += tableThen ? -r.tableError : r.tableError;
         r.setOffset = offset;
     }
-    if (e.before.centreShift != e.after.centreShift)
-        r.centreShift = target.centreShift;
+    if (e.before.centre != e.after.centre)
+        r.circleCentre = target.centre;
     const int a = channelOf(e.axis);
     // The value goes back with what it was relative to, as far as the reference still holds.
     referenced_[a] = (forward ? e.referenced : entry.beforeReferenced) && referenceFound(core, e.axis);
@@ -267,31 +275,41 @@ void DatumJournal::apply(ReadoutCore& core, const Entry& entry, bool forward)
 
 void DatumJournal::forgetCircleCentres()
 {
-    const auto isCentre = [](const Entry& e) { return e.record.kind == DatumKind::Kreismitte; };
+    const auto isCentre = [](const Step& step) { return step.front().record.kind == DatumKind::Kreismitte; };
     std::erase_if(undo_, isCentre);
     std::erase_if(redo_, isCentre);
+}
+
+QString DatumJournal::stepText(const ReadoutCore& core, const Step& step, const QString& done)
+{
+    QStringList names;
+    for (const Entry& e : step)
+        names << shownName(core, e.record.axis);
+    return QStringLiteral("%1: %2 %3").arg(names.join(QStringLiteral(", ")), datumKindText(step.front().record.kind), done);
 }
 
 std::optional<QString> DatumJournal::undo(ReadoutCore& core)
 {
     if (undo_.empty())
         return std::nullopt;
-    const Entry entry = undo_.back();
+    const Step step = undo_.back();
     undo_.pop_back();
-    apply(core, entry, false);
-    redo_.push_back(entry);
-    return QStringLiteral("%1: %2 rückgängig gemacht").arg(axisLetter(entry.record.axis), datumKindText(entry.record.kind));
+    for (auto it = step.rbegin(); it != step.rend(); ++it)
+        apply(core, *it, false);
+    redo_.push_back(step);
+    return stepText(core, step, QStringLiteral("rückgängig gemacht"));
 }
 
 std::optional<QString> DatumJournal::redo(ReadoutCore& core)
 {
     if (redo_.empty())
         return std::nullopt;
-    const Entry entry = redo_.back();
+    const Step step = redo_.back();
     redo_.pop_back();
-    apply(core, entry, true);
-    undo_.push_back(entry);
-    return QStringLiteral("%1: %2 wiederhergestellt").arg(axisLetter(entry.record.axis), datumKindText(entry.record.kind));
+    for (const Entry& e : step)
+        apply(core, e, true);
+    undo_.push_back(step);
+    return stepText(core, step, QStringLiteral("wiederhergestellt"));
 }
 
 std::optional<double> DatumJournal::restorableOffset(AxisId axis, const ReadoutCore& core) const

@@ -22,6 +22,8 @@
 #include <deque>
 #include <optional>
 #include <type_traits>
+#include <initializer_list>
+#include <vector>
 #include <utility>
 
 namespace sorvana {
@@ -49,13 +51,23 @@ public:
     auto record(ReadoutCore& core, AxisId axis, DatumKind kind, Operation&& operation)
         -> std::invoke_result_t<Operation>
     {
-        const Before before = beforeOf(core, axis);
+        return recordTogether(core, {axis}, kind, std::forward<Operation>(operation));
+    }
+    // The same for an operation on several axes at once (the circle centre of X and Y):
+    // one step for undo and redo.
+    template <class Operation>
+    auto recordTogether(ReadoutCore& core, std::initializer_list<AxisId> axes, DatumKind kind, Operation&& operation)
+        -> std::invoke_result_t<Operation>
+    {
+        std::vector<std::pair<AxisId, Before>> before;
+        for (AxisId a : axes)
+            before.emplace_back(a, beforeOf(core, a));
         if constexpr (std::is_void_v<std::invoke_result_t<Operation>>) {
             std::forward<Operation>(operation)();
-            noteChange(core, axis, kind, before);
+            noteChanges(core, kind, before);
         } else {
             auto result = std::forward<Operation>(operation)();
-            noteChange(core, axis, kind, before);
+            noteChanges(core, kind, before);
             return result;
         }
     }
@@ -67,8 +79,8 @@ public:
         bool table = false;
     };
     static Before beforeOf(const ReadoutCore& core, AxisId axis);
-    // The same for an operation already done, from what the axis had before it.
-    void noteChange(const ReadoutCore& core, AxisId axis, DatumKind kind, const Before& before);
+    // The same for an operation already done, from what the axes had before it.
+    void noteChanges(const ReadoutCore& core, DatumKind kind, const std::vector<std::pair<AxisId, Before>>& before);
 
     // Undo or redo the last change on any axis: the axis shows again exactly what it
     // showed before (after) that change, whatever reference shift the readout adds now
@@ -114,6 +126,10 @@ private:
         bool tableAfter;        // and after it (for "Ref": once the mark is found again)
     };
 
+    // One step of undo and redo: the changes of one operation, one per axis it changed.
+    using Step = std::vector<Entry>;
+    static QString stepText(const ReadoutCore& core, const Step& step, const QString& done);
+
     void apply(ReadoutCore& core, const Entry& entry, bool forward);
     void write(const DatumRecord& record);
     bool retryWriting();
@@ -123,8 +139,8 @@ private:
     DatumRecord describe(const ReadoutCore& core, AxisId axis, DatumKind kind, const Datum& before,
                          DatumAction action, bool referenced) const;
 
-    std::deque<Entry> undo_;
-    std::deque<Entry> redo_;
+    std::deque<Step> undo_;
+    std::deque<Step> redo_;
     // Whether each axis's current datum was set relative to its reference mark.
     std::array<bool, 4> referenced_{true, true, true, true};
     // The last record of each axis: what the next run takes over. As loaded, and as now.

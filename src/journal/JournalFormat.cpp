@@ -20,7 +20,7 @@ struct KindName {
     const char* code;  // in the file
     const char* text;  // in the status bar
 };
-constexpr std::array<KindName, 8> kKinds{{
+constexpr std::array<KindName, 9> kKinds{{
     {DatumKind::Setzen, "Setzen", "Setzen"},
     {DatumKind::Nullen, "Nullen", "Nullen"},
     {DatumKind::CE, "CE", "CE"},
@@ -29,6 +29,7 @@ constexpr std::array<KindName, 8> kKinds{{
     {DatumKind::Kreismitte, "Kreismitte", "Kreismitte"},
     {DatumKind::Uebernahme, "Uebernahme", "Nullpunkt aus der letzten Sitzung"},
     {DatumKind::Ablehnung, "Ablehnung", "Nullpunkt der letzten Sitzung abgelehnt"},
+    {DatumKind::Kalibrieren, "Kalibrieren", "Kalibrieren"},
 }};
 
 const std::array<std::uint32_t, 256>& crcTable()
@@ -48,6 +49,7 @@ const std::array<std::uint32_t, 256>& crcTable()
 
 QByteArray number(double value) { return QByteArray::number(value, 'g', 17); }
 QByteArray flag(bool value) { return value ? "1" : "0"; }
+QByteArray optionalNumber(const std::optional<double>& value) { return value ? number(*value) : QByteArray(); }
 
 std::optional<double> toNumber(const QByteArray& text)
 {
@@ -56,6 +58,16 @@ std::optional<double> toNumber(const QByteArray& text)
     if (!ok)
         return std::nullopt;
     return value;
+}
+
+// An empty field is none; anything else must be a number.
+std::optional<std::optional<double>> toOptionalNumber(const QByteArray& text)
+{
+    if (text.isEmpty())
+        return std::optional<double>();
+    if (const auto value = toNumber(text))
+        return std::optional<double>(*value);
+    return std::nullopt;
 }
 
 std::optional<bool> toFlag(const QByteArray& text)
@@ -196,8 +208,8 @@ QByteArray encodeDatumRecord(const DatumRecord& r)
         actionCode(r.action),
         number(r.before.setOffset),
         number(r.after.setOffset),
-        number(r.before.centreShift),
-        number(r.after.centreShift),
+        optionalNumber(r.before.centre),
+        optionalNumber(r.after.centre),
         flag(r.referenced),
         number(r.referenceShift),
         r.referenceShiftText.toUtf8().toPercentEncoding(),
@@ -227,8 +239,8 @@ std::optional<DatumRecord> decodeDatumRecord(const QByteArray& line)
     const auto action = actionFromCode(f[3]);
     const auto beforeOffset = toNumber(f[4]);
     const auto afterOffset = toNumber(f[5]);
-    const auto beforeCentre = toNumber(f[6]);
-    const auto afterCentre = toNumber(f[7]);
+    const auto beforeCentre = toOptionalNumber(f[6]);
+    const auto afterCentre = toOptionalNumber(f[7]);
     const auto referenced = toFlag(f[8]);
     const auto shift = toNumber(f[9]);
     const auto period = toNumber(f[11]);

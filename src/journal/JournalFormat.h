@@ -19,17 +19,20 @@ inline const QString kJournalFileName = QStringLiteral("Sorvana_Fräsen.journal"
 
 // What the operator did to a datum. Each has the word the status bar uses for it.
 // Ablehnung: the operator declined the datum of the last run; the record keeps the datum
-// the axis has instead.
-enum class DatumKind { Setzen, Nullen, CE, Ref, Halbieren, Kreismitte, Uebernahme, Ablehnung };
+// the axis has instead. Kalibrieren: a new linear factor came into force and the set offset
+// moved so that the datum stays where it was on the machine.
+enum class DatumKind { Setzen, Nullen, CE, Ref, Halbieren, Kreismitte, Uebernahme, Ablehnung, Kalibrieren };
 QString datumKindText(DatumKind kind);
 
 // How the change came about: the operator's operation, or an undo or redo of one.
 enum class DatumAction { Done, Undone, Redone };
 
-// The two datum values of an axis the journal follows.
+// The two datum values of an axis the journal follows: the set offset, and the centre of
+// a bolt-hole circle as the scale read it (none without a circle; in the file an empty
+// field, in files of older versions a number that meant something else and is kept as read).
 struct Datum {
     double setOffset = 0;
-    double centreShift = 0;
+    std::optional<double> centre;
     friend bool operator==(const Datum&, const Datum&) = default;
 };
 

@@ -1,6 +1,7 @@
 #include "output/MqttOutput.h"
 
 #include "output/OutputJson.h"
+#include "platform/AtomicFile.h"
 
 #include <QFile>
 
@@ -19,6 +20,13 @@
 
 namespace sorvana {
 
+// A hole-log line as it goes to the broker, until the broker confirms it.
+struct HoleLine {
+    quint64 id = 0;
+    QByteArray payload;  // the message "bohrung"
+    bool kept = false;   // it stands in the file of unconfirmed lines
+};
+
 struct MqttOutput::Shared {
     mutable std::mutex mutex;
     std::condition_variable wake;      // a stop or a new configuration
@@ -27,9 +35,46 @@ struct MqttOutput::Shared {
     std::set<quint64> running;         // the generations whose thread has not ended yet
     bool accepting = false;            // a broker is configured: hole-log lines are queued
     std::optional<PositionSnapshot> position;  // the newest, not yet taken
-    std::deque<HoleRecord> holes;              // not yet taken
-    int holesKept = 0;                         // queued or taken, and not yet confirmed
+    std::deque<HoleLine> holes;                // not yet confirmed, oldest first
+    quint64 nextHole = 1;
+    QString machine;                           // of the broker configured, for the messages
+    QString keptPath;                          // the file of unconfirmed lines; empty: none
+    quint64 keptVersion = 0;                   // of the kept lines, counted up at each change
     OutputStatus status;
+
+    // The file is written by one thread at a time, never with an older list after a newer.
+    std::mutex fileMutex;
+    quint64 keptWritten = 0;
+
+    // Under `mutex`: the kept lines as they stand now, to be written by writeKept.
+    struct KeptSnapshot {
+        QString path;
+        quint64 version = 0;
+        QByteArray bytes;
+    };
+    KeptSnapshot keptSnapshot()
+    {
+        KeptSnapshot s{keptPath, ++keptVersion, {}};
+        for (const HoleLine& line : holes)
+            if (line.kept)
+                s.bytes += line.payload + '\n';
+        return s;
+    }
+    // Not under `mutex`: writes the snapshot unless a newer one was written already; the
+    // file goes when no line is kept.
+    void writeKept(const KeptSnapshot& s)
+    {
+        if (s.path.isEmpty())
+            return;
+        std::lock_guard lock(fileMutex);
+        if (s.version <= keptWritten)
+            return;
+        keptWritten = s.version;
+        if (s.bytes.isEmpty())
+            QFile::remove(s.path);
+        else
+            replaceFile(s.path, s.bytes);
+    }
 };
 
 namespace {
@@ -141,9 +186,8 @@ private:
         const bool accepted = prepare(mosq) && serve(mosq);
         mosquitto_destroy(mosq);
         // What the broker did not confirm goes again, in its order, with the next connection.
-        for (auto it = inFlight_.rbegin(); it != inFlight_.rend(); ++it)
-            unsent_.push_front(std::move(it->second));
         inFlight_.clear();
+        sent_.clear();
         return accepted;
     }
 
@@ -218,35 +262,44 @@ private:
                 setStatus(OutputStatus::Phase::Connected);
                 positionDue_ = true;  // the subscribers learn where the machine stands
             }
-            takeWork();
+            takePosition();
             sendHoles(mosq);
             sendPosition(mosq);
         }
     }
 
-    void takeWork()
+    void takePosition()
     {
         std::lock_guard lock(shared_->mutex);
         if (shared_->position) {
             pendingPosition_ = std::move(shared_->position);
             shared_->position.reset();
         }
-        while (!shared_->holes.empty()) {
-            unsent_.push_back(std::move(shared_->holes.front()));
-            shared_->holes.pop_front();
-        }
     }
 
+    // The oldest lines not yet sent on this connection, as many as may be in flight.
     void sendHoles(mosquitto* mosq)
     {
-        while (!unsent_.empty() && inFlight_.size() < kHolesInFlight) {
-            const QByteArray json = holeJson(unsent_.front(), config_.machine);
+        if (inFlight_.size() >= kHolesInFlight)
+            return;
+        std::vector<HoleLine> next;
+        {
+            std::lock_guard lock(shared_->mutex);
+            for (const HoleLine& line : shared_->holes) {
+                if (inFlight_.size() + next.size() >= kHolesInFlight)
+                    break;
+                if (!sent_.contains(line.id))
+                    next.push_back(line);
+            }
+        }
+        for (const HoleLine& line : next) {
             int mid = 0;
-            if (mosquitto_publish(mosq, &mid, holeTopic_.constData(), int(json.size()), json.constData(), 1, false)
+            if (mosquitto_publish(mosq, &mid, holeTopic_.constData(), int(line.payload.size()), line.payload.constData(),
+                                  1, false)
                 != MOSQ_ERR_SUCCESS)
                 return;  // the loop finds out what happened to the connection
-            inFlight_.emplace_back(mid, std::move(unsent_.front()));
-            unsent_.pop_front();
+            inFlight_.emplace_back(mid, line.id);
+            sent_.insert(line.id);
         }
     }
 
@@ -300,11 +353,8 @@ private:
 
     void finish()
     {
+        // Lines not confirmed stay in the shared queue, for the next broker or the next run.
         std::lock_guard lock(shared_->mutex);
-        // Lines not confirmed go back to the queue, ahead of the newer ones, for the next broker.
-        for (auto it = unsent_.rbegin(); it != unsent_.rend(); ++it)
-            shared_->holes.push_front(std::move(*it));
-        unsent_.clear();
         shared_->running.erase(generation_);
         shared_->finished.notify_all();
     }
@@ -336,9 +386,29 @@ private:
                                      [&](const auto& entry) { return entry.first == mid; });
         if (it == link->inFlight_.end())
             return;  // a position or the status
+        const quint64 id = it->second;
         link->inFlight_.erase(it);
-        std::lock_guard lock(link->shared_->mutex);
-        --link->shared_->holesKept;
+        link->confirmed(id);
+    }
+
+    // The broker has the line: it leaves the queue, and the file when it was kept there,
+    // so that it is never sent again.
+    void confirmed(quint64 id)
+    {
+        std::optional<MqttOutput::Shared::KeptSnapshot> kept;
+        {
+            std::lock_guard lock(shared_->mutex);
+            auto& holes = shared_->holes;
+            const auto line = std::find_if(holes.begin(), holes.end(), [&](const HoleLine& l) { return l.id == id; });
+            if (line == holes.end())
+                return;
+            const bool wasKept = line->kept;
+            holes.erase(line);
+            if (wasKept)
+                kept = shared_->keptSnapshot();
+        }
+        if (kept)
+            shared_->writeKept(*kept);
     }
 
     std::shared_ptr<MqttOutput::Shared> shared_;
@@ -357,8 +427,8 @@ private:
     int offlineMid_ = -1;
     bool offlineConfirmed_ = false;
 
-    std::deque<HoleRecord> unsent_;
-    std::vector<std::pair<int, HoleRecord>> inFlight_;  // by message id, oldest first
+    std::set<quint64> sent_;                          // lines sent on this connection
+    std::vector<std::pair<int, quint64>> inFlight_;   // message id and line, oldest first
     std::optional<PositionSnapshot> pendingPosition_;
     std::optional<PositionSnapshot> lastSent_;
     std::optional<Clock::time_point> lastSentAt_;
@@ -366,6 +436,27 @@ private:
 };
 
 }  // namespace
+
+std::vector<QByteArray> readKeptHoleLines(const QString& path, int bound)
+{
+    std::vector<QByteArray> lines;
+    QFile file(path);
+    constexpr qint64 kLongestLine = 64 * 1024;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLongestLine * bound)
+        return lines;
+    const QByteArray bytes = file.readAll();
+    for (const QByteArray& line : bytes.split('\n')) {
+        if (static_cast<int>(lines.size()) >= bound)
+            break;
+        // One message per line, as this program wrote it; anything else is no message.
+        const QByteArray text = line.trimmed();
+        if (text.size() < 2 || text.size() > kLongestLine || !text.startsWith('{') || !text.endsWith('}')
+            || !text.isValidUtf8())
+            continue;
+        lines.push_back(text);
+    }
+    return lines;
+}
 
 MqttOutput::MqttOutput(OutputLimits limits) : limits_(limits), shared_(std::make_shared<Shared>())
 {
@@ -387,6 +478,29 @@ void MqttOutput::stop()
     shared_->status = OutputStatus{OutputStatus::Phase::Off, {}, {}, 0, shared_->status.droppedHoles};
     shared_->wake.notify_all();
     shared_->finished.wait_for(lock, limits_.stopBound, [&] { return !shared_->running.contains(ending); });
+    // What the broker has not confirmed is kept in the file for the next run (and sent to
+    // the next broker of this run, if any); a line confirmed later leaves the file again.
+    if (shared_->keptPath.isEmpty())
+        return;
+    for (HoleLine& line : shared_->holes)
+        line.kept = true;
+    const Shared::KeptSnapshot kept = shared_->keptSnapshot();
+    lock.unlock();
+    shared_->writeKept(kept);
+}
+
+void MqttOutput::keepUnconfirmedIn(const QString& path)
+{
+    // Lines a former run kept: read as they were written, sent ahead of this run's lines.
+    std::vector<QByteArray> payloads = readKeptHoleLines(path, limits_.holeQueueBound);
+    std::lock_guard lock(shared_->mutex);
+    shared_->keptPath = path;
+    std::deque<HoleLine> lines;
+    for (QByteArray& payload : payloads)
+        lines.push_back({shared_->nextHole++, std::move(payload), true});
+    for (HoleLine& line : shared_->holes)
+        lines.push_back(std::move(line));
+    shared_->holes = std::move(lines);
 }
 
 void MqttOutput::apply(const OutputDecision& decision)
@@ -406,6 +520,7 @@ void MqttOutput::apply(const OutputDecision& decision)
     }
     status.phase = OutputStatus::Phase::Connecting;
     status.broker = decision.config.broker.text();
+    shared_->machine = decision.config.machine;
     shared_->accepting = true;
     shared_->running.insert(shared_->generation);
     std::thread([link = std::make_shared<Link>(shared_, decision.config, limits_, shared_->generation)] {
@@ -428,12 +543,11 @@ bool MqttOutput::publishHole(const HoleRecord& record)
     std::lock_guard lock(shared_->mutex);
     if (!shared_->accepting)
         return false;
-    if (shared_->holesKept >= limits_.holeQueueBound) {
+    if (shared_->holes.size() >= static_cast<std::size_t>(limits_.holeQueueBound)) {
         ++shared_->status.droppedHoles;
         return false;
     }
-    ++shared_->holesKept;
-    shared_->holes.push_back(record);
+    shared_->holes.push_back({shared_->nextHole++, holeJson(record, shared_->machine), false});
     return true;
 }
 

@@ -16,6 +16,10 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
 
 namespace sorvana {
 
@@ -28,6 +32,14 @@ struct OutputLimits {
     std::chrono::milliseconds goodbyeBound{300};      // "offline" and disconnect at a stop
     std::chrono::milliseconds stopBound{500};        // the window thread waits no longer
 };
+
+// The file in the program folder that keeps the hole-log lines the broker has not
+// confirmed when the program ends.
+inline const QString kUnconfirmedHoleLinesFile = QStringLiteral("Bohrprotokoll_unbestätigt.jsonl");
+
+// The messages kept in a file of unconfirmed lines (one per line), at most `bound`; lines
+// that are no message of this program's are left out.
+std::vector<QByteArray> readKeptHoleLines(const QString& path, int bound);
 
 class MqttOutput : public HolePublisher {
 public:
@@ -49,6 +61,9 @@ public:
     // Window thread. False when the output is off or the queue is full (the line is counted
     // as dropped in the status).
     bool publishHole(const HoleRecord& record) override;
+    // The file where the lines the broker has not confirmed are kept across a stop and the
+    // end of the program; lines kept there by a former run are queued first, at once.
+    void keepUnconfirmedIn(const QString& path);
 
     bool running() const;
     OutputStatus status() const;

@@ -146,16 +146,22 @@ QByteArray positionJson(const PositionSnapshot& s, const QString& machine, int o
     m.add("live", s.live ? "true" : "false");
     m.add("einheit", unitName(s.unit));
     Members errors;
+    Members remaining;
     for (size_t a = 0; a < s.axes.size(); ++a) {
         const ShownAxis& axis = s.axes[a];
         m.add(kAxisKeys[a], axis.errorCode != 0 ? QByteArray("null") : jsonNumberOfShown(axis.text, s.decimalPoint));
         if (axis.errorCode != 0)
             errors.add(kAxisKeys[a], QByteArray::number(axis.errorCode));
+        else if (!axis.remainingText.isEmpty())
+            remaining.add(kAxisKeys[a], jsonNumberOfShown(axis.remainingText, s.decimalPoint));
     }
     m.add("werkzeug", s.tool ? QByteArray::number(*s.tool) : QByteArray("null"));
     m.add("nullpunkt", QByteArray::number(s.zeroPoint));
     if (errors.text.size() > 1)
         m.add("fehler", errors.close());
+    // While a hole guide shows the distance still to go on the digits.
+    if (remaining.text.size() > 1)
+        m.add("restweg", remaining.close());
     return m.close();
 }
 

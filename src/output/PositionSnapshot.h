@@ -13,8 +13,9 @@
 namespace sorvana {
 
 struct ShownAxis {
-    QString text;       // as drawn (X, Y, Z with the blanks before their digits)
+    QString text;       // the position as shown without Restweg (X, Y, Z with the blanks before their digits)
     int errorCode = 0;  // not 0: a device error stands in place of the value
+    QString remainingText;  // the distance still to go while the digits show it; empty otherwise
     bool operator==(const ShownAxis&) const = default;
 };
 

@@ -46,9 +46,12 @@ const QString& linearDisplayStep(ReadoutCore& core, AxisId axis, const DisplayAd
 {
     AxisReadout& r = core.axis(axis);
     r.capturedPosition = r.position;
+    DisplayAdjustment atSpindle = adjustment;
+    atSpindle.mode = CompensationMode::Off;
+    r.spindlePosition = adjustedPosition(r.position, atSpindle) + r.setOffset;
+    if (axis != AxisId::Z && !r.circleCentre)
+        r.centreRelativePosition = r.spindlePosition;
     r.position = adjustedPosition(r.position, adjustment);
-    if (axis != AxisId::Z)
-        r.centreRelativePosition = r.position + r.setOffset + r.centreShift;
     r.position += r.setOffset;
     r.displayText = formatLength(r.position, core.lengthUnit, core.settingsOf(axis).decimals);
     return r.displayText;

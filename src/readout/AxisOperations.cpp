@@ -43,13 +43,10 @@ void requestReference(ReadoutCore& core, AxisId axis)
     core.axis(axis).referenceRequested = true;
 }
 
-void zeroAtCircleCentre(ReadoutCore& core, AxisId axis, const DisplayAdjustment& now)
+void zeroAtCircleCentre(ReadoutCore& core, AxisId axis)
 {
-    // What the axis shows at the machine position of the last reading with everything in
-    // force now, whatever centre shift the last display step still carried: the centre
-    // lies exactly where it is confirmed.
     AxisReadout& r = core.axis(axis);
-    r.centreShift = -(adjustedPosition(r.capturedPosition, now) + r.setOffset);
+    r.circleCentre = r.scaledValue;
 }
 
 void halveAxis(ReadoutCore& core, AxisId axis)

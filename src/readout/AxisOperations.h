@@ -22,9 +22,9 @@ void requestReference(ReadoutCore& core, AxisId axis);
 // Halving ("Halbieren"): the axis shows half of what it showed, so moving to 0 finds the
 // centre between two touched edges.
 void halveAxis(ReadoutCore& core, AxisId axis);
-// Circle-centre zeroing of X or Y: from the next display step on, the position relative
-// to the circle centre is 0 at the current machine position. `now` is the compensation
-// and zero point in force now (they may have changed since the last display step).
-void zeroAtCircleCentre(ReadoutCore& core, AxisId axis, const DisplayAdjustment& now);
+// Circle-centre zeroing of X or Y: the circle's centre is where the scale read the
+// machine in the last cycle, so the position relative to it is 0 there, whatever datum,
+// zero point or tool is in force now or later.
+void zeroAtCircleCentre(ReadoutCore& core, AxisId axis);
 
 }  // namespace sorvana

@@ -29,6 +29,9 @@ struct AxisPicture {
     ReadingColour colour = ReadingColour::Red;
     // The digits are the distance still to go to the current hole (the letter says so).
     bool remaining = false;
+    // The position as the digits would show it without the distance to go (the same as
+    // `text` while `remaining` is false).
+    QString positionText;
     // B with an error: the size of its text; none keeps the size it has.
     std::optional<int> rotaryErrorFontSize;
     CompensationMark compensation = CompensationMark::None;

@@ -88,6 +88,7 @@ void ReadoutCycle::run()
     compensateScales();
     applyReferences();
     noteTablesAwaitingReference();
+    noteTablesComingIntoForce();
     present();
 }
 
@@ -210,9 +211,18 @@ void ReadoutCycle::compensateScales()
         const AxisCompensation& c = core_.compensationOf(a);
         if (!c.table.empty()) {
             r.tableError = tableErrorAt(c.table, r.scalePosition, a == AxisId::B);
-            r.tableInForce = core_.referenceState(a) == kReferenceFound;
+            // Counted from the mark of the input the axis is read from (Z's for B while the
+            // third axis is rotary).
+            r.tableInForce = core_.referenceState(countSource(core_, a)) == kReferenceFound;
         }
         r.position = compensatedPosition(r.scalePosition, c.linearFactor, r.tableInForce ? r.tableError : 0.0);
+        // The circle's centre as the scale read it there, compensated alike: the distance
+        // from it is a length on the machine that no datum change alters.
+        if (r.circleCentre && a != AxisId::Z && a != AxisId::B) {
+            const double centre = core_.settingsOf(a).reversed ? -*r.circleCentre : *r.circleCentre;
+            const double centreError = r.tableInForce ? tableErrorAt(c.table, centre, false) : 0.0;
+            r.centreRelativePosition = r.position - compensatedPosition(centre, c.linearFactor, centreError);
+        }
     }
 }
 
@@ -241,6 +251,24 @@ void ReadoutCycle::noteTablesAwaitingReference()
     statusBeforeTableNotice_ = host_.statusText();
     tableNotice_ = waiting.join(QStringLiteral(", ")) + QStringLiteral(": Fehlerkompensation erst nach der Referenzmarke");
     host_.setStatusText(tableNotice_);
+}
+
+void ReadoutCycle::noteTablesComingIntoForce()
+{
+    // A datum set before the table acted now reads with the table's error taken off: the
+    // operator is told once, as it may have moved by that error.
+    for (AxisId a : kAllAxes) {
+        const AxisReadout& r = core_.axis(a);
+        bool& acted = tableActed_[channelOf(a)];
+        if (!r.tableInForce || acted)
+            continue;
+        acted = true;
+        if (r.setOffset != 0) {
+            const QString name = core_.settingsOf(a).name.isEmpty() ? axisLetter(a) : core_.settingsOf(a).name;
+            host_.setStatusText(name + QStringLiteral(": Die Fehlerkompensation wirkt ab jetzt, der gesetzte Nullpunkt "
+                                                      "zeigt nun kompensiert"));
+        }
+    }
 }
 
 CompensationMark ReadoutCycle::compensationMarkOf(AxisId axis) const
@@ -287,13 +315,13 @@ void ReadoutCycle::present()
     std::array<AxisPicture, 4> pictures;
     for (AxisId a : kAllAxes)
         pictures[channelOf(a)] = pictureOf(a);
-    // The guides judge the positions this cycle shows, so colour, distance to go and a hole
-    // logged with "Weiter" agree with the digits on the screen.
+    // The guides judge where the spindle stands in this cycle, so colour, distance to go
+    // and a hole logged with "Weiter" agree with the digits on the screen.
     const GuideReadings readings{core_.axis(AxisId::X).centreRelativePosition,
-                                 core_.axis(AxisId::Y).centreRelativePosition, core_.axis(AxisId::X).position,
-                                 core_.axis(AxisId::Y).position, core_.axis(AxisId::B).position};
-    for (HoleGuidance* guide : guides_)
-        guide->update(readings);
+                                 core_.axis(AxisId::Y).centreRelativePosition, core_.axis(AxisId::X).spindlePosition,
+                                 core_.axis(AxisId::Y).spindlePosition, core_.axis(AxisId::B).position};
+    if (guidance_ != nullptr)
+        guidance_->update(readings);
     for (AxisId a : kAllAxes) {
         AxisPicture& picture = pictures[channelOf(a)];
         guidePicture(a, picture);
@@ -338,13 +366,14 @@ AxisPicture ReadoutCycle::pictureOf(AxisId axis)
 void ReadoutCycle::guidePicture(AxisId axis, AxisPicture& picture) const
 {
     picture.colour = colourOf(axis);
+    picture.positionText = picture.text;
     if (picture.errorCode != 0)
         return;
     // The distance still to go to the current hole instead of the position (B the shorter
     // way round).
-    const AxisReadout& r = core_.axis(axis);
-    const double centreRelative = axis == AxisId::B ? r.position : r.centreRelativePosition;
-    if (const auto left = remaining(axis, centreRelative, r.position)) {
+    if (!core_.distanceToGo || guidance_ == nullptr || axis == AxisId::Z)
+        return;
+    if (const auto left = guidance_->remaining(axis)) {
         picture.text = axis == AxisId::B
                            ? formatFixed(*left, core_.settingsOf(AxisId::B).decimals)
                            : valueBoxText(formatLength(*left, core_.lengthUnit, core_.settingsOf(axis).decimals));
@@ -377,18 +406,9 @@ ReadingColour ReadoutCycle::colourOf(AxisId axis) const
     // none found, or one that fell silent) they are grey.
     if (!deviceDelivers())
         return ReadingColour::Grey;
-    for (const HoleGuidance* guide : guides_)
-        if (axis != AxisId::Z && guide->green(axis))
-            return ReadingColour::Green;
+    if (axis != AxisId::Z && guidance_ != nullptr && guidance_->green(axis))
+        return ReadingColour::Green;
     return ReadingColour::Red;
-}
-
-std::optional<double> ReadoutCycle::remaining(AxisId axis, double centreRelative, double shown) const
-{
-    for (const HoleGuidance* guide : guides_)
-        if (const auto left = guide->remaining(axis, centreRelative, shown))
-            return left;
-    return std::nullopt;
 }
 
 }  // namespace sorvana

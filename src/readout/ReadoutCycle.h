@@ -12,9 +12,9 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 namespace sorvana {
 
@@ -27,7 +27,7 @@ public:
     // The selected zero point and the hole guides (bolt-hole circle, hole patterns), once
     // they exist.
     void setZeroPointSource(ZeroPointSource* source) { zeroPoints_ = source; }
-    void setHoleGuides(std::vector<HoleGuidance*> guides) { guides_ = std::move(guides); }
+    void setHoleGuidance(HoleGuidance* guidance) { guidance_ = guidance; }
     // Told what every cycle presented (may stay null).
     void setObserver(ReadoutObserver* observer) { observer_ = observer; }
 
@@ -52,6 +52,7 @@ private:
     void compensateScales();
     void applyReferences();
     void noteTablesAwaitingReference();
+    void noteTablesComingIntoForce();
     CompensationMark compensationMarkOf(AxisId axis) const;
     void present();
     // The text of an axis from this cycle's display step; its colour and a distance to go
@@ -59,14 +60,13 @@ private:
     AxisPicture pictureOf(AxisId axis);
     void guidePicture(AxisId axis, AxisPicture& picture) const;
     ReadingColour colourOf(AxisId axis) const;
-    std::optional<double> remaining(AxisId axis, double centreRelative, double shown) const;
     bool deviceDelivers() const;
 
     ReadoutCore& core_;
     CycleHost& host_;
     DeviceSource* device_ = nullptr;
     ZeroPointSource* zeroPoints_ = nullptr;
-    std::vector<HoleGuidance*> guides_;
+    HoleGuidance* guidance_ = nullptr;
     ReadoutObserver* observer_ = nullptr;
     std::function<std::int64_t()> clock_;
     LinkWatch linkWatch_;
@@ -74,6 +74,7 @@ private:
     bool tableNoticeGiven_ = false;  // an error table waiting for its reference mark was said
     QString tableNotice_;             // that notice while it stands, else empty
     QString statusBeforeTableNotice_; // what it covered
+    std::array<bool, 4> tableActed_{};  // each axis's table has acted in this run
 };
 
 // Texts the cycle derives from the device sample.

@@ -30,10 +30,7 @@ class RecordingHost : public BoltCircleHost {
 public:
     void pauseReadout() override { calls << QStringLiteral("pause"); }
     void resumeReadout() override { calls << QStringLiteral("resume"); }
-    void zeroAtCircleCentre(AxisId axis) override
-    {
-        calls << (axis == AxisId::X ? QStringLiteral("centre X") : QStringLiteral("centre Y"));
-    }
+    void confirmCircleCentre() override { calls << QStringLiteral("centre"); }
     void clearCircleCentre() override { calls << QStringLiteral("clear centre"); }
     bool switchRadiusCompensationOff() override
     {
@@ -167,7 +164,7 @@ TEST_F(CircleWindow, CentreConfirmedOnYesOnly)
 
     host.calls.clear();
     confirmCentre();
-    EXPECT_EQ(host.calls, (QStringList{"pause", "centre Y", "centre X", "resume"}));
+    EXPECT_EQ(host.calls, (QStringList{"pause", "centre", "resume"}));
     EXPECT_EQ(control<QPushButton>("Button1")->text(), QStringLiteral("Kreismittelpunkt angefahren"));
     EXPECT_FALSE(control("Button1")->isEnabled()) << "once per circle";
     EXPECT_TRUE(control("Start10")->isVisible());

@@ -107,7 +107,7 @@ TEST_F(CircleMeets, NoUndoOrRedoBringsBackTheCentreOfAnEndedCircle)
     machineAt(20, 40);
     openCircle();
     confirmCentre();
-    ASSERT_NE(core.axis(AxisId::X).centreShift, 0.0);
+    ASSERT_TRUE(core.axis(AxisId::X).circleCentre.has_value());
     QTest::mouseClick(control<QPushButton>("Ende"), Qt::LeftButton);
 
     for (const char* steps : {"ZYYZ", "ZZZYYY", "YZYZ"}) {
@@ -115,8 +115,8 @@ TEST_F(CircleMeets, NoUndoOrRedoBringsBackTheCentreOfAnEndedCircle)
         for (const char* s = steps; *s; ++s) {
             trigger(*s == 'Z' ? "Rueckgaengig1" : "Wiederholen1");
             w.SchleifeTimer();
-            EXPECT_EQ(core.axis(AxisId::X).centreShift, 0.0);
-            EXPECT_EQ(core.axis(AxisId::Y).centreShift, 0.0);
+            EXPECT_FALSE(core.axis(AxisId::X).circleCentre.has_value());
+            EXPECT_FALSE(core.axis(AxisId::Y).circleCentre.has_value());
         }
     }
 

@@ -88,12 +88,11 @@ TEST(HolePatterns, DivisionsOfB)
     }
 }
 
-// The distance still to go: reading less target, in every quadrant, and for B the
-// shorter way round across 0°.
+// The distance still to go: the last reading less the target, in every quadrant, and for
+// B the shorter way round across 0°.
 TEST(HoleGuide, DistanceToGoInEveryDirection)
 {
     HoleGuide guide;
-    guide.setDistanceToGo(true);
     const PatternUnit mm{false, 3, 3};
     struct Case {
         double targetX, targetY;
@@ -108,15 +107,17 @@ TEST(HoleGuide, DistanceToGoInEveryDirection)
     };
     for (const Case& c : cases) {
         guide.start(rowRun(c.targetX, c.targetY, 0, 1, 1, mm));
-        EXPECT_DOUBLE_EQ(*guide.remaining(AxisId::X, 999, c.x), c.leftX);  // relative to the datum, not the circle
-        EXPECT_DOUBLE_EQ(*guide.remaining(AxisId::Y, 999, c.y), c.leftY);
-        EXPECT_FALSE(guide.remaining(AxisId::B, 0, 0).has_value());
+        guide.update({999, 999, c.x, c.y, 0});  // relative to the datum, not the circle
+        EXPECT_DOUBLE_EQ(*guide.remaining(AxisId::X), c.leftX);
+        EXPECT_DOUBLE_EQ(*guide.remaining(AxisId::Y), c.leftY);
+        EXPECT_FALSE(guide.remaining(AxisId::B).has_value());
     }
     // The circle measures from its centre: hole 2 of 12 on 100 is at 25 / 43,3.
     guide.start(circleRun({12, 100, 0, 0.02}));
     guide.next();
-    EXPECT_DOUBLE_EQ(*guide.remaining(AxisId::X, 20, 999), -5.0);
-    EXPECT_NEAR(*guide.remaining(AxisId::Y, 40, 999), -3.3, 1e-12);
+    guide.update({20, 40, 999, 999, 0});
+    EXPECT_DOUBLE_EQ(*guide.remaining(AxisId::X), -5.0);
+    EXPECT_NEAR(*guide.remaining(AxisId::Y), -3.3, 1e-12);
 
     struct BCase {
         double target;
@@ -126,13 +127,11 @@ TEST(HoleGuide, DistanceToGoInEveryDirection)
     for (const BCase c : {BCase{350, 10, 20}, BCase{10, 350, -20}, BCase{90, 45, -45}, BCase{0, 180, 180},
                           BCase{0, 181, -179}, BCase{270, 90, 180}}) {
         guide.start(divisionRun(1, c.target, 3));
-        EXPECT_DOUBLE_EQ(*guide.remaining(AxisId::B, c.reading, c.reading), c.left) << c.target << " at " << c.reading;
+        guide.update({0, 0, 0, 0, c.reading});
+        EXPECT_DOUBLE_EQ(*guide.remaining(AxisId::B), c.left) << c.target << " at " << c.reading;
     }
-    guide.setDistanceToGo(false);
-    EXPECT_FALSE(guide.remaining(AxisId::B, 10, 10).has_value()) << "off: the digits show positions";
-    guide.setDistanceToGo(true);
     guide.end();
-    EXPECT_FALSE(guide.remaining(AxisId::X, 0, 0).has_value()) << "after Ende no target remains";
+    EXPECT_FALSE(guide.remaining(AxisId::X).has_value()) << "after Ende no target remains";
 }
 
 // Green exactly within the tolerance: at its edge and one digit beyond.
@@ -153,18 +152,72 @@ TEST(HoleGuide, ColourAtTheToleranceAndOneDigitBeyond)
         EXPECT_EQ(guide.colours({0, 0, c.x, 30, 0}).x, c.colour) << c.x;
     EXPECT_EQ(guide.colours({0, 0, 44.641, 30.021, 0}).y, ReadingColour::Red);
 
+    guide.setToleranceMeasure(ToleranceMeasure::Degree);
     guide.setToleranceText(QStringLiteral("0,5"));
     guide.start(divisionRun(4, 0, 3));  // hole 1 at 0°
     for (const auto& [b, colour] : std::vector<std::pair<double, ReadingColour>>{
              {359.5, ReadingColour::Green}, {0.5, ReadingColour::Green}, {359.499, ReadingColour::Red}, {0.501, ReadingColour::Red}})
         EXPECT_EQ(guide.colours({0, 0, 0, 0, b}).b, colour) << b;
 
-    // In inches the tolerance is typed in inches: 0,001 in = 0,0254 mm.
+    // Typed in inches, the tolerance is inches: 0,001 in = 0,0254 mm.
+    guide.setToleranceMeasure(ToleranceMeasure::Inch);
     guide.setToleranceText(QStringLiteral("0,001"));
-    guide.setToleranceInInches(true);
     guide.start(rowRun(0, 0, 0, 1, 1, PatternUnit{true, 4, 4}));
     EXPECT_EQ(guide.colours({0, 0, 0.025, 0, 0}).x, ReadingColour::Green);
     EXPECT_EQ(guide.colours({0, 0, 0.026, 0, 0}).x, ReadingColour::Red);
+}
+
+// The tolerance is a length: switching the unit converts its text and keeps its size
+// exactly, there and back; the degrees of B are kept apart; a guide opened in inches
+// starts from the same 0,02 mm.
+TEST(HoleGuide, ToleranceKeepsItsLengthAcrossUnits)
+{
+    HoleGuide guide;
+    EXPECT_EQ(guide.toleranceText(), QStringLiteral("0,02"));
+    guide.setToleranceMeasure(ToleranceMeasure::Inch);
+    EXPECT_EQ(guide.toleranceText(), QStringLiteral("0,000787"));  // 0,02 / 25,4 = 0,00078740...
+    EXPECT_EQ(*guide.lengthTolerance(), 0.02);
+    guide.setToleranceText(guide.toleranceText());  // the field reports the text it was given
+    EXPECT_EQ(*guide.lengthTolerance(), 0.02);
+    guide.setToleranceMeasure(ToleranceMeasure::Millimetre);
+    EXPECT_EQ(guide.toleranceText(), QStringLiteral("0,02"));
+
+    guide.setToleranceText(QStringLiteral("0,1"));
+    guide.setToleranceMeasure(ToleranceMeasure::Degree);
+    EXPECT_EQ(guide.toleranceText(), QStringLiteral("0,02")) << "degrees have their own text";
+    guide.setToleranceText(QStringLiteral("1,5"));
+    guide.setToleranceMeasure(ToleranceMeasure::Inch);
+    EXPECT_EQ(guide.toleranceText(), QStringLiteral("0,003937"));  // 0,1 / 25,4 = 0,0039370...
+    EXPECT_EQ(*guide.lengthTolerance(), 0.1);
+    EXPECT_EQ(*guide.angleTolerance(), 1.5);
+
+    // Typed anew in inches: the typed figure holds.
+    guide.setToleranceText(QStringLiteral("0,002"));
+    EXPECT_DOUBLE_EQ(*guide.lengthTolerance(), 0.0508);
+    // No number: back to 0,02 mm in the unit in force, and the window is told.
+    guide.setToleranceText(QStringLiteral("x"));
+    int rejected = 0;
+    QObject::connect(&guide, &HoleGuide::toleranceRejected, [&] { ++rejected; });
+    guide.setActive(true);
+    guide.start(rowRun(0, 0, 0, 1, 1, PatternUnit{true, 4, 4}));
+    guide.colours({});
+    EXPECT_EQ(rejected, 1);
+    EXPECT_EQ(guide.toleranceText(), QStringLiteral("0,000787"));
+    EXPECT_EQ(*guide.lengthTolerance(), 0.02);
+}
+
+// A row under way shown in the other unit: the targets stay where they are; their texts
+// follow the unit and its decimals.
+TEST(HoleGuide, TargetTextsFollowTheUnit)
+{
+    HoleGuide guide;
+    guide.start(rowRun(25.4, 12.7, 0, 25.4, 2, PatternUnit{false, 3, 3}));
+    guide.relabelTargets(PatternUnit{true, 4, 4});
+    EXPECT_EQ(guide.xTargetText(), QStringLiteral("1,0000"));
+    EXPECT_EQ(guide.yTargetText(), QStringLiteral("0,5000"));
+    guide.next();
+    EXPECT_EQ(guide.xTargetText(), QStringLiteral("2,0000"));
+    EXPECT_DOUBLE_EQ(*guide.run().targets[1].x, 50.8);
 }
 
 QByteArray readAll(const QString& path)

@@ -98,19 +98,17 @@ TEST(DatumUndo, OperationsOnSeveralAxesUndoneAndRedoneInOrder)
         {AxisId::X, DatumKind::Setzen, 40, preset("-7,5"), "X: Setzen rückgängig gemacht", "X: Setzen wiederhergestellt"},
         {AxisId::B, DatumKind::Nullen, 90, zeroAxis, "B: Nullen rückgängig gemacht", "B: Nullen wiederhergestellt"},
         {AxisId::Z, DatumKind::Halbieren, -61, halveAxis, "Z: Halbieren rückgängig gemacht", "Z: Halbieren wiederhergestellt"},
-        {AxisId::X, DatumKind::Kreismitte, 5, [](ReadoutCore& c, AxisId a) { zeroAtCircleCentre(c, a, {}); },
+        {AxisId::X, DatumKind::Kreismitte, 5, [](ReadoutCore& c, AxisId a) { zeroAtCircleCentre(c, a); },
          "X: Kreismitte rückgängig gemacht", "X: Kreismitte wiederhergestellt"},
         {AxisId::Y, DatumKind::CE, 8, clearAxisOffset, "Y: CE rückgängig gemacht", "Y: CE wiederhergestellt"},
         {AxisId::X, DatumKind::Ref, 9, requestReference, "X: Ref rückgängig gemacht", "X: Ref wiederhergestellt"},
     };
-    core.axis(AxisId::X).centreRelativePosition = 17.25;  // as the last display step left it
-
-    // What every axis shows (and its centre shift) before each step and after the last.
-    using Shown = std::array<std::pair<double, double>, 4>;
+    // What every axis shows (and its circle centre) before each step and after the last.
+    using Shown = std::array<std::pair<double, std::optional<double>>, 4>;
     const auto snapshot = [&] {
         Shown s;
         for (AxisId a : kAllAxes)
-            s[channelOf(a)] = {core.axis(a).setOffset, core.axis(a).centreShift};
+            s[channelOf(a)] = {core.axis(a).setOffset, core.axis(a).circleCentre};
         return s;
     };
     std::vector<Shown> states;
@@ -222,14 +220,38 @@ TEST(DatumUndo, UndoOfACentreZeroingKeepsTheSetOffsetAndTheOtherWayRound)
 {
     ReadoutCore core;
     DatumJournal journal;
-    core.axis(AxisId::X).capturedPosition = 4;
-    journal.record(core, AxisId::X, DatumKind::Kreismitte, [&] { zeroAtCircleCentre(core, AxisId::X, {}); });
+    core.axis(AxisId::X).scaledValue = 4;
+    journal.record(core, AxisId::X, DatumKind::Kreismitte, [&] { zeroAtCircleCentre(core, AxisId::X); });
     core.axis(AxisId::X).position = 10;
     journal.record(core, AxisId::X, DatumKind::Nullen, [&] { zeroAxis(core, AxisId::X); });
-    core.axis(AxisId::X).centreShift = 0;  // the circle ended
-    ASSERT_TRUE(journal.undo(core));       // Nullen
+    core.axis(AxisId::X).circleCentre.reset();  // the circle ended
+    ASSERT_TRUE(journal.undo(core));            // Nullen
     EXPECT_EQ(core.axis(AxisId::X).setOffset, 0);
-    EXPECT_EQ(core.axis(AxisId::X).centreShift, 0);
+    EXPECT_FALSE(core.axis(AxisId::X).circleCentre.has_value());
+}
+
+// The centre of a circle is confirmed for X and Y at once: one step back and forth, named
+// with the axes as they are called now.
+TEST(DatumUndo, ACentreOfXAndYIsOneStep)
+{
+    ReadoutCore core;
+    DatumJournal journal;
+    core.settingsOf(AxisId::Y).name = QStringLiteral("V");
+    core.axis(AxisId::X).position = 7;
+    journal.record(core, AxisId::X, DatumKind::Nullen, [&] { zeroAxis(core, AxisId::X); });
+    core.axis(AxisId::X).scaledValue = 12.5;
+    core.axis(AxisId::Y).scaledValue = -3;
+    journal.recordTogether(core, {AxisId::Y, AxisId::X}, DatumKind::Kreismitte, [&] {
+        zeroAtCircleCentre(core, AxisId::Y);
+        zeroAtCircleCentre(core, AxisId::X);
+    });
+    EXPECT_EQ(journal.undo(core), QStringLiteral("V, X: Kreismitte rückgängig gemacht"));
+    EXPECT_FALSE(core.axis(AxisId::X).circleCentre.has_value());
+    EXPECT_FALSE(core.axis(AxisId::Y).circleCentre.has_value());
+    EXPECT_EQ(core.axis(AxisId::X).setOffset, -7) << "the step before stays";
+    EXPECT_EQ(journal.redo(core), QStringLiteral("V, X: Kreismitte wiederhergestellt"));
+    EXPECT_EQ(core.axis(AxisId::X).circleCentre, 12.5);
+    EXPECT_EQ(core.axis(AxisId::Y).circleCentre, -3);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -47,7 +47,7 @@ TEST_P(PositionJson, CarriesTheShownFigures)
     PositionSnapshot s;
     for (size_t a = 0; a < 4; ++a) {
         const QString text = QString::fromUtf8(c.texts[a]);
-        s.axes[a] = ShownAxis{a < 3 && c.errors[a] == 0 ? kBlanks + text : text, c.errors[a]};
+        s.axes[a] = ShownAxis{a < 3 && c.errors[a] == 0 ? kBlanks + text : text, c.errors[a], {}};
     }
     s.decimalPoint = QString::fromLatin1(c.decimalPoint);
     s.unit = c.unit;
@@ -80,6 +80,23 @@ INSTANTIATE_TEST_SUITE_P(
                      "{\"maschine\":\"Fr\xC3\xA4se 1\",\"zeit\":\"1970-01-01T00:00:00.000+00:00\",\"live\":true,"
                      "\"einheit\":\"mm\",\"X\":-0.5,\"Y\":null,\"Z\":null,\"B\":null,\"werkzeug\":10,\"nullpunkt\":2}"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// While a hole guide shows the distance still to go, the axes still carry their
+// positions; the distances come as their own member, only for the axes that show one.
+TEST(PositionJsonWithRestweg, PositionsStayPositions)
+{
+    PositionSnapshot s;
+    s.axes = {ShownAxis{kBlanks + QStringLiteral("44,641"), 0, kBlanks + QStringLiteral("0,020")},
+              ShownAxis{kBlanks + QStringLiteral("30,000"), 0, kBlanks + QStringLiteral("-0,005")},
+              ShownAxis{kBlanks + QStringLiteral("-2,000"), 0, {}}, ShownAxis{QStringLiteral("350,000"), 0, {}}};
+    s.decimalPoint = QStringLiteral(",");
+    s.live = true;
+    s.tool = 0;
+    EXPECT_EQ(positionJson(s, QStringLiteral("M1"), 0),
+              QByteArray("{\"maschine\":\"M1\",\"zeit\":\"1970-01-01T00:00:00.000+00:00\",\"live\":true,"
+                         "\"einheit\":\"mm\",\"X\":44.641,\"Y\":30.000,\"Z\":-2.000,\"B\":350.000,\"werkzeug\":0,"
+                         "\"nullpunkt\":0,\"restweg\":{\"X\":0.020,\"Y\":-0.005}}"));
+}
 
 // ---- hole-log lines --------------------------------------------------------------------
 

@@ -106,18 +106,6 @@ TEST(AxisOperations, ZeroWithCompensationOnShowsTheNegatedCompensationOnceItIsOf
     EXPECT_DOUBLE_EQ(shown(core, AxisId::X, 10), -4.0);
 }
 
-TEST(AxisOperations, CircleCentreZeroing)
-{
-    ReadoutCore core;
-    shown(core, AxisId::Y, 42);
-    zeroAtCircleCentre(core, AxisId::Y, {});
-    shown(core, AxisId::Y, 42);
-    EXPECT_DOUBLE_EQ(core.axis(AxisId::Y).centreRelativePosition, 0.0);
-    EXPECT_DOUBLE_EQ(core.axis(AxisId::Y).position, 42.0) << "the shown value is not changed";
-    shown(core, AxisId::Y, 45);
-    EXPECT_DOUBLE_EQ(core.axis(AxisId::Y).centreRelativePosition, 3.0);
-}
-
 class RecordingLibrary : public SensorLibrary {
 public:
     void install(DeviceSample&) override {}

@@ -3,6 +3,7 @@
 
 #include "core/SensorLibrary.h"
 #include "device/DeviceSession.h"
+#include "readout/AxisOperations.h"
 #include "readout/ReadoutCycle.h"
 #include "support/ScriptedDialogs.h"
 
@@ -468,16 +469,20 @@ struct PictureFixture : CycleFixture {
         double& x = shift[0];
     } zeroPoints;
     struct GreenX : HoleGuidance {
-        void update(const GuideReadings& previous) override { seenX = previous.xCentre; }
+        void update(const GuideReadings& previous) override { seen = previous; }
         bool green(AxisId axis) const override { return on && axis == AxisId::X; }
-        std::optional<double> remaining(AxisId, double, double) const override { return std::nullopt; }
+        std::optional<double> remaining(AxisId axis) const override
+        {
+            return axis == AxisId::X ? left : std::nullopt;
+        }
         bool on = false;
-        double seenX = 0;
+        std::optional<double> left;
+        GuideReadings seen;
     } colours;
     PictureFixture()
     {
         cycle.setZeroPointSource(&zeroPoints);
-        cycle.setHoleGuides({&colours});
+        cycle.setHoleGuidance(&colours);
         core.state.cycleCount = 1;
         core.settingsOf(AxisId::X).periodLength = 0.001;
     }
@@ -554,7 +559,7 @@ TEST_F(PictureFixture, ColoursAndErrorStates)
     runSerial(100000, 0, 0);
     EXPECT_EQ(host.pictures[AxisId::X].colour, ReadingColour::Green);
     EXPECT_EQ(host.pictures[AxisId::Y].colour, ReadingColour::Red);
-    EXPECT_DOUBLE_EQ(colours.seenX, 100.0) << "the rule sees the previous cycle's position";
+    EXPECT_DOUBLE_EQ(colours.seen.x, 100.0) << "the rule sees this cycle's position";
 
     core.sample.channelErrorCode[0] = 3;
     runSerial(100000, 0, 0);
@@ -567,6 +572,57 @@ TEST_F(PictureFixture, ColoursAndErrorStates)
     runSerial(100000, 0, 0);
     EXPECT_TRUE(host.pictures[AxisId::X].errorLayoutChanged);
     EXPECT_EQ(host.pictures[AxisId::X].errorCode, 0);
+}
+
+// The guides judge where the spindle stands: the tool's radius compensation is not in
+// what they see, the zero point and the set offset are. While "Restweg" is on the digits
+// show the distance to go, and the position stays known beside it.
+TEST_F(PictureFixture, GuidesSeeTheSpindleAndTheDigitsTheirDistance)
+{
+    core.toolCompensation.radiusCompensation = 5;
+    core.compensationMode[0] = CompensationMode::Plus;
+    zeroPoints.x = 10;
+    core.axis(AxisId::X).setOffset = 1.5;
+    colours.left = -2.25;
+    runSerial(100000, 0, 0);
+    EXPECT_EQ(shownX(), QStringLiteral("96,500")) << "100 + 5 - 10 + 1,5";
+    EXPECT_DOUBLE_EQ(colours.seen.x, 91.5) << "100 - 10 + 1,5: at the spindle";
+    EXPECT_DOUBLE_EQ(colours.seen.xCentre, 91.5) << "no circle centre: relative to the datum";
+    EXPECT_FALSE(host.pictures[AxisId::X].remaining) << "Restweg off";
+
+    core.distanceToGo = true;
+    runSerial(100000, 0, 0);
+    EXPECT_EQ(shownX(), QStringLiteral("-2,250"));
+    EXPECT_TRUE(host.pictures[AxisId::X].remaining);
+    EXPECT_EQ(host.pictures[AxisId::X].positionText.trimmed(), QStringLiteral("96,500"));
+    EXPECT_FALSE(host.pictures[AxisId::Y].remaining) << "Y has no target";
+}
+
+// A circle's centre is where the scale read it: no datum, zero point, tool or reference
+// shift moves it; a linear factor measures the distance from it as every other length.
+TEST_F(PictureFixture, TheCircleCentreStaysWhereTheScaleReadIt)
+{
+    core.settingsOf(AxisId::Y).periodLength = 0.001;
+    runSerial(20000, -5000, 0);  // X 20, Y -5
+    zeroAtCircleCentre(core, AxisId::X);
+    zeroAtCircleCentre(core, AxisId::Y);
+    runSerial(20000, -5000, 0);
+    EXPECT_EQ(colours.seen.xCentre, 0.0);
+    EXPECT_EQ(colours.seen.yCentre, 0.0);
+
+    core.axis(AxisId::X).setOffset = -20;  // "Nullen" at the centre
+    zeroPoints.x = 7;
+    core.toolCompensation.radiusCompensation = 3;
+    core.compensationMode[0] = CompensationMode::Minus;
+    core.settingsOf(AxisId::X).referenceShift = QStringLiteral("55");
+    core.setReferenceState(AxisId::X, kReferenceFound);
+    runSerial(45000, 30000, 0);  // 25 and 35 from the centre
+    EXPECT_DOUBLE_EQ(colours.seen.xCentre, 25.0);
+    EXPECT_DOUBLE_EQ(colours.seen.yCentre, 35.0);
+
+    core.compensationOf(AxisId::X).linearFactor = 400;  // the scale reads 0,04 % short
+    runSerial(45000, 30000, 0);
+    EXPECT_DOUBLE_EQ(colours.seen.xCentre, 25.01);
 }
 
 }  // namespace

@@ -120,7 +120,9 @@ TEST(RotaryDisplay, AddsOffsetThenWraps)
 
 TEST(LinearDisplay, CompensationThenZeroPointThenOffset)
 {
-    // 100 from the device, compensation 4, zero point 30, offset 2, centre shift 0,25.
+    // 100 from the device, compensation 4, zero point 30, offset 2. The spindle (without
+    // the tool's compensation) is at 72, and so is the position relative to the circle
+    // centre while there is none.
     struct Case {
         CompensationMode mode;
         double expectedShown;
@@ -133,11 +135,11 @@ TEST(LinearDisplay, CompensationThenZeroPointThenOffset)
         AxisReadout& x = core.axis(AxisId::X);
         x.position = 100;
         x.setOffset = 2;
-        x.centreShift = 0.25;
         const QString& text = linearDisplayStep(core, AxisId::X, {c.mode, 4, 30});
         EXPECT_DOUBLE_EQ(x.capturedPosition, 100);
         EXPECT_DOUBLE_EQ(x.position, c.expectedShown);
-        EXPECT_DOUBLE_EQ(x.centreRelativePosition, c.expectedShown + 0.25);
+        EXPECT_DOUBLE_EQ(x.spindlePosition, 72);
+        EXPECT_DOUBLE_EQ(x.centreRelativePosition, 72);
         EXPECT_EQ(text, QString::fromUtf8(c.text));
         EXPECT_EQ(x.displayText, text);
     }

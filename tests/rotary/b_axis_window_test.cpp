@@ -258,7 +258,27 @@ TEST_F(BAxisWindow, LooksAsDesigned)
     EXPECT_EQ(control<QPushButton>("Button3")->text(), QStringLiteral("&B"));
     EXPECT_EQ(control<QPushButton>("Nulpunktb_loeschen")->text(), QStringLiteral("CE"));
     EXPECT_EQ(control<QLabel>("Label18")->text(), QStringLiteral("B"));
+    // No caption of the design stands as a reading: nothing until the first value.
+    EXPECT_EQ(control<QLabel>("AnzeigeB")->text(), QString());
+    EXPECT_EQ(control<QLabel>("Grad")->text(), QString());
+}
+
+// The degree sign takes the digits' colour; a distance to go says so beside the letter,
+// readably, as the main window's "X→".
+TEST_F(BAxisWindow, DegreeSignAndArrowGoWithTheDigits)
+{
+    window.showValue(QStringLiteral("12,000"), ReadingColour::Grey);
+    auto colourOf = [&](const char* name) { return control<QLabel>(name)->palette().color(QPalette::WindowText); };
     EXPECT_EQ(control<QLabel>("Grad")->text(), QStringLiteral("°"));
+    EXPECT_EQ(colourOf("Grad"), QColor(Qt::gray));
+    EXPECT_EQ(colourOf("AnzeigeB"), QColor(Qt::gray));
+    window.showValue(QStringLiteral("-55,000"), ReadingColour::Red, true);
+    EXPECT_EQ(colourOf("Grad"), QColor(Qt::red));
+    auto* letter = control<QLabel>("Label18");
+    EXPECT_EQ(letter->text(), QStringLiteral("B\u2192"));
+    EXPECT_LE(letter->fontMetrics().horizontalAdvance(letter->text()), letter->width()) << "the arrow is not cut off";
+    window.showError(1);
+    EXPECT_EQ(control<QLabel>("Grad")->text(), QString()) << "an error text is no angle";
 }
 
 }  // namespace

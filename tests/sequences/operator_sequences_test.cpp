@@ -644,8 +644,8 @@ void Bench::checkAlways(const Step&)
     }
     // No centre shift outlives its circle.
     if (!centreConfirmed_) {
-        RC_ASSERT(p().core_.axis(AxisId::X).centreShift == 0.0);
-        RC_ASSERT(p().core_.axis(AxisId::Y).centreShift == 0.0);
+        RC_ASSERT(!p().core_.axis(AxisId::X).circleCentre.has_value());
+        RC_ASSERT(!p().core_.axis(AxisId::Y).circleCentre.has_value());
     }
     // No message but those the steps call for.
     for (const QString& e : p().dialogs_.errors)

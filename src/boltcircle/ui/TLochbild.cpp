@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
@@ -159,10 +160,7 @@ TLochbild::TLochbild(Dialogs& dialogs, BoltCircleHost& host, QWidget* parent)
     connect(Weiter, &QPushButton::clicked, this, &TLochbild::WeiterClick);
     connect(Ende, &QPushButton::clicked, this, &TLochbild::EndeClick);
     connect(Toleranz, &QLineEdit::textChanged, this, [this](const QString& t) { guide_.setToleranceText(t); });
-    connect(Restweg, &QCheckBox::toggled, this, [this](bool on) {
-        guide_.setDistanceToGo(on);
-        host_.setDistanceToGo(on);
-    });
+    connect(Restweg, &QCheckBox::toggled, this, [this](bool on) { host_.setDistanceToGo(on); });
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &TLochbild::followActivation);
 
     picture_ = QImage(side, side, QImage::Format_RGB32);
@@ -212,7 +210,15 @@ void TLochbild::showUnits()
     const bool division = pattern() == Pattern::Division;
     const bool inches = host_.lengthsInInches();
     ToleranzEinheit->setText(division ? QStringLiteral("Grad") : inches ? QStringLiteral("Zoll") : QStringLiteral("mm"));
-    guide_.setToleranceInInches(!division && inches);
+    // The tolerance keeps its length in the other unit; the targets of a run keep their
+    // places and show in the unit of the digits.
+    guide_.setToleranceMeasure(division ? ToleranceMeasure::Degree
+                               : inches ? ToleranceMeasure::Inch
+                                        : ToleranceMeasure::Millimetre);
+    if (Toleranz->text() != guide_.toleranceText())
+        Toleranz->setText(guide_.toleranceText());
+    guide_.relabelTargets(patternUnit());
+    showTargets();
     // B is divided only while it is shown.
     TeilungB->setEnabled(host_.rotaryAxisShown());
     if (!TeilungB->isEnabled() && TeilungB->isChecked())
@@ -255,7 +261,8 @@ std::optional<HoleRun> TLochbild::runOfInputs()
         return v;
     };
     if (!parseNumberExpression(Toleranz->text())) {
-        Toleranz->setText(kDefaultTolerance);
+        guide_.resetTolerance();
+        Toleranz->setText(guide_.toleranceText());
         return fail(Toleranz, kTolaranzMessage);
     }
     if (pattern() == Pattern::Division) {
@@ -282,7 +289,7 @@ std::optional<HoleRun> TLochbild::runOfInputs()
     const auto n = count(Anzahl);
     if (!n)
         return std::nullopt;
-    const PatternUnit unit{host_.lengthsInInches(), host_.shownDecimals(AxisId::X), host_.shownDecimals(AxisId::Y)};
+    const PatternUnit unit = patternUnit();
     if (pattern() == Pattern::Row)
         return rowRun(*x, *y, *angle, *spacing, *n, unit);
     const auto spacing2 = length(Abstand2, true, kNoNumber);
@@ -330,19 +337,40 @@ void TLochbild::EndeClick()
         host_.logHole(guide_.currentHoleRecord(QDateTime::currentDateTime(), host_.lengthsInInches()));
     guide_.end();
     guide_.showReadingsRed();
+    guide_.setOpen(false);
     Weiter->hide();
     showTargets();
     drawPicture();
     hide();
-    guide_.setActive(false);
+    if (guide_.active())
+        leaveGuide();
     host_.showMainWindow();
+}
+
+void TLochbild::closeEvent(QCloseEvent* event)
+{
+    // The title bar's close box ends the run as "Ende" does.
+    event->ignore();
+    EndeClick();
 }
 
 void TLochbild::setDistanceToGo(bool on)
 {
-    guide_.setDistanceToGo(on);
     if (Restweg->isChecked() != on)
         Restweg->setChecked(on);
+}
+
+void TLochbild::setAxisNames(const QString& x, const QString& y)
+{
+    findChild<QLabel*>(QStringLiteral("Label_ZielX"))->setText(x);
+    findChild<QLabel*>(QStringLiteral("Label_ZielY"))->setText(y);
+    findChild<QLabel*>(QStringLiteral("Label_StartX"))->setText(QStringLiteral("Start &") + x);
+    findChild<QLabel*>(QStringLiteral("Label_StartY"))->setText(QStringLiteral("Start &") + y);
+}
+
+PatternUnit TLochbild::patternUnit() const
+{
+    return {host_.lengthsInInches(), host_.shownDecimals(AxisId::X), host_.shownDecimals(AxisId::Y)};
 }
 
 void TLochbild::showTargets()
@@ -411,6 +439,7 @@ void TLochbild::showEvent(QShowEvent* event)
         placed_ = true;
         placeTopRight(this);
     }
+    guide_.setOpen(true);
     showUnits();
     followActivation();
 }
@@ -424,12 +453,25 @@ void TLochbild::followActivation()
         return;
     const bool mine = isVisible() && (focus == windowHandle() || focus->transientParent() == windowHandle());
     if (mine && !guide_.active()) {
+        // The holes are judged at the spindle, and the digits show it: as in the circle,
+        // the radius compensation is off while the window guides.
+        if (host_.switchRadiusCompensationOff())
+            guide_.setRadiusCompensationChanged(true);
         guide_.setActive(true);
         showUnits();
         setDistanceToGo(host_.distanceToGo());
     } else if (!mine && guide_.active()) {
-        guide_.setActive(false);
-        guide_.showReadingsRed();
+        leaveGuide();
+    }
+}
+
+void TLochbild::leaveGuide()
+{
+    guide_.setActive(false);
+    guide_.showReadingsRed();
+    if (guide_.radiusCompensationChanged()) {
+        guide_.setRadiusCompensationChanged(false);
+        dialogs_.error(QStringLiteral("Radiuskorrektur wurde geändert !!!"));
     }
 }
 

@@ -33,10 +33,15 @@ public:
     void EndeClick();
     // "Restweg" checked or not (the setting shared with the bolt-hole circle).
     void setDistanceToGo(bool on);
+    // The digits' unit changed: the tolerance keeps its length, the targets follow.
+    void showUnits();
+    // The letters of the targets and the start carry the names of X and Y.
+    void setAxisNames(const QString& x, const QString& y);
 
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -49,7 +54,8 @@ private:
     void showTargets();
     void drawPicture();
     void followActivation();
-    void showUnits();
+    void leaveGuide();
+    PatternUnit patternUnit() const;
     void fitHeight();
 
     Dialogs& dialogs_;

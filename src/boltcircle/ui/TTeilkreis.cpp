@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QEvent>
 #include <QGuiApplication>
@@ -148,10 +149,7 @@ void TTeilkreis::build()
     Restweg->setFont(controlFont(10));
     Restweg->setToolTip(QStringLiteral("X und Y zeigen den Weg, der bis zum Loch noch zu fahren ist"));
     Restweg->setGeometry(10, 498, 334, 26);
-    connect(Restweg, &QCheckBox::toggled, this, [this](bool on) {
-        guide_.setDistanceToGo(on);
-        host_.setDistanceToGo(on);
-    });
+    connect(Restweg, &QCheckBox::toggled, this, [this](bool on) { host_.setDistanceToGo(on); });
 
     connect(Button1, &QPushButton::clicked, this, &TTeilkreis::Button1Click);
     connect(Start10, &QPushButton::clicked, this, &TTeilkreis::Start10Click);
@@ -198,6 +196,7 @@ void TTeilkreis::showEvent(QShowEvent* event)
         placedWithFrame_ = true;
         placeTopRight(this);
     }
+    guide_.setOpen(true);
     // Shown again while the program still counts it as the active window: no activation
     // follows, so the window looks for itself.
     followActivation();
@@ -265,8 +264,7 @@ void TTeilkreis::Button1Click()
     --dialogDepth_;
     followActivation();
     if (yes) {
-        host_.zeroAtCircleCentre(AxisId::Y);
-        host_.zeroAtCircleCentre(AxisId::X);
+        host_.confirmCircleCentre();
         Start10->show();
         Button1->setText(QStringLiteral("Kreismittelpunkt angefahren"));
         guide_.showTargets(QStringLiteral("0"), QStringLiteral("0"));
@@ -453,7 +451,6 @@ void TTeilkreis::WeiterClick()
 
 void TTeilkreis::setDistanceToGo(bool on)
 {
-    guide_.setDistanceToGo(on);
     if (Restweg->isChecked() != on)
         Restweg->setChecked(on);
 }
@@ -472,12 +469,20 @@ void TTeilkreis::EndeClick()
         host_.logHole(guide_.currentHoleRecord(QDateTime::currentDateTime(), false));
     // The run is over: nothing of it stays, and the next opening starts as the first.
     guide_.end();
+    guide_.setOpen(false);
     showFirstOpening();
     host_.showReadingsRed();
     hide();
     if (guide_.active())
         FormDeactivate();
     host_.showMainWindow();
+}
+
+void TTeilkreis::closeEvent(QCloseEvent* event)
+{
+    // The title bar's close box ends the circle as "Ende" does.
+    event->ignore();
+    EndeClick();
 }
 
 void TTeilkreis::showFirstOpening()

@@ -44,9 +44,9 @@ const QString kNone = QStringLiteral("–");
 
 }  // namespace
 
-TKalibrieren::TKalibrieren(ReadoutCore& core, Dialogs& dialogs, WindowStacking& stacking, const QString& programFolder,
-                           QWidget* parent)
-    : QWidget(parent, Qt::Window), core_(core), dialogs_(dialogs), stacking_(stacking),
+TKalibrieren::TKalibrieren(ReadoutCore& core, CalibrationHost& host, Dialogs& dialogs, WindowStacking& stacking,
+                           const QString& programFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window), core_(core), host_(host), dialogs_(dialogs), stacking_(stacking),
       settingsFile_(settingsFilePath(programFolder))
 {
     setObjectName(QStringLiteral("Kalibrieren"));
@@ -219,7 +219,7 @@ void TKalibrieren::showOutcome()
     if (!c.table.empty())
         note += (note.isEmpty() ? QString() : QStringLiteral(" ")) +
                 QStringLiteral("%1 hat außerdem die Tabelle %2; sie wirkt zusätzlich zum Faktor.")
-                    .arg(axisLetter(axis_), c.tableFile);
+                    .arg(nameOf(axis_), c.tableFile);
     Hinweis->setText(note);
 }
 
@@ -247,15 +247,30 @@ void TKalibrieren::UebernehmenClick()
         return;
     }
     const double factor = o.calibration->factor;
-    core_.compensationOf(axis_).linearFactor = factor;
+    // The datum in force stays where it is on the machine.
+    host_.takeOverFactor(axis_, factor);
     const std::optional<QString> failure = writeLinearFactor(settingsFile_, axis_, factor);
     showOutcome();
     if (failure) {
-        Hinweis->setText(QStringLiteral("%1: Faktor %2 gilt, ist aber nicht gespeichert.").arg(axisLetter(axis_), factorText(factor)));
+        Hinweis->setText(QStringLiteral("%1: Faktor %2 gilt, ist aber nicht gespeichert.").arg(nameOf(axis_), factorText(factor)));
         dialogs_.error(*failure);
         return;
     }
-    Hinweis->setText(QStringLiteral("%1: Faktor %2 übernommen und gespeichert.").arg(axisLetter(axis_), factorText(factor)));
+    Hinweis->setText(QStringLiteral("%1: Faktor %2 übernommen und gespeichert.").arg(nameOf(axis_), factorText(factor)));
+}
+
+void TKalibrieren::setAxisNames(const std::array<QString, 3>& names)
+{
+    names_ = names;
+    for (AxisId a : kLinearAxes)
+        AchseItems[channelOf(a)]->setText(nameOf(a));
+    showOutcome();
+}
+
+QString TKalibrieren::nameOf(AxisId axis) const
+{
+    const QString& name = names_[channelOf(axis)];
+    return name.isEmpty() ? axisLetter(axis) : name;
 }
 
 void TKalibrieren::SchliessenClick()

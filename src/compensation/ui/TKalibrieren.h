@@ -10,6 +10,7 @@
 // calibration gives the same factor whatever factor is in force.
 
 #include "compensation/Calibration.h"
+#include "compensation/CalibrationHost.h"
 #include "core/ReadoutCore.h"
 #include "platform/IniFile.h"
 
@@ -32,14 +33,16 @@ class TKalibrieren : public QWidget {
     Q_OBJECT
 public:
     // `programFolder`: where the settings file is.
-    TKalibrieren(ReadoutCore& core, Dialogs& dialogs, WindowStacking& stacking, const QString& programFolder,
-                 QWidget* parent = nullptr);
+    TKalibrieren(ReadoutCore& core, CalibrationHost& host, Dialogs& dialogs, WindowStacking& stacking,
+                 const QString& programFolder, QWidget* parent = nullptr);
 
     // Design client size on a 1024 x 768 screen.
     static constexpr int kDesignWidth = 760;
     static constexpr int kDesignHeight = 640;
 
     AxisId axis() const { return axis_; }
+    // The axes carry the names in force.
+    void setAxisNames(const std::array<QString, 3>& names);
 
     // Handlers.
     void axisClick(AxisId axis);
@@ -78,13 +81,17 @@ private:
     void showOutcome();
     void forgetFaces();
 
+    QString nameOf(AxisId axis) const;
+
     ReadoutCore& core_;
+    CalibrationHost& host_;
     Dialogs& dialogs_;
     WindowStacking& stacking_;
     IniFile settingsFile_;
     AxisId axis_ = AxisId::X;
     std::optional<double> first_;
     std::optional<double> second_;
+    std::array<QString, 3> names_{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
 };
 
 }  // namespace sorvana

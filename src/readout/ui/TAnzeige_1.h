@@ -106,7 +106,7 @@ public:
     // The journal's message, once, and the note in the status bar while it cannot write.
     void showJournalMessage();
     // The hole guides (bolt-hole circle, hole patterns): colours and distances to go.
-    void setHoleGuides(std::vector<HoleGuidance*> guides) { cycle_.setHoleGuides(std::move(guides)); }
+    void setHoleGuidance(HoleGuidance* guidance) { cycle_.setHoleGuidance(guidance); }
     // Told what every readout cycle presented (the data output).
     void setReadoutObserver(ReadoutObserver* observer) { cycle_.setObserver(observer); }
 
@@ -170,7 +170,8 @@ public:
     void LochbildClick();
     void Info1Click();
     void DatenausgabeClick();  // "Einstellungen → Datenausgabe …"
-    // Circle-centre zeroing, run by the bolt-hole circle.
+    // Circle-centre zeroing, run by the bolt-hole circle (the application records both as
+    // one step of the journal).
     void Teilapparat_NullenxClick();
     void Teilapparat_NullenyClick();
 
@@ -244,6 +245,8 @@ signals:
     // The settings file has been loaded and applied (at start and after the settings
     // window's save): what else the file and the program folder hold is loaded now.
     void settingsApplied();
+    // "Zoll" was switched: X, Y and Z are shown in the other unit from now on.
+    void lengthUnitChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;  // FormKeyPress and focus exits

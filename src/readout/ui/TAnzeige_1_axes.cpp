@@ -79,12 +79,12 @@ void TAnzeige_1::presetEntryExit(AxisId axis)
 
 void TAnzeige_1::Teilapparat_NullenxClick()
 {
-    changeDatum(AxisId::X, DatumKind::Kreismitte, [&] { zeroAtCircleCentre(core_, AxisId::X, cycle_.adjustmentOf(AxisId::X)); });
+    zeroAtCircleCentre(core_, AxisId::X);
 }
 
 void TAnzeige_1::Teilapparat_NullenyClick()
 {
-    changeDatum(AxisId::Y, DatumKind::Kreismitte, [&] { zeroAtCircleCentre(core_, AxisId::Y, cycle_.adjustmentOf(AxisId::Y)); });
+    zeroAtCircleCentre(core_, AxisId::Y);
 }
 
 // ---- axis configuration -------------------------------------------------------------

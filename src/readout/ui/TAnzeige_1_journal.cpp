@@ -86,9 +86,13 @@ void TAnzeige_1::referenceFound(AxisId axis)
 
 void TAnzeige_1::setInches(bool on)
 {
-    core_.lengthUnit = on ? LengthUnit::Inch : LengthUnit::Millimetre;
+    const LengthUnit unit = on ? LengthUnit::Inch : LengthUnit::Millimetre;
+    const bool changed = core_.lengthUnit != unit;
+    core_.lengthUnit = unit;
     if (QAction* item = action("Zoll1"); item->isChecked() != on)
         item->setChecked(on);
+    if (changed)
+        emit lengthUnitChanged();
 }
 
 void TAnzeige_1::setKeypad(bool on)

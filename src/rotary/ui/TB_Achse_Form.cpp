@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sorvana {
@@ -48,20 +49,24 @@ void TB_Achse_Form::build()
     setProperty("helpKeyword", QStringLiteral("Dreh-Achse"));
     resize(kDesignWidth, kDesignHeight);
 
+    // The value on top; under it the buttons in two rows, so that their captions read from
+    // arm's length in the small place the window has over the Z group.
     auto* panel5 = new QWidget(this);
     panel5->setObjectName(QStringLiteral("Panel5"));
-    panel5->setGeometry(0, 0, 417, 70);
+    panel5->setGeometry(0, 0, 417, 58);
     auto* rowPanel = new QWidget(this);
     rowPanel->setObjectName(QStringLiteral("Anzeige_z"));
-    rowPanel->setGeometry(0, 70, 417, 42);
+    rowPanel->setGeometry(0, 58, 417, 62);
 
+    // Wide enough for "B→" while the digits are the distance still to go.
     Label18 = makeLabel(panel5, QStringLiteral("Label18"), QStringLiteral("B"), digitFont(36), Qt::red);
-    Label18->setGeometry(6, 2, 40, 64);
-    AnzeigeB = makeLabel(panel5, QStringLiteral("AnzeigeB"), QStringLiteral("360,0000"), digitFont(36), Qt::red);
+    Label18->setGeometry(6, 2, 94, 54);
+    // Empty until the first reading, as the digits of X, Y and Z.
+    AnzeigeB = makeLabel(panel5, QStringLiteral("AnzeigeB"), QString(), digitFont(36), Qt::red);
     AnzeigeB->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    AnzeigeB->setGeometry(46, 2, 336, 64);
-    Grad = makeLabel(panel5, QStringLiteral("Grad"), QStringLiteral("°"), digitFont(36), Qt::red);
-    Grad->setGeometry(384, 2, 30, 64);
+    AnzeigeB->setGeometry(102, 2, 280, 54);
+    Grad = makeLabel(panel5, QStringLiteral("Grad"), QString(), digitFont(36), Qt::red);
+    Grad->setGeometry(384, 2, 30, 54);
     // While B's scale is error-compensated: "K" (or "K?" while its table waits for the
     // reference mark) at the left of the value, where the right-aligned angle never reaches.
     KompensationB = makeLabel(AnzeigeB, QStringLiteral("KompensationB"), QStringLiteral("K"), digitFont(10), Qt::darkBlue);
@@ -70,26 +75,26 @@ void TB_Achse_Form::build()
     KompensationB->hide();
 
     Button3 = makeButton(rowPanel, QStringLiteral("Button3"), QStringLiteral("&B"));
-    Button3->setGeometry(6, 8, 20, 26);
+    Button3->setGeometry(6, 2, 40, 28);
     Nulpunktb_loeschen = makeButton(rowPanel, QStringLiteral("Nulpunktb_loeschen"), QStringLiteral("CE"));
-    Nulpunktb_loeschen->setGeometry(30, 8, 44, 26);
+    Nulpunktb_loeschen->setGeometry(50, 2, 70, 28);
     Nulpunktb_loeschen->setToolTip(
         QStringLiteral(" Werte die durch das SETZEN oder NULLEN Button gesetzt worden sind werden gelöscht "));
     Setzen_B = makeEntry(rowPanel, QStringLiteral("Setzen_B"));
-    Setzen_B->setGeometry(78, 8, 92, 26);
+    Setzen_B->setGeometry(124, 2, 160, 28);
     Setzen_B->setToolTip(QStringLiteral(" Wert der in die Anzeige geschrieben werden soll eingeben "));
     Setzenb = makeButton(rowPanel, QStringLiteral("Setzenb"), QStringLiteral("Setzen"));
-    Setzenb->setGeometry(174, 8, 62, 26);
+    Setzenb->setGeometry(288, 2, 123, 28);
     Setzenb->setToolTip(QStringLiteral(" Wert wird in die Anzeige geschrieben "));
     Zaehlerb_Nullen = makeButton(rowPanel, QStringLiteral("Zaehlerb_Nullen"), QStringLiteral("Nullen"));
-    Zaehlerb_Nullen->setGeometry(240, 8, 62, 26);
+    Zaehlerb_Nullen->setGeometry(6, 32, 200, 28);
     Zaehlerb_Nullen->setToolTip(QStringLiteral(" Die Anzeige wird genullt "));
     Referenzpunkt_b = makeButton(rowPanel, QStringLiteral("Referenzpunkt_b"), QStringLiteral("Ref"));
-    Referenzpunkt_b->setGeometry(306, 8, 105, 26);
+    Referenzpunkt_b->setGeometry(210, 32, 201, 28);
     Referenzpunkt_b->setEnabled(false);
 
     Fehler4 = makeErrorBar(this, QStringLiteral("Fehler4"));
-    Fehler4->setGeometry(6, 114, 405, 8);
+    Fehler4->setGeometry(6, 120, 405, 5);
 
     connect(Button3, &QPushButton::clicked, this, &TB_Achse_Form::Button3Click);
     connect(Nulpunktb_loeschen, &QPushButton::clicked, this, &TB_Achse_Form::Nulpunktb_loeschenClick);
@@ -145,8 +150,11 @@ void TB_Achse_Form::scaleFromDesign(double fx, double fy)
         setFontSize(d.widget, std::max(1, scaled(d.pointSize, fonts)));
     }
     setFixedSize(scaled(kDesignWidth, fx), scaled(kDesignHeight, fy));
-    // The row of buttons reads as large as its buttons allow, as under the main digits.
-    const int buttons = fittedPointSize(Referenzpunkt_b->font(), QStringLiteral(" Ref anfahren "), Referenzpunkt_b->size());
+    // The buttons read as large as their captions allow, as under the main digits.
+    const int buttons = std::min(
+        {fittedPointSize(Referenzpunkt_b->font(), QStringLiteral(" Ref4 anfahren "), Referenzpunkt_b->size()),
+         fittedPointSize(Setzenb->font(), QStringLiteral(" Setzen "), Setzenb->size()),
+         fittedPointSize(Nulpunktb_loeschen->font(), QStringLiteral(" CE "), Nulpunktb_loeschen->size())});
     for (QWidget* w : {static_cast<QWidget*>(Button3), static_cast<QWidget*>(Nulpunktb_loeschen),
                        static_cast<QWidget*>(Setzen_B), static_cast<QWidget*>(Setzenb),
                        static_cast<QWidget*>(Zaehlerb_Nullen), static_cast<QWidget*>(Referenzpunkt_b)})
@@ -162,6 +170,9 @@ void TB_Achse_Form::showValue(const QString& text, ReadingColour colour, bool re
                          : colour == ReadingColour::Green ? QColor(Qt::green)
                                                           : QColor(Qt::red);
     setTextColour(AnzeigeB, shown);
+    // The degree sign belongs to the digits.
+    setTextColour(Grad, shown);
+    Grad->setText(QStringLiteral("°"));
     setTextColour(Label18, colour == ReadingColour::Green ? QColor(Qt::green) : QColor(Qt::red));
     Label18->setText(remaining ? QStringLiteral("B\u2192") : QStringLiteral("B"));
     setFontSize(AnzeigeB, Grad->font().pointSize());
@@ -187,6 +198,7 @@ void TB_Achse_Form::showError(int code)
     if (const auto size = rotaryErrorFontSize(code))
         setFontSize(AnzeigeB, *size);
     AnzeigeB->setText(rotaryErrorText(code));
+    Grad->clear();
     setErrorBarRed(Fehler4, true);
 }
 
