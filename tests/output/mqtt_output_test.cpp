@@ -386,7 +386,11 @@ TEST_F(WindowCase, PasswordFileThatOthersCanReadIsRefusedAndNoConnectionIsMade)
     EXPECT_EQ(window().Zustand->text(), refusal);
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().text, refusal);
-    EXPECT_EQ(guarded.clientConnections(), subscriberOnly) << "a connection was made with a refused password file";
+    // A connection would be made on the network thread, after "Übernehmen" has returned:
+    // refused, the output has none that could make one.
+    const MqttOutput& output = windows.dataOutput->output();
+    EXPECT_EQ(output.status().phase, OutputStatus::Phase::Refused);
+    EXPECT_FALSE(output.running()) << "the output runs with a refused password file";
     const QByteArray saved = settingsBytes();
     EXPECT_TRUE(saved.contains("Passwortdatei=" + password.toLocal8Bit())) << saved.constData();
     EXPECT_FALSE(saved.contains("geheim")) << "the password went into the settings file";
@@ -397,6 +401,9 @@ TEST_F(WindowCase, PasswordFileThatOthersCanReadIsRefusedAndNoConnectionIsMade)
     EXPECT_TRUE(showsState(QStringLiteral("verbunden mit ") + guarded.address()));
     EXPECT_TRUE(subscriber.waitFor("sorvana/M/status", [](const Message& m) { return m.payload == "online"; }));
     EXPECT_FALSE(window().Zustand->text().contains(QStringLiteral("geheim")));
+    // Connected once, with the file only its owner can read: nothing connected with the
+    // refused one, then or later.
+    EXPECT_EQ(guarded.clientConnections(), subscriberOnly + 1) << qPrintable(guarded.log());
 }
 
 TEST_F(WindowCase, TlsConnectsWithTheRightCaAndRefusesAWrongOne)
