@@ -25,6 +25,11 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <thread>
@@ -271,6 +276,59 @@ TEST(HoleQueue, KeepsLinesUpToItsBoundWhileNoBrokerAnswersAndCountsTheRest)
     EXPECT_EQ(numbers, (QList<int>{1, 2, 3}));
     // Confirmed lines leave the queue: there is room again.
     ASSERT_TRUE(test::waitUntil([&] { return output.publishHole(hole(6)); }, 10000));
+}
+
+// ---- the test broker's ports ------------------------------------------------------------------
+
+// A listening socket on `port` of 127.0.0.1; with `reusable` it allows the address's reuse,
+// as a broker's does. -1 when the port could not be had.
+int listeningSocket(int port, bool reusable)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    if (fd < 0 || (reusable && ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
+        || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 4) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Another listener on the broker's port before its first start: it starts on another
+// port. Stopped, it keeps its port from everyone else; a listener that has it for a moment
+// only delays the start again, on the port its clients know.
+TEST(TestBroker, StartsDespiteAPortTakenBeforeItAndAfterAStop)
+{
+    test::MqttBroker broker;
+    const int held = broker.port();
+    const int first = listeningSocket(held, true);
+    ASSERT_GE(first, 0);
+    ASSERT_TRUE(broker.start()) << qPrintable(broker.log());
+    ::close(first);
+    EXPECT_NE(broker.port(), held);
+    const int port = broker.port();
+    {
+        test::MqttSubscriber subscriber(port, "t");
+        EXPECT_TRUE(subscriber.waitSubscribed());
+    }
+
+    broker.stop();
+    const int plain = listeningSocket(port, false);
+    EXPECT_LT(plain, 0) << "another socket took the port of the stopped broker";
+    if (plain >= 0)
+        ::close(plain);
+    const int second = listeningSocket(port, true);
+    ASSERT_GE(second, 0);
+    QTimer::singleShot(300, [second] { ::close(second); });
+    ASSERT_TRUE(broker.start()) << qPrintable(broker.log());
+    EXPECT_EQ(broker.port(), port);
+    test::MqttSubscriber subscriber(port, "t");
+    EXPECT_TRUE(subscriber.waitSubscribed());
 }
 
 // ---- the broker goes away and comes back ----------------------------------------------------
