@@ -5,6 +5,7 @@
 //   cmake --build build --target test_output && build/tests/test_output
 
 #include "app/DataOutput.h"
+#include "boltcircle/ui/TLochbild.h"
 #include "output/ui/TDatenausgabe.h"
 #include "platform/IniFile.h"
 #include "support/MqttBroker.h"
@@ -243,6 +244,56 @@ TEST_F(DataOutputFixture, HoleLogLinesArriveWithQos1)
     EXPECT_EQ(o["abweichung"].toObject()["Y"].toDouble(), -0.002);
     EXPECT_TRUE(o["inToleranz"].toBool());
     EXPECT_EQ(o["einheit"].toString(), QStringLiteral("mm"));
+}
+
+// The program's wiring: a hole done with "Weiter" in the Lochbild window goes into the hole
+// log and, as the same line, to the broker. A row from (10 / 20) along X; the machine
+// stands at X 10,25, Y 20 for hole 1: 0,25 off in X, beyond the tolerance.
+TEST_F(DataOutputFixture, AHoleDoneInTheLochbildWindowArrivesAsABohrungMessage)
+{
+    test::MqttSubscriber subscriber(broker.port(), "sorvana/+/bohrung");
+    ASSERT_TRUE(subscriber.waitSubscribed());
+    configure(outputTo(broker.address()));
+    windows.dataOutput->start();
+    ASSERT_TRUE(showsState(QStringLiteral("verbunden")));
+    deviceDelivers();
+    showMainWindow();
+    reading(0, 0);
+    cycle();
+
+    TLochbild& patterns = *windows.holePatterns;
+    w.action("Lochbild1")->trigger();
+    patterns.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&patterns, test::kHangLimitMs));
+    const std::pair<const char*, const char*> inputs[] = {
+        {"StartX", "10"}, {"StartY", "20"}, {"Winkel", "0"}, {"Abstand", "10"}, {"Anzahl", "2"}};
+    for (const auto& [name, text] : inputs) {
+        auto* entry = patterns.findChild<QLineEdit*>(QLatin1String(name));
+        ASSERT_NE(entry, nullptr) << name;
+        entry->setFocus();
+        entry->selectAll();
+        QTest::keyClicks(entry, QLatin1String(text));
+    }
+    QTest::mouseClick(patterns.findChild<QPushButton*>(QStringLiteral("Start")), Qt::LeftButton);
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+    reading(10.25, 20);
+    cycle();
+    QTest::mouseClick(patterns.findChild<QPushButton*>(QStringLiteral("Weiter")), Qt::LeftButton);
+
+    const auto m = subscriber.waitFor("sorvana/Fräse 1/bohrung", [](const Message&) { return true; });
+    ASSERT_TRUE(m) << "no hole-log line arrived";
+    EXPECT_EQ(m->qos, 1);
+    const QJsonObject o = json(*m);
+    EXPECT_EQ(o["muster"].toString(), QStringLiteral("Lochreihe"));
+    EXPECT_EQ(o["bohrung"].toInt(), 1);
+    EXPECT_EQ(o["soll"].toObject(), (QJsonObject{{QStringLiteral("X"), 10}, {QStringLiteral("Y"), 20}}));
+    EXPECT_EQ(o["ist"].toObject(), (QJsonObject{{QStringLiteral("X"), 10.25}, {QStringLiteral("Y"), 20}}));
+    EXPECT_EQ(o["abweichung"].toObject(), (QJsonObject{{QStringLiteral("X"), 0.25}, {QStringLiteral("Y"), 0}}));
+    EXPECT_FALSE(o["inToleranz"].toBool(true));
+    EXPECT_EQ(o["einheit"].toString(), QStringLiteral("mm"));
+    QFile log(folder.filePath(QStringLiteral("Bohrprotokoll.csv")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().endsWith(";Lochreihe;1;10,000;20,000;10,250;20,000;0,250;0,000;;;;nein;mm\r\n"));
 }
 
 TEST(HoleQueue, KeepsLinesUpToItsBoundWhileNoBrokerAnswersAndCountsTheRest)
