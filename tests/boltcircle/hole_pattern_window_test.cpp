@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
+
 namespace sorvana {
 namespace {
 
@@ -62,6 +65,12 @@ struct HolePatternWindow : test::WindowsFixture {
         e->setFocus();
         e->selectAll();
         QTest::keyClicks(e, text);
+    }
+    // Types each text into its entry, in this order.
+    void typeAll(std::initializer_list<std::pair<const char*, const char*>> inputs)
+    {
+        for (const auto& [entry, text] : inputs)
+            type(entry, QString::fromUtf8(text));
     }
     void click(const char* button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
     QString text(const char* label) { return control<QLabel>(label)->text().trimmed(); }
@@ -124,6 +133,89 @@ TEST_F(HolePatternWindow, RowOfThreeHoleByHole)
     EXPECT_TRUE(lines[1].endsWith(";Lochreihe;1;10,000;10,000;10,010;10,000;0,010;0,000;;;;ja;mm\r")) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].endsWith(";Lochreihe;2;27,321;20,000;27,321;19,990;0,000;-0,010;;;;ja;mm\r")) << lines[2].toStdString();
     EXPECT_TRUE(lines[3].endsWith(";Lochreihe;3;44,641;30,000;44,700;30,000;0,059;0,000;;;;nein;mm\r")) << lines[3].toStdString();
+}
+
+// A grid of three by three from (5 / 5), 10 apart along X and 8 between the rows, the frame
+// only: eight holes row by row, the middle one (15 / 13) left out. Weiter goes through all
+// of them, and each goes into the hole log with where the machine stood.
+TEST_F(HolePatternWindow, GridFrameHoleByHole)
+{
+    machineAt(0, 0);
+    open();
+    QTest::mouseClick(control<QRadioButton>("Lochfeld"), Qt::LeftButton);
+    typeAll({{"StartX", "5"}, {"StartY", "5"}, {"Winkel", "0"}, {"Abstand", "10"}, {"Anzahl", "3"}, {"Abstand2", "8"},
+             {"Anzahl2", "3"}});
+    control<QCheckBox>("NurRand")->click();
+    click("Start");
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+
+    struct Hole {
+        const char* x;
+        const char* y;
+        double atX, atY;  // where the machine stands when the hole is done
+        const char* logged;
+    };
+    const Hole holes[] = {
+        {"5,000", "5,000", 5, 5, ";Lochfeld;1;5,000;5,000;5,000;5,000;0,000;0,000;;;;ja;mm\r"},
+        {"15,000", "5,000", 15.01, 5, ";Lochfeld;2;15,000;5,000;15,010;5,000;0,010;0,000;;;;ja;mm\r"},
+        {"25,000", "5,000", 25, 5, ";Lochfeld;3;25,000;5,000;25,000;5,000;0,000;0,000;;;;ja;mm\r"},
+        {"5,000", "13,000", 5, 13, ";Lochfeld;4;5,000;13,000;5,000;13,000;0,000;0,000;;;;ja;mm\r"},
+        // Y 0,03 off: beyond the tolerance of 0,02.
+        {"25,000", "13,000", 25, 13.03, ";Lochfeld;5;25,000;13,000;25,000;13,030;0,000;0,030;;;;nein;mm\r"},
+        {"5,000", "21,000", 5, 21, ";Lochfeld;6;5,000;21,000;5,000;21,000;0,000;0,000;;;;ja;mm\r"},
+        {"15,000", "21,000", 15, 20.995, ";Lochfeld;7;15,000;21,000;15,000;20,995;0,000;-0,005;;;;ja;mm\r"},
+        {"25,000", "21,000", 25, 21, ";Lochfeld;8;25,000;21,000;25,000;21,000;0,000;0,000;;;;ja;mm\r"},
+    };
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(text("Loch"), QStringLiteral("%1 / 8").arg(i + 1));
+        EXPECT_EQ(text("ZielX"), QString::fromLatin1(holes[i].x));
+        EXPECT_EQ(text("ZielY"), QString::fromLatin1(holes[i].y));
+        machineAt(holes[i].atX, holes[i].atY);
+        EXPECT_EQ(digitColour(AxisId::X), QColor(Qt::green));
+        EXPECT_EQ(digitColour(AxisId::Y), i == 4 ? QColor(Qt::red) : QColor(Qt::green));
+        click(i < 7 ? "Weiter" : "Ende");
+    }
+    EXPECT_FALSE(patterns.isVisible());
+
+    const QList<QByteArray> lines = holeLog();
+    ASSERT_EQ(lines.size(), 9) << "header and eight holes";
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(lines[i + 1].endsWith(holes[i].logged)) << lines[i + 1].toStdString();
+}
+
+// Zoll on: the row is typed in inches, its targets have four decimals, and the hole log
+// writes inches (1 in = 25,4 mm) with the unit "Zoll".
+TEST_F(HolePatternWindow, InInchesTheHoleLogWritesInches)
+{
+    w.action("Zoll1")->trigger();
+    ASSERT_EQ(core.lengthUnit, LengthUnit::Inch);
+    machineAt(0, 0);
+    open();
+    QTest::mouseClick(control<QRadioButton>("Lochreihe"), Qt::LeftButton);
+    EXPECT_EQ(text("ToleranzEinheit"), QStringLiteral("Zoll"));
+    typeAll({{"StartX", "1"}, {"StartY", "0,5"}, {"Winkel", "0"}, {"Abstand", "1"}, {"Anzahl", "2"}, {"Toleranz", "0,002"}});
+    click("Start");
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+
+    EXPECT_EQ(text("ZielX"), QStringLiteral("1,0000"));
+    EXPECT_EQ(text("ZielY"), QStringLiteral("0,5000"));
+    // 25,4254 mm are 1,001 in and 12,7 mm 0,5 in: X 0,001 in off, within 0,002 in.
+    machineAt(25.4254, 12.7);
+    EXPECT_EQ(digits(AxisId::X), QStringLiteral("1,0010"));
+    EXPECT_EQ(digitColour(AxisId::X), QColor(Qt::green));
+    click("Weiter");
+    EXPECT_EQ(text("ZielX"), QStringLiteral("2,0000"));
+    // 50,8 mm are 2 in and 12,6238 mm 0,497 in: Y 0,003 in off, beyond 0,002 in.
+    machineAt(50.8, 12.6238);
+    EXPECT_EQ(digitColour(AxisId::Y), QColor(Qt::red));
+    click("Ende");
+
+    const QList<QByteArray> lines = holeLog();
+    ASSERT_EQ(lines.size(), 3) << "header and two holes";
+    EXPECT_TRUE(lines[1].endsWith(";Lochreihe;1;1,0000;0,5000;1,0010;0,5000;0,0010;0,0000;;;;ja;Zoll\r")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(";Lochreihe;2;2,0000;0,5000;2,0000;0,4970;0,0000;-0,0030;;;;nein;Zoll\r"))
+        << lines[2].toStdString();
 }
 
 // Each input is checked at Start with the circle's message; the focus goes to the input

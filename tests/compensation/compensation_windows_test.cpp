@@ -218,6 +218,83 @@ TEST_F(Compensated, UndoOfRefGivesBackTheDigitsWithTheTableInForceOrNot)
     }
 }
 
+// X counting the other way ("Umkehr"): the scale's reading has the direction in it, so the
+// factor lengthens the negative reading and the table is read at negative positions.
+TEST_F(Compensated, AReversedAxisIsCorrectedInTheDirectionItCounts)
+{
+    writeFile(kSettingsFileName, "[Fehlerkompensation]\r\nLinear X=240\r\n");
+    writeFile(QStringLiteral("Kompensation_X.csv"), "-200;-0,020\n0;0\n");
+    start();
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+    trigger("Umkehrx");
+    ASSERT_TRUE(core.settingsOf(AxisId::X).reversed);
+    struct Step {
+        double reference;
+        double counts;
+        const char* shown;
+    };
+    const Step steps[] = {
+        // Before the mark the factor alone: -150 x 1,00024 = -150,036.
+        {kReferenceNone, 150000, "-150,036"},
+        // e(-150) = -0,015, halfway to the first point, taken off: -150,036 + 0,015.
+        {kReferenceFound, 150000, "-150,021"},
+        // Beyond the first point its error holds: -250,06 + 0,020.
+        {kReferenceFound, 250000, "-250,040"},
+        // Beyond the last point its error 0 holds: 50 x 1,00024.
+        {kReferenceFound, -50000, "50,012"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.counts);
+        core.setReferenceState(AxisId::X, s.reference);
+        countsAt(AxisId::X, s.counts);
+        cycle();
+        EXPECT_EQ(digits(AxisId::X), QString::fromUtf8(s.shown));
+    }
+}
+
+// B's factor and table through the readout cycle into the B window: the factor on the
+// whole reading, the table on the reading modulo 360, closing the circle from its last
+// point (180°, 0,2°) to its first one turn on (360°, 0°).
+TEST_F(Compensated, BIsCorrectedRoundTheCircleInTheBWindow)
+{
+    writeFile(kSettingsFileName, "[Fehlerkompensation]\r\nLinear B=1000\r\n");
+    writeFile(QStringLiteral("Kompensation_B.csv"), "0;0\n180;0,2\n");
+    start();
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(core.bAxisWindowOn);
+    windows.bAxis->show();  // as at a start with settings saved with the B window shown
+    QLabel* b = windows.bAxis->findChild<QLabel*>(QStringLiteral("AnzeigeB"));
+    QLabel* bMark = windows.bAxis->findChild<QLabel*>(QStringLiteral("KompensationB"));
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(bMark, nullptr);
+    struct Step {
+        double reference;
+        double counts;  // millidegrees
+        const char* shown;
+        const char* mark;
+    };
+    const Step steps[] = {
+        // Before the mark the factor alone: 90 x 1,001.
+        {kReferenceNone, 90000, "90,090", "K?"},
+        // e(90) = 0,1: 90,09 - 0,1.
+        {kReferenceFound, 90000, "89,990", "K"},
+        // On the way back to the first point: e(270) = 0,1; 270,27 - 0,1.
+        {kReferenceFound, 270000, "270,170", "K"},
+        // Past a whole turn: 400 x 1,001 = 400,4; e(40) = 0,2 x 40 / 180 = 0,0444;
+        // 400,3556 is 40,356 on the circle.
+        {kReferenceFound, 400000, "40,356", "K"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.counts);
+        core.setReferenceState(AxisId::B, s.reference);
+        countsAt(AxisId::B, s.counts);
+        cycle();
+        EXPECT_EQ(b->text().trimmed(), QString::fromUtf8(s.shown));
+        EXPECT_TRUE(bMark->isVisible());
+        EXPECT_EQ(bMark->text(), QString::fromUtf8(s.mark));
+    }
+}
+
 TEST_F(Compensated, MalformedTableIsSaidAndTheAxisRunsWithoutIt)
 {
     writeFile(QStringLiteral("Kompensation_Y.csv"), "0;0\n100;0,01\n50;0,005\n");
@@ -286,9 +363,9 @@ struct Calibrating : Compensated {
         return c;
     }
     QString shown(const char* label) const { return control(label)->text(); }
-    void take(const char* button, double counts)
+    void take(const char* button, double counts, AxisId axis = AxisId::X)
     {
-        countsAt(AxisId::X, counts);
+        countsAt(axis, counts);
         cycle();
         click(control<QPushButton>(button));
     }
@@ -369,6 +446,66 @@ TEST_F(Calibrating, OutsideAndInsideWithAProbeTakeOnlyTheFactorIntoTheFile)
     countsAt(AxisId::X, 24010);
     cycle();
     EXPECT_EQ(digits(AxisId::X), QStringLiteral("0,9455"));
+}
+
+// Y and Z calibrated one after the other: each factor goes to its own axis and its own
+// key of the settings file, and acts on that axis's digits (in inches: Zoll is on).
+TEST_F(Calibrating, YAndZTakeTheirFactorsIntoTheirKeys)
+{
+    open();
+    struct Case {
+        const char* axisButton;
+        AxisId axis;
+        const char* factorBefore;
+        double first;
+        double second;
+        const char* nominal;
+        const char* diameter;
+        bool inside;
+        const char* firstShown;
+        const char* secondShown;
+        const char* measured;
+        const char* factor;
+        double factorInForce;
+        const char* section;  // the settings file begins with it
+        const char* digits;   // at 254000 counts
+    };
+    const Case cases[] = {
+        // Y (12,5 in force) over a gauge of 100 with an edge finder of 10: the centres moved
+        // 110, the scale read 109,989; 110 / 109,989 - 1 = 100,01 µm/m. 254 mm then show
+        // 254 x 1,00010001 = 254,0254 mm = 10,0010 in.
+        {"AchseY", AxisId::Y, "12,50", 0, 109989, "100", "10", false, "0,000 mm", "109,989 mm", "99,989 mm", "100,01",
+         100.01, "[Fehlerkompensation]\r\nLinear X=100\r\nLinear Y=100,01\r\n", "10,0010"},
+        // Z (none so far) in a slot of 40 with a probe of 4: the centres moved 36, the scale
+        // read 35,982; 36 / 35,982 - 1 = 500,25 µm/m, a new key at the end of the section.
+        // 254 x 1,00050025 = 254,12706 mm = 10,0050 in.
+        {"AchseZ", AxisId::Z, "0,00", -5000, 30982, "40", "4", true, "-5,000 mm", "30,982 mm", "39,982 mm", "500,25",
+         500.25, "[Fehlerkompensation]\r\nLinear X=100\r\nLinear Y=100,01\r\nLinear Z=500,25\r\n", "10,0050"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.axisButton);
+        click(control<QRadioButton>(c.axisButton));
+        EXPECT_EQ(shown("BisherigerFaktor"), QStringLiteral("Bisheriger Faktor: %1 µm/m").arg(QString::fromUtf8(c.factorBefore)));
+        take("ErsteFlaeche", c.first, c.axis);
+        take("ZweiteFlaeche", c.second, c.axis);
+        EXPECT_EQ(shown("ErsteFlaecheWert"), QString::fromUtf8(c.firstShown));
+        EXPECT_EQ(shown("ZweiteFlaecheWert"), QString::fromUtf8(c.secondShown));
+        type("Nennmass", QString::fromUtf8(c.nominal));
+        type("Tasterdurchmesser", QString::fromUtf8(c.diameter));
+        click(control<QRadioButton>(c.inside ? "Innen" : "Aussen"));
+        EXPECT_EQ(shown("GemesseneLaenge"), QString::fromUtf8(c.measured));
+        EXPECT_EQ(shown("NeuerFaktor"), QString::fromUtf8(c.factor) + QStringLiteral(" µm/m"));
+
+        click(control<QPushButton>("Uebernehmen"));
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(core.compensationOf(c.axis).linearFactor, c.factorInForce);
+        EXPECT_EQ(core.compensationOf(AxisId::X).linearFactor, 100);
+        const QByteArray saved = settingsBytes();
+        EXPECT_TRUE(saved.startsWith(c.section)) << saved.toStdString();
+        countsAt(c.axis, 254000);
+        cycle();
+        EXPECT_EQ(digits(c.axis), QString::fromUtf8(c.digits));
+    }
 }
 
 TEST_F(Calibrating, AMeasurementOfNoLengthIsRefusedAndChangesNothing)

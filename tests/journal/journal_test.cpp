@@ -316,20 +316,51 @@ TEST(JournalFormat, RecordsReadBackExactly)
     EXPECT_EQ(decodeDatumRecord(line), r);
 }
 
-// A record written before the compensation existed: the fourteen fields of then, with its
-// checksum, read as a datum of an uncompensated scale.
+// The file as this program writes it, byte for byte, with the checksums (CRC-32) worked
+// out once with another implementation. Journals of earlier runs hold these bytes: a
+// program that writes them differently or no longer reads them loses those datums.
+const QByteArray kHeaderLine = "SORVANA-NULLPUNKTJOURNAL\t1\t%2Fwerkstatt%2FFr%C3%A4sen%201\t33297680\n";
+// Written before the compensation existed: the fourteen fields of then.
+const QByteArray kRecordWithoutCompensation = "D\tX\tNullen\tD\t0\t-12.5\t0\t0\t1\t10\t10\t0.001\t0\t0\t2c51948e\n";
+// Every field set, numbers with 17 significant digits, the entered text percent-encoded.
+const QByteArray kRecordZ = "D\tZ\tHalbieren\tU\t12.5\t0.10000000000000001\t0\t-3.25\t1\t-0.29999999999999999\t-0%2C3"
+                            "\t0.0050000000000000001\t1\t0\t240\t3f2a9c01\t7b5052bc\n";
+// A compensated axis without a table: the fingerprint is an empty last field.
+const QByteArray kRecordB = "D\tB\tUebernahme\tR\t0\t90\t0\t0\t1\t0\t0\t1\t0\t0\t-35.5\t\t2cc1f118\n";
+
+const DatumRecord kDatumX{AxisId::X, DatumKind::Nullen, DatumAction::Done, {0, 0}, {-12.5, 0}, true, 10, QStringLiteral("10"),
+                          0.001, false, false, 0, QString()};
+const DatumRecord kDatumZ{AxisId::Z, DatumKind::Halbieren, DatumAction::Undone, {12.5, 0}, {0.1, -3.25}, true, -0.3,
+                          QStringLiteral("-0,3"), 0.005, true, false, 240, QStringLiteral("3f2a9c01")};
+const DatumRecord kDatumB{AxisId::B, DatumKind::Uebernahme, DatumAction::Redone, {0, 0}, {90, 0}, true, 0, QStringLiteral("0"),
+                          1, false, false, -35.5, QString()};
+
+TEST(JournalFormat, TodaysBytes)
+{
+    EXPECT_EQ(crc32("123456789"), 0xCBF43926U);  // the check value every CRC-32 gives
+    EXPECT_EQ(encodeJournalHeader(QStringLiteral("/werkstatt/Fräsen 1")), kHeaderLine);
+    EXPECT_EQ(encodeDatumRecord(kDatumZ), kRecordZ);
+    EXPECT_EQ(encodeDatumRecord(kDatumB), kRecordB);
+    EXPECT_EQ(decodeDatumRecord(kRecordZ), kDatumZ);
+    EXPECT_EQ(decodeDatumRecord(kRecordB), kDatumB);
+}
+
+// A record of then read as a datum of an uncompensated scale.
 TEST(JournalFormat, RecordsWithoutCompensationReadAsUncompensated)
 {
-    const QByteArray body = "D\tX\tNullen\tD\t0\t-12.5\t0\t0\t1\t10\t10\t0.001\t0\t0";
-    const QByteArray line = body + '\t' + QByteArray::number(crc32(body), 16).rightJustified(8, '0') + '\n';
-    const auto r = decodeDatumRecord(line);
-    ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(r->axis, AxisId::X);
-    EXPECT_EQ(r->after.setOffset, -12.5);
-    EXPECT_EQ(r->referenceShift, 10);
-    EXPECT_EQ(r->periodLength, 0.001);
-    EXPECT_EQ(r->linearFactor, 0);
-    EXPECT_TRUE(r->tableFingerprint.isEmpty());
+    EXPECT_EQ(decodeDatumRecord(kRecordWithoutCompensation), kDatumX);
+}
+
+// A journal begun before the compensation existed and appended to since.
+TEST(JournalFormat, AnOlderJournalAppendedToIsReadWhole)
+{
+    const QByteArray file = kHeaderLine + kRecordWithoutCompensation + kRecordZ + kRecordB;
+    const ParsedJournal parsed = parseJournal(file);
+    EXPECT_EQ(parsed.header, ParsedJournal::Header::Valid);
+    EXPECT_EQ(parsed.programFolder, QStringLiteral("/werkstatt/Fräsen 1"));
+    EXPECT_EQ(parsed.records, (std::vector<DatumRecord>{kDatumX, kDatumZ, kDatumB}));
+    EXPECT_EQ(parsed.tail, ParsedJournal::Tail::Clean);
+    EXPECT_EQ(parsed.goodBytes, file.size());
 }
 
 TEST_F(JournalFile, CutAnywhereInTheLastRecordKeepsEveryEarlierOne)

@@ -5,6 +5,7 @@
 //   cmake --build build --target test_output && build/tests/test_output
 
 #include "app/DataOutput.h"
+#include "boltcircle/ui/TLochbild.h"
 #include "output/ui/TDatenausgabe.h"
 #include "platform/IniFile.h"
 #include "support/MqttBroker.h"
@@ -24,6 +25,11 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -240,6 +246,56 @@ TEST_F(DataOutputFixture, HoleLogLinesArriveWithQos1)
     EXPECT_EQ(o["einheit"].toString(), QStringLiteral("mm"));
 }
 
+// The program's wiring: a hole done with "Weiter" in the Lochbild window goes into the hole
+// log and, as the same line, to the broker. A row from (10 / 20) along X; the machine
+// stands at X 10,25, Y 20 for hole 1: 0,25 off in X, beyond the tolerance.
+TEST_F(DataOutputFixture, AHoleDoneInTheLochbildWindowArrivesAsABohrungMessage)
+{
+    test::MqttSubscriber subscriber(broker.port(), "sorvana/+/bohrung");
+    ASSERT_TRUE(subscriber.waitSubscribed());
+    configure(outputTo(broker.address()));
+    windows.dataOutput->start();
+    ASSERT_TRUE(showsState(QStringLiteral("verbunden")));
+    deviceDelivers();
+    showMainWindow();
+    reading(0, 0);
+    cycle();
+
+    TLochbild& patterns = *windows.holePatterns;
+    w.action("Lochbild1")->trigger();
+    patterns.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&patterns, test::kHangLimitMs));
+    const std::pair<const char*, const char*> inputs[] = {
+        {"StartX", "10"}, {"StartY", "20"}, {"Winkel", "0"}, {"Abstand", "10"}, {"Anzahl", "2"}};
+    for (const auto& [name, text] : inputs) {
+        auto* entry = patterns.findChild<QLineEdit*>(QLatin1String(name));
+        ASSERT_NE(entry, nullptr) << name;
+        entry->setFocus();
+        entry->selectAll();
+        QTest::keyClicks(entry, QLatin1String(text));
+    }
+    QTest::mouseClick(patterns.findChild<QPushButton*>(QStringLiteral("Start")), Qt::LeftButton);
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+    reading(10.25, 20);
+    cycle();
+    QTest::mouseClick(patterns.findChild<QPushButton*>(QStringLiteral("Weiter")), Qt::LeftButton);
+
+    const auto m = subscriber.waitFor("sorvana/Fräse 1/bohrung", [](const Message&) { return true; });
+    ASSERT_TRUE(m) << "no hole-log line arrived";
+    EXPECT_EQ(m->qos, 1);
+    const QJsonObject o = json(*m);
+    EXPECT_EQ(o["muster"].toString(), QStringLiteral("Lochreihe"));
+    EXPECT_EQ(o["bohrung"].toInt(), 1);
+    EXPECT_EQ(o["soll"].toObject(), (QJsonObject{{QStringLiteral("X"), 10}, {QStringLiteral("Y"), 20}}));
+    EXPECT_EQ(o["ist"].toObject(), (QJsonObject{{QStringLiteral("X"), 10.25}, {QStringLiteral("Y"), 20}}));
+    EXPECT_EQ(o["abweichung"].toObject(), (QJsonObject{{QStringLiteral("X"), 0.25}, {QStringLiteral("Y"), 0}}));
+    EXPECT_FALSE(o["inToleranz"].toBool(true));
+    EXPECT_EQ(o["einheit"].toString(), QStringLiteral("mm"));
+    QFile log(folder.filePath(QStringLiteral("Bohrprotokoll.csv")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().endsWith(";Lochreihe;1;10,000;20,000;10,250;20,000;0,250;0,000;;;;nein;mm\r\n"));
+}
+
 TEST(HoleQueue, KeepsLinesUpToItsBoundWhileNoBrokerAnswersAndCountsTheRest)
 {
     // The subscriber's session outlives the broker's stop, so it gets what is sent the moment
@@ -271,6 +327,59 @@ TEST(HoleQueue, KeepsLinesUpToItsBoundWhileNoBrokerAnswersAndCountsTheRest)
     EXPECT_EQ(numbers, (QList<int>{1, 2, 3}));
     // Confirmed lines leave the queue: there is room again.
     ASSERT_TRUE(test::waitUntil([&] { return output.publishHole(hole(6)); }, 10000));
+}
+
+// ---- the test broker's ports ------------------------------------------------------------------
+
+// A listening socket on `port` of 127.0.0.1; with `reusable` it allows the address's reuse,
+// as a broker's does. -1 when the port could not be had.
+int listeningSocket(int port, bool reusable)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    if (fd < 0 || (reusable && ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
+        || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 4) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Another listener on the broker's port before its first start: it starts on another
+// port. Stopped, it keeps its port from everyone else; a listener that has it for a moment
+// only delays the start again, on the port its clients know.
+TEST(TestBroker, StartsDespiteAPortTakenBeforeItAndAfterAStop)
+{
+    test::MqttBroker broker;
+    const int held = broker.port();
+    const int first = listeningSocket(held, true);
+    ASSERT_GE(first, 0);
+    ASSERT_TRUE(broker.start()) << qPrintable(broker.log());
+    ::close(first);
+    EXPECT_NE(broker.port(), held);
+    const int port = broker.port();
+    {
+        test::MqttSubscriber subscriber(port, "t");
+        EXPECT_TRUE(subscriber.waitSubscribed());
+    }
+
+    broker.stop();
+    const int plain = listeningSocket(port, false);
+    EXPECT_LT(plain, 0) << "another socket took the port of the stopped broker";
+    if (plain >= 0)
+        ::close(plain);
+    const int second = listeningSocket(port, true);
+    ASSERT_GE(second, 0);
+    QTimer::singleShot(300, [second] { ::close(second); });
+    ASSERT_TRUE(broker.start()) << qPrintable(broker.log());
+    EXPECT_EQ(broker.port(), port);
+    test::MqttSubscriber subscriber(port, "t");
+    EXPECT_TRUE(subscriber.waitSubscribed());
 }
 
 // ---- the broker goes away and comes back ----------------------------------------------------
@@ -386,7 +495,11 @@ TEST_F(WindowCase, PasswordFileThatOthersCanReadIsRefusedAndNoConnectionIsMade)
     EXPECT_EQ(window().Zustand->text(), refusal);
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().text, refusal);
-    EXPECT_EQ(guarded.clientConnections(), subscriberOnly) << "a connection was made with a refused password file";
+    // A connection would be made on the network thread, after "Übernehmen" has returned:
+    // refused, the output has none that could make one.
+    const MqttOutput& output = windows.dataOutput->output();
+    EXPECT_EQ(output.status().phase, OutputStatus::Phase::Refused);
+    EXPECT_FALSE(output.running()) << "the output runs with a refused password file";
     const QByteArray saved = settingsBytes();
     EXPECT_TRUE(saved.contains("Passwortdatei=" + password.toLocal8Bit())) << saved.constData();
     EXPECT_FALSE(saved.contains("geheim")) << "the password went into the settings file";
@@ -397,6 +510,9 @@ TEST_F(WindowCase, PasswordFileThatOthersCanReadIsRefusedAndNoConnectionIsMade)
     EXPECT_TRUE(showsState(QStringLiteral("verbunden mit ") + guarded.address()));
     EXPECT_TRUE(subscriber.waitFor("sorvana/M/status", [](const Message& m) { return m.payload == "online"; }));
     EXPECT_FALSE(window().Zustand->text().contains(QStringLiteral("geheim")));
+    // Connected once, with the file only its owner can read: nothing connected with the
+    // refused one, then or later.
+    EXPECT_EQ(guarded.clientConnections(), subscriberOnly + 1) << qPrintable(guarded.log());
 }
 
 TEST_F(WindowCase, TlsConnectsWithTheRightCaAndRefusesAWrongOne)

@@ -88,10 +88,12 @@ protected:
         ASSERT_TRUE(colours(true, true)) << "the box at hole 2 (X 34,6, Y 20 from the centre)";
     }
 
-    // Looks at the digits a number of times over about two seconds: X and Y red every time,
-    // never green.
+    // Waits for the picture after what changed (X and Y drawn red), then looks at the digits
+    // a number of times over about two seconds: X and Y red every time, never green.
     ::testing::AssertionResult redEveryTime() const
     {
+        if (::testing::AssertionResult drawn = colours(false, false); !drawn)
+            return drawn;
         for (int look = 0; look < 8; ++look) {
             const QImage image = screen->grab();
             const int greenX = countPixels(image, valueBoxes()[0], isGreen);
@@ -330,7 +332,7 @@ TEST_F(BoltCircle, RowOfThreeHolesGoesIntoTheHoleLog)
     chooseFromMenu(3, {3});
     const std::optional<WindowId> patterns = waitForWindow(QStringLiteral("Lochbild"));
     ASSERT_TRUE(patterns) << "the Lochbild window did not open";
-    ASSERT_TRUE(pollUntil([&] { return windowText(*patterns).contains(QStringLiteral("Abstand")); }, 10000, 200))
+    ASSERT_TRUE(pollUntil([&] { return windowText(*patterns).contains(QStringLiteral("Abstand")); }, kPatienceMs, 200))
         << "the Lochbild window is not drawn";
     const QPoint over = centreOf(*patterns);
     auto enter = [&](const char* mnemonic, const char* text) {
@@ -356,7 +358,7 @@ TEST_F(BoltCircle, RowOfThreeHolesGoesIntoTheHoleLog)
             ASSERT_TRUE(colours(false, false));
         }
     }
-    ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Lochbild")); }, 5000, 100))
+    ASSERT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), QStringLiteral("Lochbild")); }, kPatienceMs, 100))
         << "\"Ende\" did not close the Lochbild window";
 
     QFile log(QDir(folder.path()).filePath(QStringLiteral("Bohrprotokoll.csv")));

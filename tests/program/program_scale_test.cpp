@@ -66,10 +66,15 @@ TEST_P(OperatorScale, TheExitQuestionIsAsLargeAsSetzen)
         << "the question's text is " << soll.first().height() << " pixels high, \"Setzen\" " << setzen.first().height();
     EXPECT_GE(buttonHeightAround(image, nein.first()), setzenButton - 2)
         << "\"Nein\" is lower than \"Setzen\" (" << setzenButton << " pixels)";
-    // Escape is the "Nein": the program goes on.
+    // Escape is the "Nein": the program goes on. A wrong "Ja" would still be running the
+    // moment the box closes, so the program is watched a while longer: the X digits change,
+    // and change again, in the main window of the running program.
     screen->key(QStringLiteral("Escape"), centreOf(question));
     EXPECT_TRUE(pollUntil([&] { return !screen->windowTitled(program->pid(), kQuestionTitle); }, kPatienceMs));
-    EXPECT_TRUE(program->running());
+    for (int change = 1; change <= 2; ++change)
+        EXPECT_TRUE(waitForXToMove()) << "change " << change << " of the X digits after Escape did not come";
+    EXPECT_TRUE(screen->windowsOf(program->pid()).contains(mainWindow)) << "the main window is gone after Escape";
+    EXPECT_TRUE(program->running()) << "the program ended after Escape";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OperatorScale,

@@ -6,6 +6,7 @@
 #include "tools/ui/TTooldaten.h"
 #include "ui/Tastenfeld.h"
 #include "ui/ValueBox.h"
+#include "support/Waiting.h"
 #include "support/WindowsFixture.h"
 
 #include <QAction>
@@ -35,14 +36,14 @@ struct KeypadFixture : test::WindowsFixture {
     {
         QTest::mouseClick(entry, Qt::LeftButton);
         TTastenfeld* keypad = nullptr;
-        if (!QTest::qWaitFor([&] { return (keypad = windows.keypad->keypad()) != nullptr && keypad->isVisible(); }, 1000))
+        if (!test::waitUntil([&] { return (keypad = windows.keypad->keypad()) != nullptr && keypad->isVisible(); }))
             return false;
         for (const QString& label : keys)
             for (QPushButton* b : keypad->findChildren<QPushButton*>())
                 if (b->text() == label)
                     QTest::mouseClick(b, Qt::LeftButton);
         QTest::mouseClick(keypad->findChild<QPushButton*>(QString::fromLatin1(last)), Qt::LeftButton);
-        return QTest::qWaitFor([&] { return windows.keypad->keypad() == nullptr; }, 1000);
+        return test::waitUntil([&] { return windows.keypad->keypad() == nullptr; });
     }
     QString digits(AxisId axis) const { return w.block(axis).valueBox->text().trimmed(); }
 };
@@ -52,7 +53,7 @@ TEST_F(KeypadFixture, ATapOnAPresetEntryOpensTheKeypadAndOkGivesItTheNumber)
     QComboBox* entry = w.block(AxisId::X).presetEntry;
     ASSERT_TRUE(tapAndType(entry->lineEdit(), {"1", "2", ",", "5"}, "OK"));
     EXPECT_EQ(entry->currentText(), QStringLiteral("12,5"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.block(AxisId::X).preset->hasFocus(); }, 2000))
+    EXPECT_TRUE(test::waitUntil([&] { return w.block(AxisId::X).preset->hasFocus(); }))
         << "OK leaves the entry as Enter does: on to \"Setzen\"";
     QTest::mouseClick(w.block(AxisId::X).preset, Qt::LeftButton);
     w.SchleifeTimer();
@@ -76,10 +77,10 @@ TEST_F(KeypadFixture, InTheToolTableOkRunsTheEntrysCheck)
     auto* diameter = windows.tools->findChild<QLineEdit*>(QStringLiteral("T2D"));
     ASSERT_NE(diameter, nullptr);
     ASSERT_TRUE(tapAndType(diameter, {"C", "1", "2", "/", "4"}, "OK"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return diameter->text() == QStringLiteral("3"); }, 2000)) << diameter->text().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return diameter->text() == QStringLiteral("3"); })) << diameter->text().toStdString();
     EXPECT_TRUE(dialogs.shown.empty());
     ASSERT_TRUE(tapAndType(diameter, {"C", "1", "/", "0"}, "OK"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown.empty(); }, 2000));
+    EXPECT_TRUE(test::waitUntil([&] { return !dialogs.shown.empty(); }));
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Keine Zahl bitte neu eingeben !")});
 }
 

@@ -12,6 +12,7 @@
 #include "info/ui/TInfo.h"
 #include "output/ui/TDatenausgabe.h"
 #include "platform/widgets/ChmHelpViewer.h"
+#include "platform/widgets/OperatorScale.h"
 #include "platform/widgets/QtDialogs.h"
 #include "rotary/ui/TB_Achse_Form.h"
 #include "tools/ui/TTooldaten.h"
@@ -55,13 +56,43 @@ bool isControl(const QWidget* w)
            || (qobject_cast<const QLabel*>(w) && !static_cast<const QLabel*>(w)->text().isEmpty());
 }
 
+// The screens CTest runs this program on (named in tests/CMakeLists.txt), with the size a
+// window sees there and the operator scale worked out by hand: the smaller of width / 1024
+// and height / 768.
+struct ScreenCase {
+    const char* name;
+    QSize seen;
+    double scale;
+};
+const ScreenCase kScreens[] = {
+    {"1024x768", {1024, 768}, 1.0},        // 1 and 1
+    {"1920x1080", {1920, 1080}, 1.40625},  // 1,875 and 1,40625
+    {"3840x2160", {3840, 2160}, 2.8125},   // 3,75 and 2,8125
+    // The toolkit's factor 2 halves the screen for the windows: 1920 x 1080 as above.
+    {"3840x2160x2", {1920, 1080}, 1.40625},
+};
+
+const ScreenCase* screenCase()
+{
+    const QString name = QGuiApplication::primaryScreen()->name();
+    for (const ScreenCase& c : kScreens)
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
+}
+
 struct AtScale : test::WindowsFixture {
     QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    // A text of `designPixels` on 1024 x 768, grown as the screen grows.
-    double grown(double designPixels) const
+    const ScreenCase* designed = screenCase();
+
+    void SetUp() override
     {
-        return designPixels * std::min(screen.width() / 1024.0, screen.height() / 768.0);
+        ASSERT_NE(designed, nullptr) << "the screen \"" << QGuiApplication::primaryScreen()->name().toStdString()
+                                     << "\" is none of CTest's (run this program through ctest)";
     }
+
+    // A text of `designPixels` on 1024 x 768, grown as the screen grows.
+    double grown(double designPixels) const { return designPixels * designed->scale; }
 
     // The controls of `window` visible now, with their places in the window.
     static std::vector<std::pair<QWidget*, QRect>> controls(QWidget* window)
@@ -112,6 +143,14 @@ struct AtScale : test::WindowsFixture {
             << screen.height();
     }
 };
+
+// What a window sees of the screen, and the scale the program gives it there.
+TEST_F(AtScale, WindowsSeeTheScreenAndItsScale)
+{
+    showMainWindow();
+    EXPECT_EQ(w.screen()->geometry().size(), designed->seen);
+    EXPECT_EQ(operatorScale(&w), designed->scale);
+}
 
 TEST_F(AtScale, SecondaryWindows)
 {

@@ -3,14 +3,17 @@
 #include "support/Waiting.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <mosquitto.h>
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <dirent.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -27,15 +30,18 @@ namespace sorvana::test {
 
 namespace {
 
-int boundSocket(int& port, bool listening)
+// A socket bound to a port of 127.0.0.1 the system chooses; -1 when none was had.
+int boundSocket(int& port, bool listening, bool reusable = false)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = 0;
     socklen_t size = sizeof a;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0
+    if (fd < 0 || (reusable && ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
+        || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0
         || ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) != 0 || (listening && ::listen(fd, 16) != 0)) {
         if (fd >= 0)
             ::close(fd);
@@ -45,16 +51,45 @@ int boundSocket(int& port, bool listening)
     return fd;
 }
 
-bool accepts(int port)
+// The inodes of the sockets listening on `port` of 127.0.0.1, from the system's TCP table
+// (local address and port in hexadecimal; the state 0A is listening).
+QSet<QByteArray> listeningSockets(int port)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
+    QSet<QByteArray> inodes;
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return inodes;
+    const QByteArray local = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() > 9 && f[1] == local && f[3] == "0A")
+            inodes.insert(f[9]);
+    }
+    return inodes;
+}
+
+// Whether process `pid` itself listens on `port`: one of its descriptors links to
+// "socket:[inode]" of a listening socket.
+bool listensOn(pid_t pid, int port)
+{
+    const QSet<QByteArray> listening = listeningSockets(port);
+    const QByteArray fds = "/proc/" + QByteArray::number(pid) + "/fd";
+    DIR* dir = ::opendir(fds.constData());
+    if (dir == nullptr)
+        return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        char target[64] = {};
+        const QByteArray link = fds + '/' + entry->d_name;
+        const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
+        const QByteArray text(target, n > 0 ? n : 0);
+        if (text.startsWith("socket:[") && text.endsWith(']') && listening.contains(text.mid(8).chopped(1))) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
 }
 
 QString findProgram(const QString& name)
@@ -73,24 +108,47 @@ void initialiseLibrary()
 
 }  // namespace
 
-int freeLocalPort()
+// ---- broker ---------------------------------------------------------------------------
+
+void MqttBroker::HeldPort::takeAnother()
 {
-    int port = 0;
-    const int fd = boundSocket(port, false);
-    if (fd >= 0)
-        ::close(fd);
-    return port;
+    release();
+    fd = boundSocket(number, false, true);
 }
 
-// ---- broker ---------------------------------------------------------------------------
+void MqttBroker::HeldPort::release()
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
 
 MqttBroker::MqttBroker() : MqttBroker(Options{}) {}
 
 MqttBroker::MqttBroker(const Options& options) : options_(options)
 {
-    port_ = freeLocalPort();
+    port_.takeAnother();
     if (!options_.tlsCertFile.isEmpty())
-        tlsPort_ = freeLocalPort();
+        tlsPort_.takeAnother();
+    const QString passwords = dir_.filePath(QStringLiteral("passwords"));
+    for (const auto& [user, password] : options_.users) {
+        QStringList args{QStringLiteral("-b")};
+        if (!QFile::exists(passwords))
+            args << QStringLiteral("-c");
+        args << passwords << user << password;
+        QProcess::execute(findProgram(QStringLiteral("mosquitto_passwd")), args);
+    }
+}
+
+MqttBroker::~MqttBroker()
+{
+    kill();
+    port_.release();
+    tlsPort_.release();
+}
+
+void MqttBroker::writeConfiguration() const
+{
     QStringList conf{QStringLiteral("per_listener_settings false"),
                      QStringLiteral("allow_anonymous %1").arg(options_.anonymous ? "true" : "false"),
                      options_.persistent ? QStringLiteral("persistence true\npersistence_location %1/").arg(dir_.path())
@@ -100,20 +158,11 @@ MqttBroker::MqttBroker(const Options& options) : options_(options)
                      // Started as root (CI), it would drop to the user "mosquitto", who cannot
                      // read this folder; as another user the line does nothing.
                      QStringLiteral("user root")};
-    if (!options_.users.isEmpty()) {
-        const QString passwords = dir_.filePath(QStringLiteral("passwords"));
-        for (const auto& [user, password] : options_.users) {
-            QStringList args{QStringLiteral("-b")};
-            if (!QFile::exists(passwords))
-                args << QStringLiteral("-c");
-            args << passwords << user << password;
-            QProcess::execute(findProgram(QStringLiteral("mosquitto_passwd")), args);
-        }
-        conf << QStringLiteral("password_file %1").arg(passwords);
-    }
-    conf << QStringLiteral("listener %1 127.0.0.1").arg(port_);
-    if (tlsPort_ != 0)
-        conf << QStringLiteral("listener %1 127.0.0.1").arg(tlsPort_) << QStringLiteral("cafile %1").arg(options_.tlsCaFile)
+    if (!options_.users.isEmpty())
+        conf << QStringLiteral("password_file %1").arg(dir_.filePath(QStringLiteral("passwords")));
+    conf << QStringLiteral("listener %1 127.0.0.1").arg(port_.number);
+    if (tlsPort_.fd >= 0)
+        conf << QStringLiteral("listener %1 127.0.0.1").arg(tlsPort_.number) << QStringLiteral("cafile %1").arg(options_.tlsCaFile)
              << QStringLiteral("certfile %1").arg(options_.tlsCertFile)
              << QStringLiteral("keyfile %1").arg(options_.tlsKeyFile);
     QFile file(dir_.filePath(QStringLiteral("mosquitto.conf")));
@@ -121,14 +170,8 @@ MqttBroker::MqttBroker(const Options& options) : options_(options)
         file.write((conf.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 }
 
-MqttBroker::~MqttBroker()
+bool MqttBroker::spawn()
 {
-    kill();
-}
-
-bool MqttBroker::start()
-{
-    kill();
     const QByteArray program = findProgram(QStringLiteral("mosquitto")).toLocal8Bit();
     if (program.isEmpty())
         return false;
@@ -139,7 +182,51 @@ bool MqttBroker::start()
     if (::posix_spawn(&pid, program.constData(), nullptr, nullptr, argv.data(), environ) != 0)
         return false;
     pid_ = pid;
-    return waitUntil([&] { return accepts(port_) && (tlsPort_ == 0 || accepts(tlsPort_)); }, 10000);
+    return true;
+}
+
+bool MqttBroker::listensOnItsPorts() const
+{
+    return listensOn(pid_, port_.number) && (tlsPort_.fd < 0 || listensOn(pid_, tlsPort_.number));
+}
+
+bool MqttBroker::ended()
+{
+    int status = 0;
+    if (pid_ <= 0 || ::waitpid(pid_, &status, WNOHANG) != pid_)
+        return false;
+    pid_ = -1;
+    return true;
+}
+
+bool MqttBroker::start()
+{
+    kill();
+    if (port_.fd < 0 || (!options_.tlsCertFile.isEmpty() && tlsPort_.fd < 0))
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        writeConfiguration();
+        if (!spawn())
+            return false;
+        // A broker that cannot bind a port ends at once ("Address already in use").
+        waitUntil([&] { return ended() || listensOnItsPorts(); }, kHangLimitMs);
+        if (pid_ > 0 && listensOnItsPorts()) {
+            everStarted_ = true;
+            return true;
+        }
+        kill();
+        if (clock.elapsed() > kHangLimitMs)
+            return false;
+        if (everStarted_) {
+            waitUntil([] { return false; }, 100);  // its clients know these ports: a moment later
+            continue;
+        }
+        port_.takeAnother();
+        if (tlsPort_.fd >= 0)
+            tlsPort_.takeAnother();
+    }
 }
 
 void MqttBroker::kill()
@@ -166,12 +253,12 @@ void MqttBroker::stop()
 
 QString MqttBroker::address() const
 {
-    return QStringLiteral("127.0.0.1:%1").arg(port_);
+    return QStringLiteral("127.0.0.1:%1").arg(port_.number);
 }
 
 QString MqttBroker::tlsAddress() const
 {
-    return QStringLiteral("localhost:%1").arg(tlsPort_);
+    return QStringLiteral("localhost:%1").arg(tlsPort_.number);
 }
 
 QString MqttBroker::log() const

@@ -1,8 +1,8 @@
 #pragma once
-// A real MQTT broker for the tests: Debian's mosquitto on 127.0.0.1 with a free port and a
-// minimal configuration of its own in a temporary folder; a subscriber that collects what
-// the broker delivers (libmosquitto); a server that accepts connections and never answers;
-// and test certificates made with the openssl command line.
+// A real MQTT broker for the tests: Debian's mosquitto on ports of 127.0.0.1 held for it,
+// with a minimal configuration of its own in a temporary folder; a subscriber that collects
+// what the broker delivers (libmosquitto); a server that accepts connections and never
+// answers; and test certificates made with the openssl command line.
 
 #include <QByteArray>
 #include <QList>
@@ -18,9 +18,6 @@ struct mosquitto;
 struct mosquitto_message;
 
 namespace sorvana::test {
-
-// A port on 127.0.0.1 that nothing listens on at this moment.
-int freeLocalPort();
 
 class MqttBroker {
 public:
@@ -41,7 +38,11 @@ public:
     MqttBroker(const MqttBroker&) = delete;
     MqttBroker& operator=(const MqttBroker&) = delete;
 
-    // Starts (again, on the same ports); true once it accepts connections.
+    // Starts; true once the broker itself listens on its ports. They are held for it from
+    // the construction on, also while it is stopped, against every socket but one that
+    // allows the address's reuse as a broker's does. Should its first start find a port
+    // taken all the same, it starts on other ones; a start again keeps the ports its
+    // clients know and tries until they are free again or the hang limit has passed.
     bool start();
     // Ends it with SIGKILL, as a crash or a pulled cable would: no goodbye to its clients.
     void kill();
@@ -49,8 +50,9 @@ public:
     void stop();
     bool running() const { return pid_ > 0; }
 
-    int port() const { return port_; }
-    int tlsPort() const { return tlsPort_; }
+    // The ports, for good once start() succeeded.
+    int port() const { return port_.number; }
+    int tlsPort() const { return tlsPort_.number; }
     QString address() const;     // "127.0.0.1:<port>"
     QString tlsAddress() const;  // "localhost:<tls port>" (the certificate's name)
     QString log() const;
@@ -59,10 +61,26 @@ public:
     int clientConnections() const;
 
 private:
+    // A port of 127.0.0.1 held by a bound socket that does not listen: the broker may
+    // listen on it too (both allow the address's reuse), while others cannot bind it and
+    // the system gives it to no outgoing connection.
+    struct HeldPort {
+        int number = 0;
+        int fd = -1;
+        void takeAnother();
+        void release();
+    };
+
+    void writeConfiguration() const;
+    bool spawn();
+    bool listensOnItsPorts() const;
+    bool ended();
+
     Options options_;
     QTemporaryDir dir_;
-    int port_ = 0;
-    int tlsPort_ = 0;
+    HeldPort port_;
+    HeldPort tlsPort_;
+    bool everStarted_ = false;
     int pid_ = -1;
 };
 

@@ -10,8 +10,11 @@
 
 namespace sorvana::test {
 
+// The limit of a wait for something that must come: only a hang reaches it.
+inline constexpr int kHangLimitMs = 10000;
+
 // Serves the window thread's events until `done` or the time is up; false when the time ran out.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = kHangLimitMs);
 
 // Ends the test program with a message when not disarmed (destroyed) within `seconds`,
 // so a hang fails the run instead of blocking it.
