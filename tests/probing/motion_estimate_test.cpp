@@ -89,6 +89,8 @@ TEST(Feed, ConstantFeedShowsOneValue)
         {"Y 1232, frames of 27 ms", {0, 1232, 0}, 27, 1230},
         {"X 3000, frames of 17 ms", {3000, 0, 0}, 17, 3000},
         {"X 4321, frames of 27 ms", {4321, 0, 0}, 27, 4320},
+        {"Y 800, a frame every 100 ms: ten cycles alike", {0, 800, 0}, 100, 800},
+        {"X 250, frames of 70 ms", {250, 0, 0}, 70, 250},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
