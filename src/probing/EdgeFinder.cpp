@@ -15,17 +15,24 @@ Outcome<double> checkFinderDiameter(const QString& text, LengthUnit unit, const 
     return {mm, QString()};
 }
 
-QString approachText(ApproachSide side, const QString& axisName)
+QString sideText(ApproachSide side, const QString& axisName)
 {
     switch (side) {
     case ApproachSide::FromMinus:
-        return QStringLiteral("angefahren von \u2212") + axisName;
+        return QStringLiteral("von \u2212") + axisName;
     case ApproachSide::FromPlus:
-        return QStringLiteral("angefahren von +") + axisName;
+        return QStringLiteral("von +") + axisName;
     case ApproachSide::Unknown:
         break;
     }
-    return QStringLiteral("Anfahrrichtung unbekannt");
+    return QString();
+}
+
+QString approachText(ApproachSide side, const QString& axisName)
+{
+    if (side == ApproachSide::Unknown)
+        return QStringLiteral("Anfahrrichtung unbekannt");
+    return QStringLiteral("angefahren ") + sideText(side, axisName);
 }
 
 ApproachSide oppositeSide(ApproachSide side)

@@ -21,8 +21,10 @@ inline const QString kFinderDiameterMessage =
 // is no number or the diameter is not above 0 and at most 50 mm.
 Outcome<double> checkFinderDiameter(const QString& text, LengthUnit unit, const QLocale& locale = QLocale());
 
-// "angefahren von −X" (U+2212) or "angefahren von +X" with the axis's name;
-// "Anfahrrichtung unbekannt" while nobody knows.
+// "von −X" (U+2212) or "von +X" with the axis's name (the window's side buttons); empty
+// for an unknown side.
+QString sideText(ApproachSide side, const QString& axisName);
+// "angefahren von −X" or "angefahren von +X"; "Anfahrrichtung unbekannt" while nobody knows.
 QString approachText(ApproachSide side, const QString& axisName);
 
 // The other side (the window's turn button); unknown stays unknown.

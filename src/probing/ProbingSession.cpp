@@ -2,6 +2,8 @@
 
 #include "core/NumberText.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace sorvana {
@@ -42,6 +44,18 @@ QString functionLabel(ProbeFunction function, const AxisNames& names)
         break;
     }
     return QStringLiteral("Schräglage");
+}
+
+QString takenOverText(const std::vector<DatumTakeOver>& takeOvers, std::optional<int> zeroPointRow,
+                      const AxisNames& names, const LengthText& length)
+{
+    QStringList axes;
+    for (const DatumTakeOver& t : takeOvers)
+        axes << QStringLiteral("%1 dort %2").arg(t.axis == AxisId::Y ? names.y : names.x, length(t.value));
+    const QString said = QStringLiteral("zeigt ") + axes.join(QStringLiteral(", "));
+    if (zeroPointRow)
+        return QStringLiteral("Nullpunkt %1 geschrieben: mit ihm %2").arg(QString::number(*zeroPointRow), said);
+    return QStringLiteral("Übernommen: jetzt ") + said;
 }
 
 void ProbingSession::setFunction(ProbeFunction function)
@@ -185,6 +199,44 @@ QString ProbingSession::pointText(size_t index, const AxisNames& names, const Le
     if (sideCounts())
         text += QStringLiteral(", ") + approachText(p.side, onY() ? names.y : names.x);
     return text;
+}
+
+QString ProbingSession::promptText(const AxisNames& names) const
+{
+    const Outcome<ProbeResult> o = outcome();
+    if (o.value || !o.refusal.isEmpty())
+        return QString();
+    if (pointWithoutSide()) {
+        const QString& axis = onY() ? names.y : names.x;
+        return QStringLiteral("Von welcher Seite wurde angefahren? „%1“ oder „%2“ wählen")
+            .arg(sideText(ApproachSide::FromMinus, axis), sideText(ApproachSide::FromPlus, axis));
+    }
+    const QString next = QString::number(points_.size() + 1);
+    if (function_ == ProbeFunction::CircleCentre)
+        return QStringLiteral("Punkt %1 antasten und erfassen (mindestens %2)").arg(next, QString::number(pointsNeeded()));
+    return QStringLiteral("Punkt %1 von %2 antasten und erfassen").arg(next, QString::number(pointsNeeded()));
+}
+
+std::vector<AxisId> ProbingSession::resultAxes() const
+{
+    if (function_ == ProbeFunction::CircleCentre)
+        return {AxisId::X, AxisId::Y};
+    if (function_ == ProbeFunction::Skew)
+        return {};
+    return {onY() ? AxisId::Y : AxisId::X};
+}
+
+std::vector<DatumTakeOver> ProbingSession::takeOvers(double xValue, double yValue) const
+{
+    const Outcome<ProbeResult> o = outcome();
+    std::vector<DatumTakeOver> out;
+    if (!o.value)
+        return out;
+    for (AxisId axis : resultAxes()) {
+        const bool y = axis == AxisId::Y;
+        out.push_back({axis, *(y ? o.value->y : o.value->x), y ? yValue : xValue});
+    }
+    return out;
 }
 
 }  // namespace sorvana

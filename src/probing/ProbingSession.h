@@ -50,6 +50,19 @@ struct ProbeResult {
     double angle = 0;         // Schräglage: degrees, −90 < angle ≤ 90
 };
 
+// What "Übernehmen" hands the application for one axis (mm): the result where the
+// spindle's frame has it, and the value the operator wants the axis to read there.
+struct DatumTakeOver {
+    AxisId axis = AxisId::X;
+    double resultPosition = 0;
+    double value = 0;
+};
+
+// What "Übernehmen" did, for the window's note: "Übernommen: jetzt zeigt X dort 0,000,
+// Y dort 0,000" or, into a zero point, "Nullpunkt 3 geschrieben: mit ihm zeigt X dort 0,000".
+QString takenOverText(const std::vector<DatumTakeOver>& takeOvers, std::optional<int> zeroPointRow,
+                      const AxisNames& names, const LengthText& length);
+
 class ProbingSession {
 public:
     ProbeFunction function() const { return function_; }
@@ -94,6 +107,15 @@ public:
     QString resultText(const AxisNames& names, const LengthText& length) const;
     // "Punkt 1: X 12,345 Y 3,000", with ", angefahren von −X" where the side counts.
     QString pointText(size_t index, const AxisNames& names, const LengthText& length) const;
+    // While there is neither a result nor a refusal: what the operator does next ("Punkt 2
+    // von 2 antasten und erfassen", or the question for the side of an edge).
+    QString promptText(const AxisNames& names) const;
+
+    // The axes the function's result lies on: X or Y, both for a circle, none for the skew.
+    std::vector<AxisId> resultAxes() const;
+    // "Übernehmen": each result axis with the value (mm) it should read there; the value
+    // of an axis the result does not lie on is not used. Empty while there is no result.
+    std::vector<DatumTakeOver> takeOvers(double xValue, double yValue) const;
 
 private:
     bool sideCounts() const;

@@ -88,6 +88,9 @@ TEST(Edge, SideTextsAndTurning)
     EXPECT_EQ(approachText(ApproachSide::FromPlus, "X"), QStringLiteral("angefahren von +X"));
     EXPECT_EQ(approachText(ApproachSide::FromMinus, "U"), QString::fromUtf8("angefahren von \u2212U"));  // renamed
     EXPECT_EQ(approachText(ApproachSide::Unknown, "Y"), QStringLiteral("Anfahrrichtung unbekannt"));
+    EXPECT_EQ(sideText(ApproachSide::FromMinus, "V"), QString::fromUtf8("von \u2212V"));  // the side buttons
+    EXPECT_EQ(sideText(ApproachSide::FromPlus, "V"), QStringLiteral("von +V"));
+    EXPECT_TRUE(sideText(ApproachSide::Unknown, "V").isEmpty());
     EXPECT_EQ(oppositeSide(ApproachSide::FromMinus), ApproachSide::FromPlus);
     EXPECT_EQ(oppositeSide(ApproachSide::FromPlus), ApproachSide::FromMinus);
     EXPECT_EQ(oppositeSide(ApproachSide::Unknown), ApproachSide::Unknown);

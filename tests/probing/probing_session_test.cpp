@@ -170,6 +170,66 @@ TEST(ProbingSession, ChangingTheFunctionStartsAfreshAndBadPositionsAreNotTaken)
     EXPECT_TRUE(session.pointText(3, kXY, mm()).isEmpty());
 }
 
+// What "Übernehmen" hands over: the result of each axis the function finds, with the
+// value typed for it; and what the window then says.
+TEST(ProbingSession, TakeOversAndWhatIsSaid)
+{
+    ProbingSession edge = sessionFor(ProbeFunction::EdgeY, 4);
+    EXPECT_EQ(edge.resultAxes(), std::vector<AxisId>{AxisId::Y});
+    EXPECT_TRUE(edge.takeOvers(1, 2).empty()) << "no result yet";
+    edge.capture({7, -30}, S::Unknown, S::FromPlus);  // edge at −30 − 2
+    const std::vector<DatumTakeOver> y = edge.takeOvers(1, 2);
+    ASSERT_EQ(y.size(), 1u);
+    EXPECT_EQ(y[0].axis, AxisId::Y);
+    EXPECT_EQ(y[0].resultPosition, -32.0);
+    EXPECT_EQ(y[0].value, 2.0);
+    EXPECT_EQ(takenOverText(y, std::nullopt, {"X", "V"}, mm()), QStringLiteral("Übernommen: jetzt zeigt V dort 2,000"));
+
+    ProbingSession circle = sessionFor(ProbeFunction::CircleCentre);
+    EXPECT_EQ(circle.resultAxes(), (std::vector<AxisId>{AxisId::X, AxisId::Y}));
+    circle.capture({17.5, -5}, S::Unknown, S::Unknown);
+    circle.capture({10, 2.5}, S::Unknown, S::Unknown);
+    circle.capture({2.5, -5}, S::Unknown, S::Unknown);
+    const std::vector<DatumTakeOver> xy = circle.takeOvers(-1, 0.5);
+    ASSERT_EQ(xy.size(), 2u);
+    EXPECT_EQ(xy[0].axis, AxisId::X);
+    EXPECT_EQ(xy[0].resultPosition, 10.0);
+    EXPECT_EQ(xy[0].value, -1.0);
+    EXPECT_EQ(xy[1].axis, AxisId::Y);
+    EXPECT_EQ(xy[1].resultPosition, -5.0);
+    EXPECT_EQ(xy[1].value, 0.5);
+    EXPECT_EQ(takenOverText(xy, 7, kXY, mm()), QStringLiteral("Nullpunkt 7 geschrieben: mit ihm zeigt X dort -1,000, Y dort 0,500"));
+
+    ProbingSession skew = sessionFor(ProbeFunction::Skew);
+    skew.capture({0, 0}, S::Unknown, S::Unknown);
+    skew.capture({10, 1}, S::Unknown, S::Unknown);
+    ASSERT_TRUE(skew.ready());
+    EXPECT_TRUE(skew.resultAxes().empty());
+    EXPECT_TRUE(skew.takeOvers(0, 0).empty()) << "a skew sets no axis";
+}
+
+// Until there is a result or a refusal the window says what comes next.
+TEST(ProbingSession, PromptForTheNextStep)
+{
+    ProbingSession line = sessionFor(ProbeFunction::CentreLineX);
+    EXPECT_EQ(line.promptText(kXY), QStringLiteral("Punkt 1 von 2 antasten und erfassen"));
+    line.capture({1, 0}, S::Unknown, S::Unknown);
+    EXPECT_EQ(line.promptText(kXY), QStringLiteral("Punkt 2 von 2 antasten und erfassen"));
+    line.capture({30, 0}, S::Unknown, S::Unknown);
+    EXPECT_TRUE(line.promptText(kXY).isEmpty()) << "the result is shown";
+    line.setFinderDiameter(40);
+    line.setContact(Contact::Outside);  // 29 − 40: refused
+    EXPECT_TRUE(line.promptText(kXY).isEmpty()) << "the refusal is shown";
+
+    ProbingSession edge = sessionFor(ProbeFunction::EdgeX);
+    edge.capture({1, 0}, S::Unknown, S::Unknown);
+    EXPECT_EQ(edge.promptText({"U", "V"}), QStringLiteral("Von welcher Seite wurde angefahren? „von −U“ oder „von +U“ wählen"));
+
+    ProbingSession circle = sessionFor(ProbeFunction::CircleCentre);
+    circle.capture({1, 0}, S::Unknown, S::Unknown);
+    EXPECT_EQ(circle.promptText(kXY), QStringLiteral("Punkt 2 antasten und erfassen (mindestens 3)"));
+}
+
 TEST(ProbingSession, Labels)
 {
     const AxisNames renamed{"U", "V"};
