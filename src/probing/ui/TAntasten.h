@@ -31,8 +31,6 @@ public:
     // Design client width on a 1024 x 768 screen; the height follows the function's rows.
     static constexpr int kDesignWidth = 440;
 
-    const ProbingSession& session() const { return session_; }
-
     void functionClick(ProbeFunction function);
     void ErfassenClick();
     void sideClick(ApproachSide side);
