@@ -20,6 +20,8 @@ namespace sorvana {
 // The first line of every plan file.
 inline const QString kPlanFormatLine = QStringLiteral("Sorvana Arbeitsplan 1");
 inline constexpr int kPlanFormatVersion = 1;
+// The suffix the file dialogs offer: "Flansch.plan".
+inline const QString kPlanFileSuffix = QStringLiteral("plan");
 
 // Valid UTF-8 with a character beyond ASCII is UTF-8 (with or without its byte-order
 // mark); everything else is read as Windows-1252, which plain ASCII is as well.
@@ -40,12 +42,14 @@ struct PlanSource {
     QStringList headerLines;
     int formatLine = -1;
     std::array<int, kHeaderKeyCount> keyLines{-1, -1, -1, -1};
-    // Each step's lines: its "Schritt" line and the rest up to the next step.
+    // Each step's lines, each with its line end: the comment lines right above its
+    // "Schritt" line, that line, and the rest up to the next step's.
     struct Block {
         PlanStep step;
         int number = -1;  // as its "Schritt" line names it (-1: no number)
+        QStringList lead;
         QString stepLine;
-        QString rest;
+        QStringList rest;
     };
     std::vector<Block> blocks;
 };

@@ -52,7 +52,8 @@ std::optional<StepField> stepKey(const QString& name)
 std::optional<TargetLine> targetLine(const QString& text)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    QStringList words = text.split(blanks, Qt::SkipEmptyParts);
+    static const QRegularExpression aroundEquals(QStringLiteral("\\s*=\\s*"));
+    const QStringList words = QString(text).replace(aroundEquals, QStringLiteral("=")).split(blanks, Qt::SkipEmptyParts);
     for (StepKind kind : kKinds) {
         const QStringList keyword = kindKeyword(kind).split(QLatin1Char(' '));
         if (words.size() < keyword.size())

@@ -24,7 +24,7 @@ QString stepKeyName(StepField field);
 std::optional<StepField> stepKey(const QString& name);
 
 // A line that leads to a target: its kind and the words after the keyword
-// ("Lochreihe X=0 Y=0 ..." gives Row and "X=0", "Y=0", ...).
+// ("Lochreihe X = 0 Y=0 ..." gives Row and "X=0", "Y=0", ...).
 struct TargetLine {
     StepKind kind;
     QStringList words;

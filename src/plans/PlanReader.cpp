@@ -76,17 +76,8 @@ private:
         return false;
     }
 
-    // The line without its end, blanks around each '=' removed.
-    static QString content(const QString& raw)
-    {
-        static const QRegularExpression aroundEquals(QStringLiteral("\\s*=\\s*"));
-        QString line = raw;
-        if (line.endsWith(QLatin1Char('\n')))
-            line.chop(1);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        return line.trimmed().replace(aroundEquals, QStringLiteral("="));
-    }
+    // The line without its end and the blanks at both ends.
+    static QString content(const QString& raw) { return raw.trimmed(); }
 
     bool take(int line, const QString& raw)
     {
@@ -98,20 +89,20 @@ private:
                 return comment || takeFormatLine(line, text);
             }
         } else if (comment) {
-            block().rest += raw;
+            block().rest << raw;
             return true;
         }
         if (stepLineNumber(text))
             return startStep(line, raw, *stepLineNumber(text));
         if (inStep())
-            block().rest += raw;
+            block().rest << raw;
         else
             source_.headerLines << raw;
         if (const std::optional<TargetLine> target = targetLine(text))
             return takeTarget(line, *target);
         const qsizetype equals = text.indexOf(QLatin1Char('='));
         if (equals > 0) {
-            const QString key = text.left(equals);
+            const QString key = text.left(equals).trimmed();
             const QString value = oneLine(text.mid(equals + 1));
             if (const auto header = headerKey(key))
                 return takeHeaderKey(line, *header, value);
@@ -156,7 +147,12 @@ private:
             return fail(line, QStringLiteral("Vor dem ersten Schritt fehlt Einheit=mm oder Einheit=Zoll."));
         if (source_.blocks.size() == static_cast<size_t>(kMostPlanSteps))
             return fail(line, QStringLiteral("Ein Arbeitsplan hat höchstens %1 Schritte.").arg(kMostPlanSteps));
-        source_.blocks.push_back({PlanStep{}, number, raw, QString()});
+        // The comment lines right above the step's line are about the step.
+        QStringList& above = inStep() ? block().rest : source_.headerLines;
+        QStringList lead;
+        while (!above.isEmpty() && content(above.back()).startsWith(QLatin1Char(';')))
+            lead.prepend(above.takeLast());
+        source_.blocks.push_back({PlanStep{}, number, lead, raw, {}});
         stepLine_ = line;
         targetLine_ = 0;
         stepKeyLines_ = {};
@@ -235,7 +231,7 @@ private:
             return true;
         const std::optional<double> number = parseNumber(value, planLocale());
         if (!number && field == StepField::Tolerance)
-            return fail(line, noNumber(value));
+            return fail(line, QStringLiteral("%1=: %2").arg(name, noNumber(value)));
         // A tool or zero point that is no number gets the message of a number out of range.
         if (const auto problem = fieldProblem(step.kind, field, number.value_or(0.5)))
             return fail(line, QStringLiteral("%1: %2").arg(keyed(name, value), *problem));
@@ -265,13 +261,16 @@ private:
             const QString value = word.mid(equals + 1);
             const FieldSpec* spec = fieldByKey(kind, key);
             if (spec == nullptr)
-                return fail(line, QStringLiteral("%1 kennt kein %2=.").arg(keyword, quoted(key)));
+                return fail(line, QStringLiteral("%1 kennt kein %2.").arg(keyword, keyed(key, QString())));
             if (std::find(seen.begin(), seen.end(), spec->field) != seen.end())
                 return fail(line, QStringLiteral("%1= steht zweimal.").arg(QString::fromUtf16(spec->key)));
             seen.push_back(spec->field);
             if (!takeValue(line, step, *spec, value))
                 return false;
         }
+        for (const FieldSpec& spec : stepFields(kind))
+            if (spec.required && std::find(seen.begin(), seen.end(), spec.field) == seen.end())
+                return fail(line, QStringLiteral("%1= fehlt.").arg(QString::fromUtf16(spec.key)));
         if (const auto problem = stepProblem(step))
             return fail(line, *problem);
         return true;

@@ -112,7 +112,11 @@ std::optional<QString> PlanRun::toleranceText() const
     const PlanStep s = stepInUnit(step(), plan_.unit, display_.unit);
     if (!s.tolerance)
         return std::nullopt;
-    return formatGeneral(*s.tolerance);
+    // One decimal finer than the digits show, so that a tolerance in the other unit stays
+    // readable: 0,05 mm are 0,00197 in.
+    const int decimals = (toleranceInDegrees(s) ? display_.bDecimals : display_.xDecimals) + 1;
+    const QLocale c = QLocale::c();
+    return formatGeneral(parseNumber(formatFixed(*s.tolerance, decimals, c), c).value_or(*s.tolerance));
 }
 
 PlanLogContext PlanRun::logContext() const

@@ -78,8 +78,8 @@ public:
     // the ones in force and asks before it changes them.
     std::optional<int> toolInForce() const { return inForce(StepField::Tool); }
     std::optional<int> zeroPointInForce() const { return inForce(StepField::ZeroPoint); }
-    // The step's tolerance as the guide takes it: in the unit of the digits, or degrees;
-    // none when the step gives none.
+    // The step's tolerance as the guide takes it: in the unit of the digits (to one decimal
+    // more than X shows), or degrees; none when the step gives none.
     std::optional<QString> toleranceText() const;
 
     PlanLogContext logContext() const;

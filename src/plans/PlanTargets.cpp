@@ -14,28 +14,30 @@ struct Shown {
     QString text;
 };
 
-// A value as the digits show it (`decimals` of `unit`, halves away from zero), in mm.
-Shown shownLength(double value, int decimals, LengthUnit unit)
+// A value of the step as the digits show it (`decimals`, halves away from zero), a length
+// of `unit` in mm; none stays none.
+std::optional<Shown> shown(std::optional<double> v, int decimals, std::optional<LengthUnit> unit)
 {
-    const QString text = formatFixed(value, decimals);
-    return {toMillimetres(parseNumber(text).value_or(value), unit), text};
+    if (!v)
+        return std::nullopt;
+    const QString text = formatFixed(*v, decimals);
+    const double rounded = parseNumber(text).value_or(*v);
+    return Shown{unit ? toMillimetres(rounded, *unit) : rounded, text};
 }
 
-Shown shownAngle(double degrees, int decimals)
+void put(const std::optional<Shown>& from, std::optional<double>& value, QString& text)
 {
-    const QString text = formatFixed(degrees, decimals);
-    return {parseNumber(text).value_or(degrees), text};
+    if (from) {
+        value = from->value;
+        text = from->text;
+    }
 }
 
 GuideTarget planeTarget(double x, double y, const TargetDisplay& display)
 {
-    const Shown sx = shownLength(x, display.xDecimals, display.unit);
-    const Shown sy = shownLength(y, display.yDecimals, display.unit);
     GuideTarget t;
-    t.x = sx.value;
-    t.xText = sx.text;
-    t.y = sy.value;
-    t.yText = sy.text;
+    put(shown(x, display.xDecimals, display.unit), t.x, t.xText);
+    put(shown(y, display.yDecimals, display.unit), t.y, t.yText);
     return t;
 }
 
@@ -56,26 +58,10 @@ StepTargets positionTargets(const PlanStep& s, const TargetDisplay& display)
     StepTargets out;
     out.run = {kPositionPattern, GuideFrame::Datum, {GuideTarget{}}};
     GuideTarget& t = out.run.targets.front();
-    if (s.x) {
-        const Shown x = shownLength(*s.x, display.xDecimals, display.unit);
-        t.x = x.value;
-        t.xText = x.text;
-    }
-    if (s.y) {
-        const Shown y = shownLength(*s.y, display.yDecimals, display.unit);
-        t.y = y.value;
-        t.yText = y.text;
-    }
-    if (s.b) {
-        const Shown b = shownAngle(*s.b, display.bDecimals);
-        t.b = b.value;
-        t.bText = b.text;
-    }
-    if (s.z) {
-        const Shown z = shownLength(*s.z, display.zDecimals, display.unit);
-        out.z = z.value;
-        out.zText = z.text;
-    }
+    put(shown(s.x, display.xDecimals, display.unit), t.x, t.xText);
+    put(shown(s.y, display.yDecimals, display.unit), t.y, t.yText);
+    put(shown(s.b, display.bDecimals, std::nullopt), t.b, t.bText);
+    put(shown(s.z, display.zDecimals, display.unit), out.z, out.zText);
     return out;
 }
 

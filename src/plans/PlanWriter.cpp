@@ -51,32 +51,36 @@ QString targetText(const PlanStep& step)
 // Appends `piece`, first ending the text's last line where it has no line end.
 void append(QString& text, const QString& piece, const QString& lineEnd)
 {
+    if (piece.isEmpty())
+        return;
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
         text += lineEnd;
     text += piece;
 }
 
-// The header lines of `source`, those of changed keys rewritten; a key the file did not
-// have goes after the format line.
+// The header lines of `source`, those of changed keys rewritten; keys the file did not
+// have go right after the format line.
 QString headerText(const Plan& plan, const PlanSource& source)
 {
     QStringList lines = source.headerLines;
-    int insertAt = source.formatLine + 1;
+    QStringList added;
     for (int k = 0; k < kHeaderKeyCount; ++k) {
         const auto key = static_cast<HeaderKey>(k);
         if (headerValue(plan, key) == headerValue(source.plan, key))
             continue;
         const int at = source.keyLines[static_cast<size_t>(k)];
-        if (at >= 0) {
-            const QString& old = lines[at];
-            const QString end = old.endsWith(QLatin1String("\r\n")) ? QStringLiteral("\r\n")
-                                : old.endsWith(QLatin1Char('\n'))    ? QStringLiteral("\n")
-                                                                     : QString();
-            lines[at] = headerLine(plan, key, end);
-        } else {
-            lines.insert(insertAt++, headerLine(plan, key, source.lineEnd));
+        if (at < 0) {
+            added << headerLine(plan, key, source.lineEnd);
+            continue;
         }
+        const QString& old = lines[at];
+        const QString end = old.endsWith(QLatin1String("\r\n")) ? QStringLiteral("\r\n")
+                            : old.endsWith(QLatin1Char('\n'))    ? QStringLiteral("\n")
+                                                                 : QString();
+        lines[at] = headerLine(plan, key, end);
     }
+    for (qsizetype i = 0; i < added.size(); ++i)
+        lines.insert(source.formatLine + 1 + i, added[i]);
     QString text;
     for (const QString& line : lines)
         append(text, line, source.lineEnd);
@@ -91,26 +95,50 @@ QString newHeaderText(const Plan& plan, const QString& lineEnd)
     return text + lineEnd;
 }
 
+// For each step the block of the source it was read from: first the blocks of equal
+// steps, in order; then a changed step takes the block that stood at its place, for the
+// comments above it (-1: none).
+std::vector<int> sourceBlocks(const Plan& plan, const PlanSource* source)
+{
+    std::vector<int> blockOf(plan.steps.size(), -1);
+    if (source == nullptr)
+        return blockOf;
+    std::vector<bool> used(source->blocks.size(), false);
+    for (size_t i = 0; i < plan.steps.size(); ++i)
+        for (size_t b = 0; b < used.size(); ++b)
+            if (!used[b] && source->blocks[b].step == plan.steps[i]) {
+                used[b] = true;
+                blockOf[i] = static_cast<int>(b);
+                break;
+            }
+    for (size_t i = 0; i < plan.steps.size() && i < used.size(); ++i)
+        if (blockOf[i] < 0 && !used[i]) {
+            used[i] = true;
+            blockOf[i] = static_cast<int>(i);
+        }
+    return blockOf;
+}
+
 QString fileText(const Plan& plan, const PlanSource* source)
 {
     const QString lineEnd = source ? source->lineEnd : QStringLiteral("\r\n");
     QString text = source ? headerText(plan, *source) : newHeaderText(plan, lineEnd);
-    std::vector<bool> used(source ? source->blocks.size() : 0, false);
+    const std::vector<int> blockOf = sourceBlocks(plan, source);
     for (size_t i = 0; i < plan.steps.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
         const PlanStep& step = plan.steps[i];
-        QString piece;
-        for (size_t b = 0; b < used.size() && piece.isEmpty(); ++b) {
-            const PlanSource::Block& block = source->blocks[b];
-            if (used[b] || block.step != step)
-                continue;
-            used[b] = true;
-            const QString stepLine = block.number == number
-                                         ? block.stepLine
-                                         : QStringLiteral("Schritt %1").arg(number) + lineEnd;
-            piece = stepLine + block.rest;
+        if (blockOf[i] < 0) {
+            append(text, stepText(step, number, lineEnd) + lineEnd, lineEnd);
+            continue;
         }
-        append(text, piece.isEmpty() ? stepText(step, number, lineEnd) + lineEnd : piece, lineEnd);
+        const PlanSource::Block& block = source->blocks[static_cast<size_t>(blockOf[i])];
+        append(text, block.lead.join(QString()), lineEnd);
+        if (block.step != step) {
+            append(text, stepText(step, number, lineEnd) + lineEnd, lineEnd);
+            continue;
+        }
+        append(text, block.number == number ? block.stepLine : QStringLiteral("Schritt %1").arg(number) + lineEnd, lineEnd);
+        append(text, block.rest.join(QString()), lineEnd);
     }
     return text;
 }
