@@ -87,6 +87,18 @@ RunMove PlanRun::back()
     return RunMove::None;
 }
 
+const PlanStep& PlanRun::step() const
+{
+    static const PlanStep none;
+    return started_ ? plan_.steps[static_cast<size_t>(step_)] : none;
+}
+
+const GuideTarget& PlanRun::target() const
+{
+    static const GuideTarget none;
+    return started_ ? targets_.run.targets[static_cast<size_t>(hole_)] : none;
+}
+
 QString PlanRun::partText() const { return QStringLiteral("Teil %1 von %2").arg(part_).arg(parts_); }
 QString PlanRun::stepText() const { return QStringLiteral("Schritt %1 von %2").arg(stepNumber()).arg(stepCount()); }
 QString PlanRun::holeText() const { return QStringLiteral("Loch %1 von %2").arg(hole()).arg(holeCount()); }

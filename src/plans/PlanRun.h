@@ -66,11 +66,12 @@ public:
     QString stepText() const;
     QString holeText() const;
 
-    // The current step (valid once started), its note and targets, the current target.
-    const PlanStep& step() const { return plan_.steps[static_cast<size_t>(step_)]; }
+    // The current step, its note and targets, the current target (empty ones before the
+    // start).
+    const PlanStep& step() const;
     QString note() const { return step().note; }
     const StepTargets& targets() const { return targets_; }
-    const GuideTarget& target() const { return targets_.run.targets[static_cast<size_t>(hole_)]; }
+    const GuideTarget& target() const;
 
     // What is in force at the current step: the tool and zero point the step names, else
     // those of the steps before it (from the second part on, also those of the last part's

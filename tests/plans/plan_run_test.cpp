@@ -207,6 +207,8 @@ TEST(PlanRun, RefusesToStartWithoutPartsOrSteps)
     EXPECT_EQ(run.start(0), kPartCountMessage);
     EXPECT_EQ(run.start(kMostParts + 1), kPartCountMessage);
     EXPECT_FALSE(run.started());
+    EXPECT_EQ(run.note(), QString());  // nothing to show before the start
+    EXPECT_EQ(run.target().xText, QString());
     EXPECT_EQ(PlanRun(Plan{}, TargetDisplay{}).start(1), QStringLiteral("Der Arbeitsplan hat keinen Schritt !"));
     Plan wrong = threeSteps();
     wrong.steps[1].count = 0;
