@@ -4,6 +4,7 @@
 
 #include "app/ProgramWindows.h"
 #include "boltcircle/ui/TLochbild.h"
+#include "boltcircle/ui/TTeilkreis.h"
 #include "readout/ui/TAnzeige_1.h"
 #include "rotary/ui/TB_Achse_Form.h"
 #include "ui/ValueBox.h"
@@ -76,6 +77,40 @@ struct HolePatternWindow : test::WindowsFixture {
     QString text(const char* label) { return control<QLabel>(label)->text().trimmed(); }
     QString digits(AxisId axis) const { return w.block(axis).valueBox->text().trimmed(); }
     QColor digitColour(AxisId axis) const { return w.block(axis).valueBox->palette().color(QPalette::WindowText); }
+    // The bolt-hole circle beside Lochbild.
+    TTeilkreis& circle = *windows.boltCircle;
+    template <typename T = QWidget>
+    T* circleControl(const char* name)
+    {
+        T* c = circle.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static void activate(QWidget* window)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 10000));
+    }
+    // Opens the circle, confirms its centre where the machine stands and starts it.
+    void startCircle()
+    {
+        w.findChild<QAction*>(QStringLiteral("Teilkreis1"))->trigger();
+        activate(&circle);
+        dialogs.answer({true});
+        QTest::mouseClick(circleControl<QPushButton>("Button1"), Qt::LeftButton);
+        QTest::mouseClick(circleControl<QPushButton>("Start10"), Qt::LeftButton);
+        ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("Steht die Fräsmaschine im Kreismittelpunkt?")});
+        dialogs.shown.clear();
+    }
+    // A row of `count` holes from (x / y), 10 apart along X, started.
+    void startRow(const char* x, const char* y, const char* count = "3")
+    {
+        open();
+        QTest::mouseClick(control<QRadioButton>("Lochreihe"), Qt::LeftButton);
+        typeAll({{"StartX", x}, {"StartY", y}, {"Winkel", "0"}, {"Abstand", "10"}, {"Anzahl", count}});
+        click("Start");
+        ASSERT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+    }
     QList<QByteArray> holeLog() const
     {
         QFile log(QDir(folder.path()).filePath(QStringLiteral("Bohrprotokoll.csv")));
@@ -305,6 +340,143 @@ TEST_F(HolePatternWindow, DivisionsOfB)
     const QList<QByteArray> lines = holeLog();
     ASSERT_EQ(lines.size(), 5) << "header and four divisions";
     EXPECT_TRUE(lines[4].endsWith(";Teilung B;4;;;;;;;280,000;200,000;-80,000;nein;Grad\r")) << lines[4].toStdString();
+}
+
+// ---- where the guides meet ---------------------------------------------------------------
+
+// A circle left open with its run and Restweg, and a row started in Lochbild: only the
+// guide the operator works with speaks. On the row's hole the digits read 0,000 in green,
+// never the circle's distance; back in the circle, the circle's; its close box ends its
+// run as "Ende" does; Restweg ticked off in Lochbild leaves no distance anywhere.
+TEST_F(HolePatternWindow, OnlyTheGuideTheOperatorWorksWithSpeaks)
+{
+    machineAt(0, 0);
+    startCircle();  // centre here; hole 1 of 12 on 100 at 0 / 50
+    circleControl<QCheckBox>("Restweg")->click();
+    ASSERT_TRUE(core.distanceToGo);
+    startRow("10", "20");
+    EXPECT_TRUE(control<QCheckBox>("Restweg")->isChecked()) << "one Restweg for every guide";
+
+    machineAt(10, 20);  // exactly on the row's first hole
+    EXPECT_EQ(digits(AxisId::X), QStringLiteral("0,000"));
+    EXPECT_EQ(digits(AxisId::Y), QStringLiteral("0,000"));
+    EXPECT_EQ(digitColour(AxisId::X), QColor(Qt::green));
+    EXPECT_EQ(digitColour(AxisId::Y), QColor(Qt::green));
+
+    activate(&w);  // the operator looks at the main window: Lochbild still leads, in red
+    machineAt(10, 20);
+    EXPECT_EQ(digits(AxisId::Y), QStringLiteral("0,000"));
+    EXPECT_EQ(digitColour(AxisId::Y), QColor(Qt::red));
+
+    activate(&circle);  // back in the circle: its hole 1 at 0 / 50 from the centre
+    machineAt(10, 20);
+    EXPECT_EQ(digits(AxisId::X), QStringLiteral("10,000"));
+    EXPECT_EQ(digits(AxisId::Y), QStringLiteral("-30,000"));
+
+    circle.close();  // the title bar's close box
+    EXPECT_FALSE(circle.isVisible());
+    EXPECT_FALSE(circle.guide().running());
+    EXPECT_FALSE(core.axis(AxisId::X).circleCentre.has_value()) << "the circle ended as with Ende";
+    machineAt(10, 20);
+    EXPECT_EQ(digits(AxisId::X), QStringLiteral("0,000")) << "the row, still under way, speaks again";
+
+    activate(&patterns);
+    control<QCheckBox>("Restweg")->click();
+    EXPECT_FALSE(core.distanceToGo);
+    EXPECT_FALSE(circleControl<QCheckBox>("Restweg")->isChecked());
+    machineAt(10, 20);
+    EXPECT_EQ(digits(AxisId::X), QStringLiteral("10,000"));
+    EXPECT_EQ(digits(AxisId::Y), QStringLiteral("20,000"));
+    EXPECT_EQ(w.block(AxisId::X).letter->text(), QStringLiteral("X"));
+
+    patterns.close();  // Lochbild's close box ends its run too
+    EXPECT_FALSE(patterns.guide().running());
+    EXPECT_TRUE(holeLog().isEmpty()) << "no hole was done";
+}
+
+// With a 10 mm cutter and "Radiuskorrektur +", Lochbild switches the compensation off while
+// it guides and says so when left, as the circle does: the row turns green at the spindle,
+// not 5 mm beside the hole.
+TEST_F(HolePatternWindow, HolesAreJudgedAtTheSpindle)
+{
+    windows.toolTable.setText(1, ToolField::Diameter, QStringLiteral("10"));
+    w.setToolNumberText(QStringLiteral("1"));
+    w.block(AxisId::X).compensationItems[0]->click();
+    machineAt(15, 20);
+    ASSERT_EQ(digits(AxisId::X), QStringLiteral("20,000"));
+    startRow("15", "20");
+    EXPECT_TRUE(w.block(AxisId::X).compensationItems[2]->isChecked()) << "Radiuskorrektur Aus";
+    machineAt(15, 20);
+    EXPECT_EQ(digits(AxisId::X), QStringLiteral("15,000"));
+    EXPECT_EQ(digitColour(AxisId::X), QColor(Qt::green));
+    machineAt(10, 20);
+    EXPECT_EQ(digitColour(AxisId::X), QColor(Qt::red));
+    activate(&w);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Radiuskorrektur wurde geändert !!!")});
+}
+
+// Zoll switched while Lochbild is open: the tolerance keeps its length and says so in the
+// new unit, the targets follow the unit, and 0,5 mm off the hole stays red.
+TEST_F(HolePatternWindow, TheToleranceKeepsItsMeaningAcrossZoll)
+{
+    machineAt(0, 0);
+    startRow("25,4", "0");
+    EXPECT_EQ(control<QLineEdit>("Toleranz")->text(), QStringLiteral("0,02"));
+    w.action("Zoll1")->trigger();
+    EXPECT_EQ(control<QLineEdit>("Toleranz")->text(), QStringLiteral("0,000787"));
+    EXPECT_EQ(text("ToleranzEinheit"), QStringLiteral("Zoll"));
+    EXPECT_EQ(text("ZielX"), QStringLiteral("1,0000"));
+    EXPECT_EQ(text("ZielY"), QStringLiteral("0,0000"));
+    activate(&patterns);
+    machineAt(25.9, 0);
+    EXPECT_EQ(digitColour(AxisId::X), QColor(Qt::red)) << "0,5 mm off";
+    machineAt(25.415, 0);
+    EXPECT_EQ(digitColour(AxisId::X), QColor(Qt::green)) << "0,015 mm off";
+    machineAt(25.425, 0);
+    EXPECT_EQ(digitColour(AxisId::X), QColor(Qt::red)) << "0,025 mm off";
+    w.action("Zoll1")->trigger();
+    EXPECT_EQ(control<QLineEdit>("Toleranz")->text(), QStringLiteral("0,02"));
+    EXPECT_EQ(text("ZielX"), QStringLiteral("25,400"));
+}
+
+// Renamed axes show in Lochbild as everywhere else.
+TEST_F(HolePatternWindow, TargetsCarryTheAxisNamesInForce)
+{
+    w.block(AxisId::X).rename->setText(QStringLiteral("U"));
+    w.renameStep(AxisId::X);
+    open();
+    EXPECT_EQ(text("Label_ZielX"), QStringLiteral("U"));
+    EXPECT_EQ(text("Label_ZielY"), QStringLiteral("Y"));
+    EXPECT_EQ(control<QLabel>("Label_StartX")->text(), QStringLiteral("Start &U"));
+}
+
+// The circle's centre stays where the operator confirmed it: datum changes in the main
+// window do not move the circle on the machine. Confirming it is one step of undo.
+TEST_F(HolePatternWindow, TheCircleCentreStaysWhereItWasConfirmed)
+{
+    machineAt(20, 40);
+    startCircle();  // hole 1 at 20 / 90 on the machine
+    activate(&w);
+    machineAt(40, 40);
+    QTest::mouseClick(w.block(AxisId::X).zero, Qt::LeftButton);  // Nullen 20 mm from the centre
+    w.setZeroPointSelectionText(QStringLiteral("1"));
+    windows.zeroPointTable.setCoordinate(1, AxisId::Y, QStringLiteral("7"));
+    activate(&circle);
+    machineAt(20, 90);
+    EXPECT_EQ(digitColour(AxisId::X), QColor(Qt::green));
+    EXPECT_EQ(digitColour(AxisId::Y), QColor(Qt::green));
+
+    QTest::mouseClick(circleControl<QPushButton>("Ende"), Qt::LeftButton);
+    machineAt(5, 5);
+    startCircle();
+    ASSERT_TRUE(core.axis(AxisId::X).circleCentre.has_value());
+    activate(&w);
+    w.action("Rueckgaengig1")->trigger();
+    EXPECT_EQ(w.statusText(0), QStringLiteral("Y, X: Kreismitte rückgängig gemacht"));
+    EXPECT_FALSE(core.axis(AxisId::X).circleCentre.has_value());
+    EXPECT_FALSE(core.axis(AxisId::Y).circleCentre.has_value());
+    machineAt(5, 5);
+    EXPECT_EQ(digits(AxisId::X), QStringLiteral("-35,000")) << "the Nullen before the circle stays";
 }
 
 }  // namespace

@@ -295,6 +295,54 @@ TEST_F(Compensated, BIsCorrectedRoundTheCircleInTheBWindow)
     }
 }
 
+// A datum set before the table could act reads compensated once the mark is found: the
+// operator is told once, in the status bar, with the axis's name in force.
+TEST_F(Compensated, ADatumSetBeforeTheTableActsIsSaidOnce)
+{
+    writeFile(QStringLiteral("Kompensation_X.csv"), "0;0\n100;0,010\n200;0,020\n");
+    start();
+    deviceDelivers();
+    w.block(AxisId::X).rename->setText(QStringLiteral("U"));
+    w.renameStep(AxisId::X);
+    countsAt(AxisId::X, 150000);
+    cycle();
+    click(w.block(AxisId::X).zero);
+    cycle();
+    ASSERT_EQ(digits(AxisId::X), QStringLiteral("0,000"));
+    core.setReferenceState(AxisId::X, kReferenceFound);
+    cycle();
+    EXPECT_EQ(digits(AxisId::X), QStringLiteral("-0,015")) << "the table's error at 150 taken off";
+    EXPECT_EQ(w.statusText(0), QStringLiteral("U: Die Fehlerkompensation wirkt ab jetzt, der gesetzte Nullpunkt zeigt nun "
+                                              "kompensiert"));
+    w.setStatusText(QStringLiteral("Tarvenik DX-1 verbunden!"));
+    core.setReferenceState(AxisId::X, kReferenceNone);
+    cycle();
+    core.setReferenceState(AxisId::X, kReferenceFound);
+    cycle();
+    EXPECT_EQ(w.statusText(0), QStringLiteral("Tarvenik DX-1 verbunden!")) << "said once a run";
+}
+
+// While the third input is the rotary axis, B is read from Z's channel: its table acts
+// after the mark of that channel, not after a mark on B's own channel that never comes.
+TEST_F(Compensated, BOnTheThirdInputActsAfterZsMark)
+{
+    writeFile(QStringLiteral("Kompensation_B.csv"), "0;0\n180;0,2\n");
+    start();
+    windows.axisSettings->setThirdAxisRotary(true);
+    ASSERT_TRUE(core.thirdAxisRotary);
+    windows.bAxis->show();
+    QLabel* b = windows.bAxis->findChild<QLabel*>(QStringLiteral("AnzeigeB"));
+    QLabel* bMark = windows.bAxis->findChild<QLabel*>(QStringLiteral("KompensationB"));
+    countsAt(AxisId::Z, 90000);
+    cycle();
+    EXPECT_EQ(b->text().trimmed(), QStringLiteral("90,000"));
+    EXPECT_EQ(bMark->text(), QStringLiteral("K?"));
+    core.setReferenceState(AxisId::Z, kReferenceFound);
+    cycle();
+    EXPECT_EQ(b->text().trimmed(), QStringLiteral("89,900")) << "e(90) = 0,1 taken off";
+    EXPECT_EQ(bMark->text(), QStringLiteral("K"));
+}
+
 TEST_F(Compensated, MalformedTableIsSaidAndTheAxisRunsWithoutIt)
 {
     writeFile(QStringLiteral("Kompensation_Y.csv"), "0;0\n100;0,01\n50;0,005\n");
@@ -506,6 +554,51 @@ TEST_F(Calibrating, YAndZTakeTheirFactorsIntoTheirKeys)
         cycle();
         EXPECT_EQ(digits(c.axis), QString::fromUtf8(c.digits));
     }
+}
+
+// A new factor keeps the datum where it is on the machine: set 400 mm from the scale's
+// zero, X still reads 0,000 there with the new factor, and distances from it are measured
+// with the new factor. One step of undo gives the old offset back.
+TEST_F(Calibrating, TheDatumStaysWhereItIsWhenTheFactorChanges)
+{
+    open();
+    trigger("Zoll1");  // back to millimetres
+    countsAt(AxisId::X, 400000);
+    cycle();
+    click(w.block(AxisId::X).zero);
+    cycle();
+    ASSERT_EQ(digits(AxisId::X), QStringLiteral("0,000"));
+    click(control<QRadioButton>("AchseX"));
+    // A gauge of 100 read as 99,985: 100 / 99,985 - 1 = 150,0225 µm/m, kept as 150,02.
+    take("ErsteFlaeche", 400000);
+    take("ZweiteFlaeche", 499985);
+    type("Nennmass", QStringLiteral("100"));
+    type("Tasterdurchmesser", QStringLiteral("0"));
+    click(control<QRadioButton>("Aussen"));
+    ASSERT_EQ(shown("NeuerFaktor"), QStringLiteral("150,02 µm/m"));
+    click(control<QPushButton>("Uebernehmen"));
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+    countsAt(AxisId::X, 400000);
+    cycle();
+    EXPECT_EQ(digits(AxisId::X), QStringLiteral("0,000")) << "the datum did not move";
+    countsAt(AxisId::X, 500000);
+    cycle();
+    EXPECT_EQ(digits(AxisId::X), QStringLiteral("100,015")) << "100 x 1,00015002";
+    trigger("Rueckgaengig1");
+    EXPECT_EQ(w.statusText(0), QStringLiteral("X: Kalibrieren rückgängig gemacht"));
+    countsAt(AxisId::X, 400000);
+    cycle();
+    EXPECT_EQ(digits(AxisId::X), QStringLiteral("0,020")) << "the old offset with the new factor: 400 x 50,02 µm/m";
+}
+
+// The axes carry their names in force in the window.
+TEST_F(Calibrating, AxesShowTheirNames)
+{
+    open();
+    w.block(AxisId::Y).rename->setText(QStringLiteral("V"));
+    w.renameStep(AxisId::Y);
+    EXPECT_EQ(control<QRadioButton>("AchseY")->text(), QStringLiteral("V"));
+    EXPECT_EQ(control<QRadioButton>("AchseX")->text(), QStringLiteral("X"));
 }
 
 TEST_F(Calibrating, AMeasurementOfNoLengthIsRefusedAndChangesNothing)

@@ -15,6 +15,7 @@
 #include "support/WindowsFixture.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -296,6 +297,44 @@ TEST_F(DataOutputFixture, AHoleDoneInTheLochbildWindowArrivesAsABohrungMessage)
     EXPECT_TRUE(log.readAll().endsWith(";Lochreihe;1;10,000;20,000;10,250;20,000;0,250;0,000;;;;nein;mm\r\n"));
 }
 
+// With Restweg the digits show the distance to go; the position message still carries
+// where the axes are, and the distances as their own member.
+TEST_F(DataOutputFixture, PositionsStayPositionsWhileTheDigitsShowTheDistanceToGo)
+{
+    test::MqttSubscriber subscriber(broker.port(), "sorvana/+/position");
+    ASSERT_TRUE(subscriber.waitSubscribed());
+    configure(outputTo(broker.address()));
+    windows.dataOutput->start();
+    ASSERT_TRUE(showsState(QStringLiteral("verbunden")));
+    deviceDelivers();
+    showMainWindow();
+    reading(0, 0);
+    cycle();
+    TLochbild& patterns = *windows.holePatterns;
+    w.action("Lochbild1")->trigger();
+    patterns.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&patterns, test::kHangLimitMs));
+    for (const auto& [name, text] : {std::pair{"StartX", "10"}, std::pair{"StartY", "20"}, std::pair{"Anzahl", "1"}}) {
+        auto* entry = patterns.findChild<QLineEdit*>(QLatin1String(name));
+        entry->setFocus();
+        entry->selectAll();
+        QTest::keyClicks(entry, QLatin1String(text));
+    }
+    patterns.findChild<QCheckBox*>(QStringLiteral("Restweg"))->click();
+    QTest::mouseClick(patterns.findChild<QPushButton*>(QStringLiteral("Start")), Qt::LeftButton);
+    reading(12.5, 19);
+    cycle();
+    ASSERT_EQ(w.block(AxisId::X).letter->text(), QStringLiteral("X\u2192"));
+
+    const auto m = subscriber.waitFor("sorvana/Fräse 1/position",
+                                      [](const Message& got) { return json(got).contains(QStringLiteral("restweg")); });
+    ASSERT_TRUE(m) << "no position with the distance to go arrived";
+    const QJsonObject o = json(*m);
+    EXPECT_EQ(o["X"].toDouble(), 12.5);
+    EXPECT_EQ(o["Y"].toDouble(), 19);
+    EXPECT_EQ(o["restweg"].toObject(), (QJsonObject{{QStringLiteral("X"), 2.5}, {QStringLiteral("Y"), -1}}));
+}
+
 TEST(HoleQueue, KeepsLinesUpToItsBoundWhileNoBrokerAnswersAndCountsTheRest)
 {
     // The subscriber's session outlives the broker's stop, so it gets what is sent the moment
@@ -327,6 +366,83 @@ TEST(HoleQueue, KeepsLinesUpToItsBoundWhileNoBrokerAnswersAndCountsTheRest)
     EXPECT_EQ(numbers, (QList<int>{1, 2, 3}));
     // Confirmed lines leave the queue: there is room again.
     ASSERT_TRUE(test::waitUntil([&] { return output.publishHole(hole(6)); }, 10000));
+}
+
+// "Ende" while the broker is away: the lines it has not confirmed are kept in the program
+// folder, and the next run sends them first; once confirmed they leave the file, so a
+// third run sends nothing again.
+TEST(HoleQueue, LinesNotConfirmedAtTheEndAreSentByTheNextRunOnce)
+{
+    QTemporaryDir folder;
+    const QString kept = QDir(folder.path()).filePath(kUnconfirmedHoleLinesFile);
+    test::MqttBroker::Options keeping;
+    keeping.persistent = true;
+    test::MqttBroker broker(keeping);
+    ASSERT_TRUE(broker.start());
+    test::MqttSubscriber subscriber(broker.port(), "sorvana/M/bohrung", {}, {}, "hole-watcher");
+    ASSERT_TRUE(subscriber.waitSubscribed());
+    {
+        MqttOutput output;
+        output.keepUnconfirmedIn(kept);
+        output.apply(decideOutput(outputTo(broker.address(), QStringLiteral("M")), QString()));
+        output.publishHole(hole(1));
+        ASSERT_TRUE(subscriber.waitFor("sorvana/M/bohrung", [](const Message& m) { return json(m)["bohrung"].toInt() == 1; }));
+        broker.stop();
+        output.publishHole(hole(2));
+        output.publishHole(hole(3));
+        output.stop();  // "Ende"
+    }
+    const QList<QByteArray> lines = [&] {
+        QFile f(kept);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().split('\n') : QList<QByteArray>();
+    }();
+    ASSERT_EQ(lines.size(), 3) << "two lines and the end of the last";
+    EXPECT_EQ(json({{}, lines[0], false, 1})["bohrung"].toInt(), 2);
+    EXPECT_EQ(json({{}, lines[1], false, 1})["bohrung"].toInt(), 3);
+
+    ASSERT_TRUE(broker.start());
+    subscriber.clear();
+    {
+        MqttOutput output;  // the next run
+        output.keepUnconfirmedIn(kept);
+        output.apply(decideOutput(outputTo(broker.address(), QStringLiteral("M")), QString()));
+        output.publishHole(hole(4));
+        ASSERT_TRUE(subscriber.waitFor("sorvana/M/bohrung", [](const Message& m) { return json(m)["bohrung"].toInt() == 4; }));
+        ASSERT_TRUE(test::waitUntil([&] { return !QFile::exists(kept); }, 10000)) << "confirmed lines leave the file";
+        output.stop();
+    }
+    QList<int> numbers;
+    for (const Message& m : subscriber.messagesOn("sorvana/M/bohrung"))
+        numbers << json(m)["bohrung"].toInt();
+    EXPECT_EQ(numbers, (QList<int>{2, 3, 4})) << "the kept lines first, each once";
+    EXPECT_FALSE(QFile::exists(kept)) << "all confirmed: nothing to keep";
+
+    subscriber.clear();
+    {
+        MqttOutput output;  // a third run has nothing to send again
+        output.keepUnconfirmedIn(kept);
+        output.apply(decideOutput(outputTo(broker.address(), QStringLiteral("M")), QString()));
+        output.publishHole(hole(5));
+        ASSERT_TRUE(subscriber.waitFor("sorvana/M/bohrung", [](const Message& m) { return json(m)["bohrung"].toInt() == 5; }));
+        output.stop();
+    }
+    EXPECT_EQ(subscriber.messagesOn("sorvana/M/bohrung").size(), 1);
+}
+
+// A file of kept lines written by someone else: only lines that are one message each are
+// taken, at most the queue's bound.
+TEST(HoleQueue, OnlyWholeMessagesAreTakenFromTheKeptFile)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(kUnconfirmedHoleLinesFile);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\"bohrung\":1}\nnot a message\n{\"cut\n\xff{}\n\n{\"bohrung\":2}\r\n{\"bohrung\":3}\n");
+    f.close();
+    const std::vector<QByteArray> taken = readKeptHoleLines(path, 2);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0], QByteArray("{\"bohrung\":1}"));
+    EXPECT_EQ(taken[1], QByteArray("{\"bohrung\":2}"));
 }
 
 // ---- the test broker's ports ------------------------------------------------------------------

@@ -370,5 +370,36 @@ TEST_F(BoltCircle, RowOfThreeHolesGoesIntoTheHoleLog)
     EXPECT_TRUE(lines[3].endsWith(";Lochreihe;3;44,641;30,000;44,650;30,000;0,009;0,000;;;;ja;mm\r")) << lines[3].toStdString();
 }
 
+// A circle left open with its run and "Restweg", then a row started in Lochbild: at the
+// row's first hole X and Y read 0,000 in green. The row speaks, never the circle left open,
+// whose first hole lies 50 mm away (12 holes on diameter 100 around X 0, Y 0).
+TEST_F(BoltCircle, ARowInLochbildSpeaksWhileACircleIsLeftOpen)
+{
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 0 0 3")));
+    startProgram();
+    const WindowId circle = openCircleWindow();
+    ASSERT_NE(circle, 0u);
+    click(circle, kRestweg);
+    confirmCentre(circle);
+    click(circle, kStartButton);
+    ASSERT_TRUE(showsValue(1, QStringLiteral("-50,000"))) << "the circle's hole 1 at Y 50";
+
+    chooseFromMenu(3, {3});
+    const std::optional<WindowId> patterns = waitForWindow(QStringLiteral("Lochbild"));
+    ASSERT_TRUE(patterns) << "the Lochbild window did not open";
+    ASSERT_TRUE(pollUntil([&] { return windowText(*patterns).contains(QStringLiteral("Abstand")); }, kPatienceMs, 200));
+    const QPoint over = centreOf(*patterns);
+    for (const auto& [mnemonic, text] : {std::pair{"alt+x", "10"}, std::pair{"alt+y", "20"}, std::pair{"alt+n", "2"}}) {
+        screen->key(QLatin1String(mnemonic), over);
+        screen->key(QStringLiteral("ctrl+a"), over);
+        screen->type(QLatin1String(text), over);
+    }
+    screen->key(QStringLiteral("alt+s"), over);
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 10 20 3")));
+    EXPECT_TRUE(showsValue(0, QStringLiteral("0,000")));
+    EXPECT_TRUE(showsValue(1, QStringLiteral("0,000")));
+    EXPECT_TRUE(colours(true, true)) << "the box on the row's first hole, Lochbild in front";
+}
+
 }  // namespace
 }  // namespace sorvana::program

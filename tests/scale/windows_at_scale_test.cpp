@@ -209,9 +209,9 @@ TEST_F(AtScale, MainWindowAndBWindow)
     QApplication::processEvents();
     w.FormResize();
     expectAtOperatorScale(&w, "main window");
-    // The B window takes the place of the Z length-compensation group, whose row of six
-    // controls carries text of 8 pixels on 1024 x 768.
-    expectAtOperatorScale(windows.bAxis.get(), "B window", 8);
+    // The B window takes the place of the Z length-compensation group; its captions read
+    // from arm's length: 14 pixels at 1280 x 1024 (scale 1,25), so 11,2 on 1024 x 768.
+    expectAtOperatorScale(windows.bAxis.get(), "B window", 11.2);
     // The menu bar grows with the window like the rest of it.
     EXPECT_GE(QFontInfo(w.MainMenu1->font()).pixelSize(), grown(12) * 0.95);
     // The digits fill their box's height by the layout rule: at least half of it.
