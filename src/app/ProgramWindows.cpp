@@ -1,5 +1,6 @@
 #include "app/ProgramWindows.h"
 
+#include "app/MenuWiring.h"
 #include "boltcircle/ui/TLochbild.h"
 #include "boltcircle/ui/TTeilkreis.h"
 #include "compensation/CompensationSettings.h"
@@ -15,10 +16,12 @@
 #include "ui/WidgetLook.h"
 #include "zeropoints/ui/TNullpunktdaten.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -73,6 +76,8 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     CalibrationHost& calibrationHost = *this;
     calibration = std::make_unique<TKalibrieren>(core, calibrationHost, services.dialogs, services.stacking,
                                                  services.programFolder);
+    // Before the device session: the start sequence reads the journal before the device starts.
+    journalWiring = std::make_unique<JournalWiring>(journal, core, *main, services.dialogs, services.programFolder);
 
     // The session reports the serial link's outcome in the main window, whose clicks and
     // readout cycle go through it; the start sequence and the exit start and close it.
@@ -86,29 +91,66 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
 
     // The data output reads its settings at the start and says goodbye to the broker at the
     // exit; the readout cycle hands it what it showed.
+    motion = std::make_unique<MotionWatch>(core);
     dataOutput = std::make_unique<DataOutput>(
         core, main->settingsFile(),
-        DataOutput::Selections{[this] { return main->toolNumberText(); }, [this] { return main->zeroPointSelectionText(); }});
+        DataOutput::Selections{[this] { return main->toolNumberText(); }, [this] { return main->zeroPointSelectionText(); },
+                               [this] { return motion->estimate().feed(); }});
     dataOutput->keepUnconfirmedLinesIn(services.programFolder);
     dataOutputWindow = std::make_unique<TDatenausgabe>(*dataOutput, services.dialogs, services.stacking);
-    main->setReadoutObserver(dataOutput.get());
     QObject::connect(main.get(), &TAnzeige_1::deviceStartDue, main.get(), [this] { dataOutput->start(); });
     QObject::connect(main.get(), &TAnzeige_1::deviceShutdownDue, main.get(), [this] { dataOutput->stop(); });
 
     main->setPeers(this);
     main->setTables(&toolTable, &zeroPointTable);
-    main->setJournal(&journal);
     holePatterns = std::make_unique<TLochbild>(services.dialogs, circleHost);
     // One guide speaks to the digits at a time: the one the operator works with.
     guides.add(boltCircle->guide());
     guides.add(holePatterns->guide());
     main->setHoleGuidance(&guides);
-    QObject::connect(main.get(), &TAnzeige_1::lengthUnitChanged, holePatterns.get(), &TLochbild::showUnits);
     axisSettings->setHost(this);
     portDialog->setHost(this);
     bAxis->installEventFilter(bAxisWatch_.get());
     keypad = std::make_unique<KeypadController>(core, [this] { return dialogLook(); });
     qApp->installEventFilter(keypad.get());
+    addFeatureItems(services.stacking);
+
+    // After every cycle: the motion first, then what reads it.
+    compensationMarks = std::make_unique<CompensationMarks>(core, *main, *bAxis);
+    for (ReadoutObserver* o : std::initializer_list<ReadoutObserver*>{motion.get(), feed.get(), compensationMarks.get(),
+                                                                      dataOutput.get()})
+        observers_.add(o);
+    main->setReadoutObserver(&observers_);
+}
+
+void ProgramWindows::addFeatureItems(WindowStacking& stacking)
+{
+    addOptionItem(
+        *main, "Zoll1", QStringLiteral("Zoll"), [this] { return core_.lengthUnit == LengthUnit::Inch; },
+        [this](bool on) { setLengthUnit(on); });
+    addOptionItem(
+        *main, "Tastenfeld1", QStringLiteral("Tastenfeld"), [this] { return core_.keypadOn; },
+        [this](bool on) { core_.keypadOn = on; });
+    feed = std::make_unique<FeedDisplay>(core_, *motion, *main, dialogs_);
+    QMenu* settings = main->menu("Einstellungen1");
+    addWindowItem(*main, stacking, settings, "Kalibrieren1", QStringLiteral("Kalibrieren …"), 2100, {calibration.get()});
+    addWindowItem(*main, stacking, settings, "Datenausgabe1", QStringLiteral("Datenausgabe …"), 0, {dataOutputWindow.get()});
+    // Lochbild is read together with the B window (its divisions of B).
+    QAction* lochbild = addWindowItem(*main, stacking, main->menu("Bearbeiten"), "Lochbild1", QStringLiteral("Lochbild"), 800,
+                                      {holePatterns.get(), false, true});
+    probing = std::make_unique<ProbingWiring>(ProbingWiring::Parts{
+        core_, *main, *motion, *journalWiring, toolTable, zeroPointTable, *zeroPoints, *holePatterns,
+        [lochbild] { lochbild->trigger(); }, dialogs_, stacking});
+}
+
+void ProgramWindows::setLengthUnit(bool inches)
+{
+    core_.lengthUnit = inches ? LengthUnit::Inch : LengthUnit::Millimetre;
+    // Lochbild keeps its tolerance's length in the other unit and relabels its targets.
+    if (core_.lengthUnit == unitShown_)
+        return;
+    unitShown_ = core_.lengthUnit;
+    holePatterns->showUnits();
 }
 
 DialogLook ProgramWindows::dialogLook() const
@@ -125,7 +167,7 @@ ProgramWindows::~ProgramWindows()
     main->Schleife->stop();
     main->setPeers(nullptr);
     main->setTables(nullptr, nullptr);
-    main->setJournal(nullptr);
+    main->setDatumRecorder(nullptr);
     main->setHoleGuidance(nullptr);
     main->setReadoutObserver(nullptr);
     dataOutputWindow.reset();
@@ -160,19 +202,9 @@ void ProgramWindows::showBoltCircleWindow()
     showInFront(boltCircle.get());
 }
 
-void ProgramWindows::showHolePatternWindow()
-{
-    showInFront(holePatterns.get());
-}
-
 void ProgramWindows::showInfoWindow()
 {
     showInFront(info.get());
-}
-
-void ProgramWindows::showCalibrationWindow()
-{
-    showInFront(calibration.get());
 }
 
 void ProgramWindows::loadCompensation()
@@ -181,11 +213,6 @@ void ProgramWindows::loadCompensation()
     core_.compensation = std::move(load.axes);
     for (const QString& message : load.messages)
         dialogs_.error(message);
-}
-
-void ProgramWindows::showDataOutputWindow()
-{
-    showInFront(dataOutputWindow.get());
 }
 
 AxisSettingsForm& ProgramWindows::axisSettingsForm()
@@ -214,12 +241,6 @@ void ProgramWindows::showRotaryAxis(const AxisPicture& picture)
         bAxis->showError(picture.errorCode);
     else
         bAxis->showValue(picture.text, picture.colour, picture.remaining);
-    const bool awaiting = picture.compensation == CompensationMark::AwaitingReference;
-    if (picture.compensation == CompensationMark::None)
-        bAxis->setCompensationMark(QString(), QString(), false);
-    else
-        bAxis->setCompensationMark(compensationMarkText(awaiting),
-                                   compensationMarkTip(AxisId::B, core_.compensationOf(AxisId::B), awaiting), awaiting);
 }
 
 void ProgramWindows::setRotaryReferenceCaption(const QString& caption)
@@ -330,7 +351,9 @@ void ProgramWindows::referenceRun(int axisNumber)
 
 QString ProgramWindows::changeDatum(DatumKind kind, const std::function<QString()>& operation)
 {
-    return main->changeDatum(AxisId::B, kind, operation);
+    QString message;
+    main->changeDatum(AxisId::B, kind, [&] { message = operation(); });
+    return message;
 }
 
 // ---- ToolWindowHost ---------------------------------------------------------------------
@@ -406,11 +429,10 @@ void ProgramWindows::resumeReadout()
 
 void ProgramWindows::confirmCircleCentre()
 {
-    journal.recordTogether(core_, {AxisId::Y, AxisId::X}, DatumKind::Kreismitte, [this] {
+    journalWiring->recordTogether({AxisId::Y, AxisId::X}, DatumKind::Kreismitte, [this] {
         main->Teilapparat_NullenyClick();
         main->Teilapparat_NullenxClick();
     });
-    main->showJournalMessage();
 }
 
 void ProgramWindows::clearCircleCentre()
@@ -479,11 +501,10 @@ void ProgramWindows::logHole(const HoleRecord& record)
 
 void ProgramWindows::takeOverFactor(AxisId axis, double factor)
 {
-    journal.record(core_, axis, DatumKind::Kalibrieren, [&] {
+    main->changeDatum(axis, DatumKind::Kalibrieren, [&] {
         core_.axis(axis).setOffset = offsetKeepingDatum(core_, axis, factor);
         core_.compensationOf(axis).linearFactor = factor;
     });
-    main->showJournalMessage();
 }
 
 // ---- InfoHost ----------------------------------------------------------------------------

@@ -115,7 +115,7 @@ TEST_P(PositionTopic, CarriesTheReadingAsShown)
 
     if (r.device)
         deviceDelivers();
-    w.setInches(r.inches);
+    w.action("Zoll1")->setChecked(r.inches);
     w.setToolNumberText(QStringLiteral("3"));
     reading(r.x, r.y, r.z, r.b);
     core.sample.channelErrorCode[1] = r.errorY;
