@@ -31,31 +31,9 @@
 
 namespace sorvana {
 
-namespace {
-
-// Runs `changed` when the desktop moves or resizes the watched window.
-class GeometryWatch : public QObject {
-public:
-    explicit GeometryWatch(std::function<void()> changed) : changed_(std::move(changed)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && event->spontaneous())
-            changed_();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> changed_;
-};
-
-}  // namespace
-
 ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& services)
     : core_(core), dialogs_(services.dialogs), programFolder_(services.programFolder), holeLog_(services.programFolder)
 {
-    bAxisWatch_ = std::make_unique<GeometryWatch>([this] { keepBAxisWindowPlace(); });
     main = std::make_unique<TAnzeige_1>(
         core, TAnzeige_1::Services{services.dialogs, services.measure, services.stacking, services.programFolder});
     // The hosts are private bases: the windows see only their own interface.
@@ -72,6 +50,7 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     boltCircle = std::make_unique<TTeilkreis>(services.dialogs, services.stacking, circleHost);
     info = std::make_unique<TInfo>(infoHost, services.stacking, urls_, services.programFolder);
     bAxis = std::make_unique<TB_Achse_Form>(core, services.dialogs, rotaryHost);
+    bAxisPlacement_ = std::make_unique<BWindowPlacement>(*bAxis);
     portDialog = std::make_unique<TSerielle_Schnittstelle_oeffnen>(core, services.stacking, main.get());
     CalibrationHost& calibrationHost = *this;
     calibration = std::make_unique<TKalibrieren>(core, calibrationHost, services.dialogs, services.stacking,
@@ -110,7 +89,6 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     main->setHoleGuidance(&guides);
     axisSettings->setHost(this);
     portDialog->setHost(this);
-    bAxis->installEventFilter(bAxisWatch_.get());
     keypad = std::make_unique<KeypadController>(core, [this] { return dialogLook(); });
     qApp->installEventFilter(keypad.get());
     addFeatureItems(services.stacking);
@@ -260,35 +238,7 @@ QSize ProgramWindows::bAxisWindowFrame() const
 
 void ProgramWindows::placeBAxisWindowClient(const QRect& globalRect)
 {
-    bAxisClientTarget_ = globalRect;
-    bAxisPlaceChecks_ = kBAxisPlaceChecks;
-    const int placement = ++bAxisPlacements_;
-    QTimer::singleShot(kBAxisPlaceCheckMs, bAxisWatch_.get(), [this, placement] {
-        if (placement == bAxisPlacements_)
-            bAxisPlaceChecks_ = 0;
-    });
-    moveBAxisWindowClient(globalRect);
-}
-
-void ProgramWindows::moveBAxisWindowClient(const QRect& globalRect)
-{
-    bAxis->fitClientTo(globalRect.size());
-    const QPoint frameOffset = bAxis->geometry().topLeft() - bAxis->frameGeometry().topLeft();
-    bAxis->move(globalRect.topLeft() - frameOffset);
-}
-
-void ProgramWindows::keepBAxisWindowPlace()
-{
-    // A window manager that is still framing the window when the layout places it may
-    // drop that request, or carry out requests made before the frame was known after
-    // it: the next few places the desktop reports within seconds of a placement are
-    // checked, and the window is put back where the layout asked. Later moves (by the
-    // operator) are left alone until the main window is moved or resized again.
-    if (bAxisPlaceChecks_ <= 0 || !bAxis->isVisible())
-        return;
-    --bAxisPlaceChecks_;
-    if (bAxis->geometry() != bAxisClientTarget_)
-        moveBAxisWindowClient(bAxisClientTarget_);
+    bAxisPlacement_->place(globalRect);
 }
 
 void ProgramWindows::setAxisNames(const std::array<QString, 3>& names)

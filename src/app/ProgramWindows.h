@@ -5,6 +5,7 @@
 // feature made here. It also owns the two tables the windows share and the device
 // session, which it starts after the settings are loaded and closes before the windows go.
 
+#include "app/BWindowPlacement.h"
 #include "app/CompensationMarks.h"
 #include "app/CycleObservers.h"
 #include "app/DataOutput.h"
@@ -192,16 +193,8 @@ private:
     LengthUnit unitShown_ = LengthUnit::Millimetre;
     CycleObservers observers_;
 
-    // The place the layout asked for the B window's client area, and how many of the
-    // desktop's next reports of the window's place are still checked against it.
-    void keepBAxisWindowPlace();
-    void moveBAxisWindowClient(const QRect& globalRect);
-    static constexpr int kBAxisPlaceChecks = 8;
-    static constexpr int kBAxisPlaceCheckMs = 5000;
-    QRect bAxisClientTarget_;
-    int bAxisPlaceChecks_ = 0;
-    int bAxisPlacements_ = 0;
-    std::unique_ptr<QObject> bAxisWatch_;
+    // The B window over the Z length-compensation group, kept there while the desktop frames it.
+    std::unique_ptr<BWindowPlacement> bAxisPlacement_;
 
     ReadoutCore& core_;
     Dialogs& dialogs_;
