@@ -1,6 +1,5 @@
 #include "readout/ui/TAnzeige_1.h"
 
-#include "compensation/CompensationSettings.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/WindowStacking.h"
@@ -22,7 +21,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
