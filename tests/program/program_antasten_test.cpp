@@ -29,6 +29,18 @@ protected:
         ASSERT_TRUE(showsValue(1, QString::fromLatin1(shownY)));
     }
     void click(const QString& word) { ASSERT_TRUE(clickWord(screen->geometry(window), word)); }
+    // Where a word of the window stands (read by OCR), to be clicked later without a wait.
+    QPoint placeOf(const QString& word) const
+    {
+        QList<QRect> places;
+        pollUntil(
+            [&] {
+                places = findWord(screen->grab(), screen->geometry(window), word);
+                return !places.isEmpty();
+            },
+            kPatienceMs, 200);
+        return places.isEmpty() ? QPoint() : places.first().center();
+    }
     // Waits until the window shows `text` (read by OCR).
     ::testing::AssertionResult says(const QString& text) const
     {
@@ -54,9 +66,12 @@ TEST_F(Antasten, AnEdgeTakenOverReadsZeroAtTheEdge)
     startProgram();
     ASSERT_TRUE(showsValue(0, QStringLiteral("40,000")));
     openAntasten();
+    // The side comes from the motion of the last seconds: "Erfassen" is found beforehand.
+    const QPoint erfassen = placeOf(QStringLiteral("Erfassen"));
+    ASSERT_FALSE(erfassen.isNull()) << "no \"Erfassen\" in the window";
     machineAt(43, 20, "43,000", "20,000");
     machineAt(45, 20, "45,000", "20,000");
-    click(QStringLiteral("Erfassen"));
+    screen->click(erfassen);
     EXPECT_TRUE(says(QStringLiteral("angefahren von -X")));
     ASSERT_TRUE(says(QStringLiteral("Kante X bei 50,000")));
     click(QStringLiteral("bernehmen"));
