@@ -2,6 +2,7 @@
 # - a logic library that links, directly or through another library, a widget library;
 # - a source of a logic folder that includes a widget header or a window header;
 # - a window that includes the window header of another subsystem.
+# sorvana_check_main_window_size fails it when the main window's files grow past their limit.
 
 function(sorvana_all_links target out)
   set(seen)
@@ -46,8 +47,11 @@ function(sorvana_check_layers logic_libraries window_libraries)
       endforeach()
     endforeach()
   endforeach()
-  foreach(sub device settings info readout tools zeropoints boltcircle rotary compensation output)
-    file(GLOB files ${PROJECT_SOURCE_DIR}/src/${sub}/ui/*.h ${PROJECT_SOURCE_DIR}/src/${sub}/ui/*.cpp)
+  file(GLOB window_dirs LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/src/*/ui)
+  foreach(dir IN LISTS window_dirs)
+    get_filename_component(sub ${dir} DIRECTORY)
+    get_filename_component(sub ${sub} NAME)
+    file(GLOB files ${dir}/*.h ${dir}/*.cpp)
     foreach(f IN LISTS files)
       file(STRINGS ${f} includes REGEX "^#include \"[a-z]+/ui/")
       foreach(line IN LISTS includes)
@@ -60,5 +64,23 @@ function(sorvana_check_layers logic_libraries window_libraries)
   if(problems)
     list(JOIN problems "\n  " text)
     message(FATAL_ERROR "Layers crossed:\n  ${text}")
+  endif()
+endfunction()
+
+# The main window stays a shell: what the program adds to it is wired in src/app. Its
+# files together may hold at most `limit` lines; an edit of one of them runs the check again.
+function(sorvana_check_main_window_size limit)
+  file(GLOB files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/readout/ui/TAnzeige_1*)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${files})
+  set(total 0)
+  foreach(f IN LISTS files)
+    file(READ ${f} text)
+    string(REGEX MATCHALL "\n" breaks "${text}")
+    list(LENGTH breaks lines)
+    math(EXPR total "${total} + ${lines}")
+  endforeach()
+  if(total GREATER limit)
+    message(FATAL_ERROR "The main window's files src/readout/ui/TAnzeige_1* hold ${total} lines, more than ${limit}: "
+                        "wire what the program adds to it in src/app and keep what it shows in src/ui.")
   endif()
 endfunction()

@@ -2,6 +2,7 @@
 
 #include "output/OutputConfig.h"
 #include "platform/IniFile.h"
+#include "probing/MotionEstimate.h"
 #include "tools/ToolRecompute.h"
 #include "zeropoints/ZeroPointSelection.h"
 
@@ -66,6 +67,9 @@ void DataOutput::presented(const std::array<AxisPicture, 4>& pictures, bool devi
     }
     s.tool = tool_;
     s.zeroPoint = zeroPoint_;
+    // The figure of the feed as the screen would show it ("500 mm/min", "19,7 in/min").
+    const double feed = selections_.feed ? selections_.feed() : 0;
+    s.feed = feed > 0 ? feedText(feed, s.unit).section(QLatin1Char(' '), 0, 0) : QStringLiteral("0");
     s.decimalPoint = decimalPoint_;
     // Only a change is handed over; one that waits keeps the time it was first shown.
     const PositionSnapshot* latest = waiting_ ? &*waiting_ : handedOver_ ? &*handedOver_ : nullptr;

@@ -18,10 +18,12 @@ class IniFile;
 
 class DataOutput : public ReadoutObserver, public DataOutputHost, public HolePublisher {
 public:
-    // The tool number and zero-point selection as the main window's entries hold them.
+    // The tool number and zero-point selection as the main window's entries hold them, and
+    // the feed the motion estimate shows (mm/min; 0 standing, and without one).
     struct Selections {
         std::function<QString()> toolText;
         std::function<QString()> zeroPointText;
+        std::function<double()> feed;
     };
     DataOutput(const ReadoutCore& core, IniFile& settingsFile, Selections selections, OutputLimits limits = {});
 

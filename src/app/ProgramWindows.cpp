@@ -1,5 +1,6 @@
 #include "app/ProgramWindows.h"
 
+#include "app/MenuWiring.h"
 #include "boltcircle/ui/TLochbild.h"
 #include "boltcircle/ui/TTeilkreis.h"
 #include "compensation/CompensationSettings.h"
@@ -15,10 +16,12 @@
 #include "ui/WidgetLook.h"
 #include "zeropoints/ui/TNullpunktdaten.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -28,31 +31,9 @@
 
 namespace sorvana {
 
-namespace {
-
-// Runs `changed` when the desktop moves or resizes the watched window.
-class GeometryWatch : public QObject {
-public:
-    explicit GeometryWatch(std::function<void()> changed) : changed_(std::move(changed)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && event->spontaneous())
-            changed_();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> changed_;
-};
-
-}  // namespace
-
 ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& services)
     : core_(core), dialogs_(services.dialogs), programFolder_(services.programFolder), holeLog_(services.programFolder)
 {
-    bAxisWatch_ = std::make_unique<GeometryWatch>([this] { keepBAxisWindowPlace(); });
     main = std::make_unique<TAnzeige_1>(
         core, TAnzeige_1::Services{services.dialogs, services.measure, services.stacking, services.programFolder});
     // The hosts are private bases: the windows see only their own interface.
@@ -69,10 +50,13 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     boltCircle = std::make_unique<TTeilkreis>(services.dialogs, services.stacking, circleHost);
     info = std::make_unique<TInfo>(infoHost, services.stacking, urls_, services.programFolder);
     bAxis = std::make_unique<TB_Achse_Form>(core, services.dialogs, rotaryHost);
+    bAxisPlacement_ = std::make_unique<BWindowPlacement>(*bAxis);
     portDialog = std::make_unique<TSerielle_Schnittstelle_oeffnen>(core, services.stacking, main.get());
     CalibrationHost& calibrationHost = *this;
     calibration = std::make_unique<TKalibrieren>(core, calibrationHost, services.dialogs, services.stacking,
                                                  services.programFolder);
+    // Before the device session: the start sequence reads the journal before the device starts.
+    journalWiring = std::make_unique<JournalWiring>(journal, core, *main, services.dialogs, services.programFolder);
 
     // The session reports the serial link's outcome in the main window, whose clicks and
     // readout cycle go through it; the start sequence and the exit start and close it.
@@ -86,29 +70,65 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
 
     // The data output reads its settings at the start and says goodbye to the broker at the
     // exit; the readout cycle hands it what it showed.
+    motion = std::make_unique<MotionWatch>(core);
     dataOutput = std::make_unique<DataOutput>(
         core, main->settingsFile(),
-        DataOutput::Selections{[this] { return main->toolNumberText(); }, [this] { return main->zeroPointSelectionText(); }});
+        DataOutput::Selections{[this] { return main->toolNumberText(); }, [this] { return main->zeroPointSelectionText(); },
+                               [this] { return motion->estimate().feed(); }});
     dataOutput->keepUnconfirmedLinesIn(services.programFolder);
     dataOutputWindow = std::make_unique<TDatenausgabe>(*dataOutput, services.dialogs, services.stacking);
-    main->setReadoutObserver(dataOutput.get());
     QObject::connect(main.get(), &TAnzeige_1::deviceStartDue, main.get(), [this] { dataOutput->start(); });
     QObject::connect(main.get(), &TAnzeige_1::deviceShutdownDue, main.get(), [this] { dataOutput->stop(); });
 
     main->setPeers(this);
     main->setTables(&toolTable, &zeroPointTable);
-    main->setJournal(&journal);
     holePatterns = std::make_unique<TLochbild>(services.dialogs, circleHost);
     // One guide speaks to the digits at a time: the one the operator works with.
     guides.add(boltCircle->guide());
     guides.add(holePatterns->guide());
     main->setHoleGuidance(&guides);
-    QObject::connect(main.get(), &TAnzeige_1::lengthUnitChanged, holePatterns.get(), &TLochbild::showUnits);
     axisSettings->setHost(this);
     portDialog->setHost(this);
-    bAxis->installEventFilter(bAxisWatch_.get());
     keypad = std::make_unique<KeypadController>(core, [this] { return dialogLook(); });
     qApp->installEventFilter(keypad.get());
+    addFeatureItems(services.stacking);
+
+    // After every cycle: the motion first, then what reads it.
+    compensationMarks = std::make_unique<CompensationMarks>(core, *main, *bAxis);
+    for (ReadoutObserver* o : std::initializer_list<ReadoutObserver*>{motion.get(), feed.get(), compensationMarks.get(),
+                                                                      dataOutput.get()})
+        observers_.add(o);
+    main->setReadoutObserver(&observers_);
+}
+
+void ProgramWindows::addFeatureItems(WindowStacking& stacking)
+{
+    addOptionItem(
+        *main, "Zoll1", QStringLiteral("Zoll"), [this] { return core_.lengthUnit == LengthUnit::Inch; },
+        [this](bool on) { setLengthUnit(on); });
+    addOptionItem(
+        *main, "Tastenfeld1", QStringLiteral("Tastenfeld"), [this] { return core_.keypadOn; },
+        [this](bool on) { core_.keypadOn = on; });
+    feed = std::make_unique<FeedDisplay>(core_, *motion, *main, dialogs_);
+    QMenu* settings = main->menu("Einstellungen1");
+    addWindowItem(*main, stacking, settings, "Kalibrieren1", QStringLiteral("Kalibrieren …"), 2100, {calibration.get()});
+    addWindowItem(*main, stacking, settings, "Datenausgabe1", QStringLiteral("Datenausgabe …"), 0, {dataOutputWindow.get()});
+    // Lochbild is read together with the B window (its divisions of B).
+    QAction* lochbild = addWindowItem(*main, stacking, main->menu("Bearbeiten"), "Lochbild1", QStringLiteral("Lochbild"), 800,
+                                      {holePatterns.get(), false, true});
+    probing = std::make_unique<ProbingWiring>(ProbingWiring::Parts{
+        core_, *main, *motion, *journalWiring, toolTable, zeroPointTable, *zeroPoints, *holePatterns,
+        [lochbild] { lochbild->trigger(); }, dialogs_, stacking});
+}
+
+void ProgramWindows::setLengthUnit(bool inches)
+{
+    core_.lengthUnit = inches ? LengthUnit::Inch : LengthUnit::Millimetre;
+    // Lochbild keeps its tolerance's length in the other unit and relabels its targets.
+    if (core_.lengthUnit == unitShown_)
+        return;
+    unitShown_ = core_.lengthUnit;
+    holePatterns->showUnits();
 }
 
 DialogLook ProgramWindows::dialogLook() const
@@ -125,7 +145,7 @@ ProgramWindows::~ProgramWindows()
     main->Schleife->stop();
     main->setPeers(nullptr);
     main->setTables(nullptr, nullptr);
-    main->setJournal(nullptr);
+    main->setDatumRecorder(nullptr);
     main->setHoleGuidance(nullptr);
     main->setReadoutObserver(nullptr);
     dataOutputWindow.reset();
@@ -160,19 +180,9 @@ void ProgramWindows::showBoltCircleWindow()
     showInFront(boltCircle.get());
 }
 
-void ProgramWindows::showHolePatternWindow()
-{
-    showInFront(holePatterns.get());
-}
-
 void ProgramWindows::showInfoWindow()
 {
     showInFront(info.get());
-}
-
-void ProgramWindows::showCalibrationWindow()
-{
-    showInFront(calibration.get());
 }
 
 void ProgramWindows::loadCompensation()
@@ -181,11 +191,6 @@ void ProgramWindows::loadCompensation()
     core_.compensation = std::move(load.axes);
     for (const QString& message : load.messages)
         dialogs_.error(message);
-}
-
-void ProgramWindows::showDataOutputWindow()
-{
-    showInFront(dataOutputWindow.get());
 }
 
 AxisSettingsForm& ProgramWindows::axisSettingsForm()
@@ -214,12 +219,6 @@ void ProgramWindows::showRotaryAxis(const AxisPicture& picture)
         bAxis->showError(picture.errorCode);
     else
         bAxis->showValue(picture.text, picture.colour, picture.remaining);
-    const bool awaiting = picture.compensation == CompensationMark::AwaitingReference;
-    if (picture.compensation == CompensationMark::None)
-        bAxis->setCompensationMark(QString(), QString(), false);
-    else
-        bAxis->setCompensationMark(compensationMarkText(awaiting),
-                                   compensationMarkTip(AxisId::B, core_.compensationOf(AxisId::B), awaiting), awaiting);
 }
 
 void ProgramWindows::setRotaryReferenceCaption(const QString& caption)
@@ -239,35 +238,7 @@ QSize ProgramWindows::bAxisWindowFrame() const
 
 void ProgramWindows::placeBAxisWindowClient(const QRect& globalRect)
 {
-    bAxisClientTarget_ = globalRect;
-    bAxisPlaceChecks_ = kBAxisPlaceChecks;
-    const int placement = ++bAxisPlacements_;
-    QTimer::singleShot(kBAxisPlaceCheckMs, bAxisWatch_.get(), [this, placement] {
-        if (placement == bAxisPlacements_)
-            bAxisPlaceChecks_ = 0;
-    });
-    moveBAxisWindowClient(globalRect);
-}
-
-void ProgramWindows::moveBAxisWindowClient(const QRect& globalRect)
-{
-    bAxis->fitClientTo(globalRect.size());
-    const QPoint frameOffset = bAxis->geometry().topLeft() - bAxis->frameGeometry().topLeft();
-    bAxis->move(globalRect.topLeft() - frameOffset);
-}
-
-void ProgramWindows::keepBAxisWindowPlace()
-{
-    // A window manager that is still framing the window when the layout places it may
-    // drop that request, or carry out requests made before the frame was known after
-    // it: the next few places the desktop reports within seconds of a placement are
-    // checked, and the window is put back where the layout asked. Later moves (by the
-    // operator) are left alone until the main window is moved or resized again.
-    if (bAxisPlaceChecks_ <= 0 || !bAxis->isVisible())
-        return;
-    --bAxisPlaceChecks_;
-    if (bAxis->geometry() != bAxisClientTarget_)
-        moveBAxisWindowClient(bAxisClientTarget_);
+    bAxisPlacement_->place(globalRect);
 }
 
 void ProgramWindows::setAxisNames(const std::array<QString, 3>& names)
@@ -330,7 +301,9 @@ void ProgramWindows::referenceRun(int axisNumber)
 
 QString ProgramWindows::changeDatum(DatumKind kind, const std::function<QString()>& operation)
 {
-    return main->changeDatum(AxisId::B, kind, operation);
+    QString message;
+    main->changeDatum(AxisId::B, kind, [&] { message = operation(); });
+    return message;
 }
 
 // ---- ToolWindowHost ---------------------------------------------------------------------
@@ -406,11 +379,10 @@ void ProgramWindows::resumeReadout()
 
 void ProgramWindows::confirmCircleCentre()
 {
-    journal.recordTogether(core_, {AxisId::Y, AxisId::X}, DatumKind::Kreismitte, [this] {
+    journalWiring->recordTogether({AxisId::Y, AxisId::X}, DatumKind::Kreismitte, [this] {
         main->Teilapparat_NullenyClick();
         main->Teilapparat_NullenxClick();
     });
-    main->showJournalMessage();
 }
 
 void ProgramWindows::clearCircleCentre()
@@ -479,11 +451,10 @@ void ProgramWindows::logHole(const HoleRecord& record)
 
 void ProgramWindows::takeOverFactor(AxisId axis, double factor)
 {
-    journal.record(core_, axis, DatumKind::Kalibrieren, [&] {
+    main->changeDatum(axis, DatumKind::Kalibrieren, [&] {
         core_.axis(axis).setOffset = offsetKeepingDatum(core_, axis, factor);
         core_.compensationOf(axis).linearFactor = factor;
     });
-    main->showJournalMessage();
 }
 
 // ---- InfoHost ----------------------------------------------------------------------------

@@ -1,12 +1,19 @@
 #pragma once
 // The program's eight windows, created once in their fixed order and kept for the run,
-// and the wiring between them: no window knows another; each asks through a small
-// interface that this object answers. It also owns the two tables the windows share and
-// the device session, which it starts after the settings are loaded and closes before
-// the windows go.
+// the windows added later, and the wiring between them: no window knows another; each
+// asks through a small interface that this object answers, or a wiring object of its
+// feature made here. It also owns the two tables the windows share and the device
+// session, which it starts after the settings are loaded and closes before the windows go.
 
-#include "app/KeypadController.h"
+#include "app/BWindowPlacement.h"
+#include "app/CompensationMarks.h"
+#include "app/CycleObservers.h"
 #include "app/DataOutput.h"
+#include "app/FeedDisplay.h"
+#include "app/JournalWiring.h"
+#include "app/KeypadController.h"
+#include "app/MotionWatch.h"
+#include "app/ProbingWiring.h"
 #include "boltcircle/BoltCircleHost.h"
 #include "boltcircle/GuideArbiter.h"
 #include "compensation/CalibrationHost.h"
@@ -98,16 +105,21 @@ public:
     // The hole log hands its lines to it (HolePublisher).
     std::unique_ptr<DataOutput> dataOutput;
     std::unique_ptr<TDatenausgabe> dataOutputWindow;
+    // The features added to the main window: the journal's menu and messages, the motion of
+    // the machine with the feed beside the digits, the marks of compensated scales, and
+    // "Antasten".
+    std::unique_ptr<JournalWiring> journalWiring;
+    std::unique_ptr<MotionWatch> motion;
+    std::unique_ptr<FeedDisplay> feed;
+    std::unique_ptr<CompensationMarks> compensationMarks;
+    std::unique_ptr<ProbingWiring> probing;
 
 private:
     // MainWindowPeers
     void showZeroPointWindow() override;
     void showToolWindow() override;
     void showBoltCircleWindow() override;
-    void showHolePatternWindow() override;
     void showInfoWindow() override;
-    void showCalibrationWindow() override;
-    void showDataOutputWindow() override;
     AxisSettingsForm& axisSettingsForm() override;
     void offerPorts(const QList<int>& portNumbers) override;
     void showPortDialog() override;
@@ -174,17 +186,15 @@ private:
     // The scales' error compensation from the settings file and the program folder, with
     // its messages; after every settings load.
     void loadCompensation();
+    // The menu items of the later features, in their order in the menus.
+    void addFeatureItems(WindowStacking& stacking);
+    // "Zoll": X, Y and Z in inches; Lochbild relabels its targets when the unit changes.
+    void setLengthUnit(bool inches);
+    LengthUnit unitShown_ = LengthUnit::Millimetre;
+    CycleObservers observers_;
 
-    // The place the layout asked for the B window's client area, and how many of the
-    // desktop's next reports of the window's place are still checked against it.
-    void keepBAxisWindowPlace();
-    void moveBAxisWindowClient(const QRect& globalRect);
-    static constexpr int kBAxisPlaceChecks = 8;
-    static constexpr int kBAxisPlaceCheckMs = 5000;
-    QRect bAxisClientTarget_;
-    int bAxisPlaceChecks_ = 0;
-    int bAxisPlacements_ = 0;
-    std::unique_ptr<QObject> bAxisWatch_;
+    // The B window over the Z length-compensation group, kept there while the desktop frames it.
+    std::unique_ptr<BWindowPlacement> bAxisPlacement_;
 
     ReadoutCore& core_;
     Dialogs& dialogs_;

@@ -20,7 +20,7 @@ struct KindName {
     const char* code;  // in the file
     const char* text;  // in the status bar
 };
-constexpr std::array<KindName, 9> kKinds{{
+constexpr std::array<KindName, 10> kKinds{{
     {DatumKind::Setzen, "Setzen", "Setzen"},
     {DatumKind::Nullen, "Nullen", "Nullen"},
     {DatumKind::CE, "CE", "CE"},
@@ -30,6 +30,7 @@ constexpr std::array<KindName, 9> kKinds{{
     {DatumKind::Uebernahme, "Uebernahme", "Nullpunkt aus der letzten Sitzung"},
     {DatumKind::Ablehnung, "Ablehnung", "Nullpunkt der letzten Sitzung abgelehnt"},
     {DatumKind::Kalibrieren, "Kalibrieren", "Kalibrieren"},
+    {DatumKind::Antasten, "Antasten", "Antasten"},
 }};
 
 const std::array<std::uint32_t, 256>& crcTable()

@@ -20,8 +20,9 @@ inline const QString kJournalFileName = QStringLiteral("Sorvana_Fräsen.journal"
 // What the operator did to a datum. Each has the word the status bar uses for it.
 // Ablehnung: the operator declined the datum of the last run; the record keeps the datum
 // the axis has instead. Kalibrieren: a new linear factor came into force and the set offset
-// moved so that the datum stays where it was on the machine.
-enum class DatumKind { Setzen, Nullen, CE, Ref, Halbieren, Kreismitte, Uebernahme, Ablehnung, Kalibrieren };
+// moved so that the datum stays where it was on the machine. Antasten: a probed edge, centre
+// line or circle centre was given the value the operator typed.
+enum class DatumKind { Setzen, Nullen, CE, Ref, Halbieren, Kreismitte, Uebernahme, Ablehnung, Kalibrieren, Antasten };
 QString datumKindText(DatumKind kind);
 
 // How the change came about: the operator's operation, or an undo or redo of one.

@@ -157,6 +157,7 @@ QByteArray positionJson(const PositionSnapshot& s, const QString& machine, int o
     }
     m.add("werkzeug", s.tool ? QByteArray::number(*s.tool) : QByteArray("null"));
     m.add("nullpunkt", QByteArray::number(s.zeroPoint));
+    m.add("vorschub", jsonNumberOfShown(s.feed, s.decimalPoint));
     if (errors.text.size() > 1)
         m.add("fehler", errors.close());
     // While a hole guide shows the distance still to go on the digits.

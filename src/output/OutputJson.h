@@ -26,7 +26,7 @@ QByteArray isoTimeStamp(qint64 msecsSinceEpoch, int offsetFromUtcSeconds);
 // The local offset from UTC at that moment.
 int localOffsetFromUtc(qint64 msecsSinceEpoch);
 
-// "position": the shown values of X, Y, Z (in the shown unit) and B (degrees).
+// "position": the shown values of X, Y, Z (in the shown unit) and B (degrees), and the feed.
 QByteArray positionJson(const PositionSnapshot& snapshot, const QString& machine, int offsetFromUtcSeconds);
 
 // "bohrung": one line of the hole log.

@@ -25,6 +25,7 @@ struct PositionSnapshot {
     bool live = false;              // a device delivers: the digits are not grey
     std::optional<int> tool;        // the tool number in force; none while the entry holds no number
     int zeroPoint = 0;              // the zero point in force, 0 for none
+    QString feed = QStringLiteral("0");  // the feed as shown, in `unit` per minute ("500", "19,7"); "0" standing
     QString decimalPoint = QStringLiteral(".");  // of the texts
     qint64 shownAtMs = 0;           // milliseconds since the epoch
 
@@ -32,7 +33,7 @@ struct PositionSnapshot {
     bool sameReading(const PositionSnapshot& other) const
     {
         return axes == other.axes && unit == other.unit && live == other.live && tool == other.tool
-               && zeroPoint == other.zeroPoint && decimalPoint == other.decimalPoint;
+               && zeroPoint == other.zeroPoint && feed == other.feed && decimalPoint == other.decimalPoint;
     }
 };
 

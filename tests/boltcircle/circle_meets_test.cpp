@@ -139,7 +139,7 @@ TEST_F(CircleMeets, NoUndoOrRedoBringsBackTheCentreOfAnEndedCircle)
 // rule compares millimetres with millimetres.
 TEST_F(CircleMeets, InInchesTheCircleSaysItWorksInMillimetres)
 {
-    w.setInches(true);
+    w.action("Zoll1")->setChecked(true);
     machineAt(0, 0);
     openCircle();
     EXPECT_TRUE(control<QLabel>("Einheit")->isVisible());
@@ -155,7 +155,7 @@ TEST_F(CircleMeets, InInchesTheCircleSaysItWorksInMillimetres)
     EXPECT_EQ(digitColour(AxisId::Y), QColor(Qt::red)) << "0,03 mm is outside the tolerance of 0,02 mm";
 
     QTest::mouseClick(control<QPushButton>("Ende"), Qt::LeftButton);
-    w.setInches(false);
+    w.action("Zoll1")->setChecked(false);
     openCircle();
     EXPECT_FALSE(control<QLabel>("Einheit")->isVisible());
 }

@@ -58,7 +58,7 @@ struct Compensated : test::WindowsFixture {
     void countsAt(AxisId axis, double counts) { core.sample.channelValue[channelOf(axis)] = counts; }
     void cycle() { w.SchleifeTimer(); }
     QString digits(AxisId axis) const { return w.block(axis).valueBox->text().trimmed(); }
-    QLabel* mark(AxisId axis) const { return w.block(axis).compensationMark; }
+    QLabel* mark(AxisId axis) const { return w.findChild<QLabel*>(QStringLiteral("Kompensation") + axisLetter(axis)); }
     void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     void trigger(const char* name) { w.action(name)->trigger(); }
     void preset(AxisId axis, const QString& text)

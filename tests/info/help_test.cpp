@@ -144,7 +144,7 @@ TEST_F(Help, EveryWindowKeywordIsInTheIndex)
 {
     placeHelpFile(programFolder.path());
     const char* keywords[] = {"Willkommen", "Einstellungen", "Dreh-Achse", "Info", "Serielle Schnittstelle installieren",
-                              "Teilkreis", "Tooltabelle", "Nullpunkttabelle", "Kalibrieren"};
+                              "Teilkreis", "Tooltabelle", "Nullpunkttabelle", "Kalibrieren", "Antasten"};
     for (const char* k : keywords) {
         requests.showHelpKeyword(QString::fromUtf8(k), HelpRequests::Origin::OtherWindow);
         EXPECT_EQ(shownTitle(), QString::fromUtf8(k));

@@ -74,12 +74,20 @@ struct DataOutputFixture : test::WindowsFixture {
         return ::testing::AssertionFailure() << "the window shows \"" << qPrintable(shownState()) << "\"";
     }
 
-    // One readout cycle as the timer runs it (past the first cycle's port search).
+    // One readout cycle as the timer runs it (past the first cycle's port search), 10 ms
+    // after the last one on the clock of the machine's motion.
     void cycle()
     {
         core.state.cycleCount = std::max(core.state.cycleCount, 1);
+        motionMs += 10;
         w.SchleifeTimer();
     }
+    // The motion (and with it the feed) measured on a clock of the test's.
+    void clockTheMotion()
+    {
+        windows.motion->setClock([this] { return motionMs; });
+    }
+    qint64 motionMs = 0;
     // The USB unit reports these positions in µm (period length 0,001).
     void reading(double x, double y = 0, double z = 0, double b = 0)
     {
@@ -116,7 +124,7 @@ TEST_P(PositionTopic, CarriesTheReadingAsShown)
 
     if (r.device)
         deviceDelivers();
-    w.setInches(r.inches);
+    w.action("Zoll1")->setChecked(r.inches);
     w.setToolNumberText(QStringLiteral("3"));
     reading(r.x, r.y, r.z, r.b);
     core.sample.channelErrorCode[1] = r.errorY;
@@ -161,6 +169,7 @@ TEST_F(DataOutputFixture, OnlyChangesAreSentAndAtMostTenASecond)
     windows.dataOutput->start();
     ASSERT_TRUE(showsState(QStringLiteral("verbunden")));
     deviceDelivers();
+    clockTheMotion();  // 1 mm every 10 ms: a steady 6000 mm/min, still shown 300 ms after the stop
 
     // A new X in every cycle for a while, then still, then one last change.
     QElapsedTimer clock;
@@ -183,6 +192,47 @@ TEST_F(DataOutputFixture, OnlyChangesAreSentAndAtMostTenASecond)
     EXPECT_EQ(std::count_if(positions.begin(), positions.end(), [](const Message& m) { return json(m)["X"].toDouble() == 60; }), 1)
         << "the reading that stood still was sent more than once";
     EXPECT_EQ(json(positions.last())["X"].toDouble(), 1000);
+}
+
+// The feed as the main window would show it: in the unit per minute, 0 once standing.
+// 0,1 mm every 10 ms is 10 mm/s = 600 mm/min = 600 / 25,4 = 23,62 in/min, shown 23,6.
+TEST_F(DataOutputFixture, TheFeedGoesWithThePositionsAndIsZeroStanding)
+{
+    test::MqttSubscriber subscriber(broker.port(), "sorvana/+/position");
+    ASSERT_TRUE(subscriber.waitSubscribed());
+    configure(outputTo(broker.address(), QStringLiteral("M")));
+    windows.dataOutput->start();
+    ASSERT_TRUE(showsState(QStringLiteral("verbunden")));
+    deviceDelivers();
+    clockTheMotion();
+    struct Case {
+        bool inches;
+        double feed;
+    };
+    double x = 0;
+    for (const Case c : {Case{false, 600}, Case{true, 23.6}}) {
+        SCOPED_TRACE(c.inches ? "in/min" : "mm/min");
+        w.action("Zoll1")->setChecked(c.inches);
+        for (int i = 0; i < 100; ++i) {
+            reading(x += 0.1);
+            cycle();
+        }
+        const double moving = x;
+        EXPECT_TRUE(subscriber.waitFor("sorvana/M/position", [&](const Message& m) {
+            return json(m)["vorschub"].toDouble() == c.feed && json(m)["X"].toDouble() > 0;
+        })) << "no message with the feed";
+        subscriber.clear();
+        for (int i = 0; i < 50; ++i) {
+            cycle();
+            test::waitUntil([] { return false; }, 10);  // the network thread takes one every 100 ms
+        }
+        const auto standing = subscriber.waitFor("sorvana/M/position", [](const Message& m) {
+            return json(m)["vorschub"].toDouble(-1) == 0;
+        });
+        ASSERT_TRUE(standing) << "no message with the feed 0 after the stop";
+        EXPECT_NEAR(json(*standing)["X"].toDouble(), c.inches ? moving / 25.4 : moving, 0.0001);
+        subscriber.clear();
+    }
 }
 
 // ---- status --------------------------------------------------------------------------------

@@ -34,6 +34,7 @@ struct PositionCase {
     bool live;
     std::optional<int> tool;
     int zeroPoint;
+    const char* feed;  // as the main window would show it, in the unit per minute
     qint64 shownAtMs;
     int offsetSeconds;
     const char* expected;
@@ -54,6 +55,7 @@ TEST_P(PositionJson, CarriesTheShownFigures)
     s.live = c.live;
     s.tool = c.tool;
     s.zeroPoint = c.zeroPoint;
+    s.feed = QString::fromUtf8(c.feed);
     s.shownAtMs = c.shownAtMs;
     EXPECT_EQ(positionJson(s, QStringLiteral("Fräse 1"), c.offsetSeconds), QByteArray(c.expected));
 }
@@ -62,23 +64,25 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PositionJson,
     ::testing::Values(
         PositionCase{"MillimetresLive", {"100,000", "-12,500", "0,000", "90,000"}, {}, ",", LengthUnit::Millimetre, true, 3, 1,
-                     1741940813589, 3600,
+                     "500", 1741940813589, 3600,
                      "{\"maschine\":\"Fr\xC3\xA4se 1\",\"zeit\":\"2025-03-14T09:26:53.589+01:00\",\"live\":true,"
-                     "\"einheit\":\"mm\",\"X\":100.000,\"Y\":-12.500,\"Z\":0.000,\"B\":90.000,\"werkzeug\":3,\"nullpunkt\":1}"},
+                     "\"einheit\":\"mm\",\"X\":100.000,\"Y\":-12.500,\"Z\":0.000,\"B\":90.000,\"werkzeug\":3,\"nullpunkt\":1,"
+                     "\"vorschub\":500}"},
         PositionCase{"InchesGreyWithoutToolNumber", {"3,9370", "-0,0005", "12,0000", "359,999"}, {}, ",", LengthUnit::Inch,
-                     false, std::nullopt, 0, 1735687800005, -5 * 3600,
+                     false, std::nullopt, 0, "19,7", 1735687800005, -5 * 3600,
                      "{\"maschine\":\"Fr\xC3\xA4se 1\",\"zeit\":\"2024-12-31T18:30:00.005-05:00\",\"live\":false,"
                      "\"einheit\":\"inch\",\"X\":3.9370,\"Y\":-0.0005,\"Z\":12.0000,\"B\":359.999,\"werkzeug\":null,"
-                     "\"nullpunkt\":0}"},
+                     "\"nullpunkt\":0,\"vorschub\":19.7}"},
         PositionCase{"DeviceErrorsInPlaceOfValues", {"5,000", "  Geschwindigkeitsfehler! ", "7", "Spannungsfehler! "},
-                     {0, 3, 0, 1}, ",", LengthUnit::Millimetre, true, 0, 10, 1735687800005, 5 * 3600 + 1800,
+                     {0, 3, 0, 1}, ",", LengthUnit::Millimetre, true, 0, 10, "0", 1735687800005, 5 * 3600 + 1800,
                      "{\"maschine\":\"Fr\xC3\xA4se 1\",\"zeit\":\"2025-01-01T05:00:00.005+05:30\",\"live\":true,"
                      "\"einheit\":\"mm\",\"X\":5.000,\"Y\":null,\"Z\":7,\"B\":null,\"werkzeug\":0,\"nullpunkt\":10,"
-                     "\"fehler\":{\"Y\":3,\"B\":1}}"},
+                     "\"vorschub\":0,\"fehler\":{\"Y\":3,\"B\":1}}"},
         PositionCase{"PointLocaleAndTextsThatAreNoNumber", {"-0.5", "NAN", "-INF", "1,5"}, {}, ".", LengthUnit::Millimetre,
-                     true, 10, 2, 0, 0,
+                     true, 10, 2, "1250", 0, 0,
                      "{\"maschine\":\"Fr\xC3\xA4se 1\",\"zeit\":\"1970-01-01T00:00:00.000+00:00\",\"live\":true,"
-                     "\"einheit\":\"mm\",\"X\":-0.5,\"Y\":null,\"Z\":null,\"B\":null,\"werkzeug\":10,\"nullpunkt\":2}"}),
+                     "\"einheit\":\"mm\",\"X\":-0.5,\"Y\":null,\"Z\":null,\"B\":null,\"werkzeug\":10,\"nullpunkt\":2,"
+                     "\"vorschub\":1250}"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // While a hole guide shows the distance still to go, the axes still carry their
@@ -95,7 +99,7 @@ TEST(PositionJsonWithRestweg, PositionsStayPositions)
     EXPECT_EQ(positionJson(s, QStringLiteral("M1"), 0),
               QByteArray("{\"maschine\":\"M1\",\"zeit\":\"1970-01-01T00:00:00.000+00:00\",\"live\":true,"
                          "\"einheit\":\"mm\",\"X\":44.641,\"Y\":30.000,\"Z\":-2.000,\"B\":350.000,\"werkzeug\":0,"
-                         "\"nullpunkt\":0,\"restweg\":{\"X\":0.020,\"Y\":-0.005}}"));
+                         "\"nullpunkt\":0,\"vorschub\":0,\"restweg\":{\"X\":0.020,\"Y\":-0.005}}"));
 }
 
 // ---- hole-log lines --------------------------------------------------------------------

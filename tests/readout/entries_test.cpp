@@ -74,7 +74,7 @@ TEST_F(EntryFixture, PresetTakesWhateverIsTypedOrPastedWhole)
 // Presets are typed in the unit shown; their bounds hold for the millimetres they mean.
 TEST_F(EntryFixture, InInchesThePresetBoundsAreThoseOfTheMillimetres)
 {
-    w.setInches(true);
+    w.action("Zoll1")->setChecked(true);
     struct Case {
         const char* typed;
         const char* message;  // empty: taken

@@ -14,6 +14,7 @@
 #include "platform/widgets/ChmHelpViewer.h"
 #include "platform/widgets/OperatorScale.h"
 #include "platform/widgets/QtDialogs.h"
+#include "probing/ui/TAntasten.h"
 #include "rotary/ui/TB_Achse_Form.h"
 #include "tools/ui/TTooldaten.h"
 #include "ui/Tastenfeld.h"
@@ -193,6 +194,16 @@ TEST_F(AtScale, SecondaryWindows)
     windows.dataOutputWindow->show();
     expectAtOperatorScale(windows.dataOutputWindow.get(), "data output window");
     windows.dataOutputWindow->hide();
+
+    // Each function of "Antasten" shows its own rows.
+    TAntasten& probing = windows.probing->window();
+    probing.show();
+    for (const char* function : {"KanteX", "MittellinieY", "Kreismitte", "Schraeglage"}) {
+        probing.findChild<QRadioButton*>(QString::fromLatin1(function))->click();
+        QApplication::processEvents();
+        expectAtOperatorScale(&probing, function);
+    }
+    probing.hide();
 
     NoUrls urls;
     ChmHelpViewer help(urls);

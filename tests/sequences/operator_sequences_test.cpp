@@ -541,7 +541,7 @@ void Bench::restart(bool takeOver)
     unit_.runs = {};
     start();
     p().dialogs_.takeOver = takeOver;
-    p().w.setInches(inches);
+    p().w.action("Zoll1")->setChecked(inches);
     p().w.setToolNumberText(tool);
     p().w.setZeroPointSelectionText(zeroPoint);
     for (int a = 0; a < 3; ++a)

@@ -368,6 +368,13 @@ void TLochbild::setAxisNames(const QString& x, const QString& y)
     findChild<QLabel*>(QStringLiteral("Label_StartY"))->setText(QStringLiteral("Start &") + y);
 }
 
+void TLochbild::setRowAngle(double degrees)
+{
+    if (pattern() == Pattern::Division)
+        Lochreihe->setChecked(true);
+    Winkel->setText(formatGeneral(degrees));
+}
+
 PatternUnit TLochbild::patternUnit() const
 {
     return {host_.lengthsInInches(), host_.shownDecimals(AxisId::X), host_.shownDecimals(AxisId::Y)};

@@ -37,6 +37,9 @@ public:
     void showUnits();
     // The letters of the targets and the start carry the names of X and Y.
     void setAxisNames(const QString& x, const QString& y);
+    // The angle of a row or grid, offered from elsewhere (the skew of a probed part): into
+    // "Winkel"; the divisions of B give way to a row.
+    void setRowAngle(double degrees);
 
 protected:
     void changeEvent(QEvent* event) override;

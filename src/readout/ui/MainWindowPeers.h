@@ -24,10 +24,7 @@ public:
     virtual void showZeroPointWindow() = 0;
     virtual void showToolWindow() = 0;
     virtual void showBoltCircleWindow() = 0;
-    virtual void showHolePatternWindow() = 0;
     virtual void showInfoWindow() = 0;
-    virtual void showCalibrationWindow() = 0;
-    virtual void showDataOutputWindow() = 0;
     virtual AxisSettingsForm& axisSettingsForm() = 0;
     // The port dialog: the found ports go into its list; show it when the operator wants it.
     virtual void offerPorts(const QList<int>& portNumbers) = 0;

@@ -1,15 +1,16 @@
 #include "readout/ui/TAnzeige_1.h"
 
-#include "compensation/CompensationSettings.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/WindowStacking.h"
 #include "settings/SettingsFile.h"
 #include "readout/AxisDisplay.h"
+#include "readout/ui/DatumRecorder.h"
 #include "readout/ui/MainWindowPeers.h"
 #include "settings/AxisSettingsForm.h"
 #include "tools/ToolTable.h"
 #include "zeropoints/ZeroPointTable.h"
+#include "ui/MenuItems.h"
 #include "ui/RadioGroup.h"
 #include "ui/Tastenfeld.h"
 #include "ui/UpDown.h"
@@ -20,7 +21,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -76,7 +76,6 @@ void TAnzeige_1::FormCreate()
     buildToolAndZeroPointArea();
     buildStatusBar();
     buildMenu();
-    buildDatumMenu();
     // The design places and fonts; the layout rule scales them from here on.
     designLayout_ = makeDesignLayout();
     for (QWidget* w : client->findChildren<QWidget*>())
@@ -88,7 +87,6 @@ void TAnzeige_1::FormCreate()
             setFontSize(w, c.fontSize);
     connectAxisControls();
     connectSelectors();
-    connectMenu();
     watchKeysAndFocus();
 
     Timer1 = new QTimer(this);
@@ -136,12 +134,6 @@ void TAnzeige_1::buildAxisBlock(AxisId axis)
     b.reference = makeButton(b.block, name(n.reference), QStringLiteral("Ref"));
     b.reference->setEnabled(false);
     b.errorBar = makeErrorBar(b.block, name(n.errorBar));
-    // Beside the letter while the axis's scale is error-compensated; its place and size
-    // follow the letter's (placeCompensationMarks).
-    b.compensationMark = makeLabel(b.panel, QStringLiteral("Kompensation") + axisLetter(axis), QStringLiteral("K"),
-                                   digitFont(16), Qt::darkBlue);
-    b.compensationMark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    b.compensationMark->hide();
 
     const bool length = axis == AxisId::Z;
     const QString kind = length ? QStringLiteral("Längenkorrektur") : QStringLiteral("Radiuskorrektur");
@@ -197,11 +189,11 @@ void TAnzeige_1::buildStatusBar()
     }
     statusPanels[0]->setFixedWidth(kDesignStatusPanel0Width);
     statusPanels[1]->setMinimumWidth(kDesignStatusPanel1Width);
-    JournalHinweis = new QLabel(QStringLiteral("Nullpunktjournal wird nicht geschrieben"), StatusBar1);
-    JournalHinweis->setObjectName(QStringLiteral("JournalHinweis"));
-    setTextColour(JournalHinweis, Qt::red);
-    StatusBar1->addPermanentWidget(JournalHinweis);
-    JournalHinweis->hide();
+}
+
+void TAnzeige_1::addStatusWidget(QWidget* widget)
+{
+    StatusBar1->addPermanentWidget(widget);
 }
 
 QString TAnzeige_1::statusText(int panel) const
@@ -237,12 +229,6 @@ void TAnzeige_1::USB_Install()
         return;
     Timer1->stop();
     StartClick();
-    // The datums of the last run, kept for the axes whose reference marks are found again.
-    if (journal_ != nullptr) {
-        if (const auto message = journal_->open(services_.programFolder))
-            services_.dialogs.error(*message);
-        showJournalMessage();
-    }
     emit deviceStartDue();
     Schleife->start();
 }
@@ -360,22 +346,10 @@ void TAnzeige_1::changeEvent(QEvent* event)
 void TAnzeige_1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    scaleMenus();
+    // The menu bar and its menus grow with the window like the rest of it: 9 points in the
+    // design window (533 high with its menu bar of about 20).
+    setMenuFontSize(this, MainMenu1, std::max(9, int(std::lround(9.0 * height() / 553.0))));
     FormResize();
-}
-
-void TAnzeige_1::scaleMenus()
-{
-    // The menu bar and its menus grow with the window like the rest of it: 9 points
-    // in the design window (533 high with its menu bar of about 20).
-    const int size = std::max(9, int(std::lround(9.0 * height() / 553.0)));
-    QFont font = MainMenu1->font();
-    if (font.pointSize() == size)
-        return;
-    font.setPointSize(size);
-    MainMenu1->setFont(font);
-    for (QMenu* m : findChildren<QMenu*>())
-        m->setFont(font);
 }
 
 void TAnzeige_1::moveEvent(QMoveEvent* event)
@@ -419,45 +393,26 @@ void TAnzeige_1::runLayoutPass()
     for (AxisId a : kLinearAxes)
         valueFontSize_[channelOf(a)] = result.valueFontSize[channelOf(a)];
     statusPanels[0]->setFixedWidth(result.statusPanelWidth);
-    placeCompensationMarks();
+    placeLetterMarks();
     if (result.bWindowTopLeft)
         placeBWindow();
 }
 
-void TAnzeige_1::placeCompensationMarks()
+void TAnzeige_1::placeLetterMarks()
 {
-    // A superscript beside the letter: a third of the digits' size, from the letter's
-    // right edge, on the letter's top line. The digits stand right-aligned far from it.
     for (AxisId a : kLinearAxes) {
-        AxisBlock& b = blocks_[channelOf(a)];
-        QLabel* mark = b.compensationMark;
-        setFontSize(mark, std::max(7, int(std::lround(valueFontSize_[channelOf(a)] / 3.0))));
-        const QRect letter = b.letter->geometry();
-        const QSize size = mark->sizeHint();
-        mark->setGeometry(QRect(QPoint(letter.right() + 2, letter.top()), size).intersected(b.panel->rect()));
-        mark->raise();
+        const AxisBlock& b = blocks_[channelOf(a)];
+        for (LetterMark* mark : b.panel->findChildren<LetterMark*>(Qt::FindDirectChildrenOnly))
+            mark->placeBeside(b.letter->geometry(), valueFontSize_[channelOf(a)]);
     }
 }
 
-void TAnzeige_1::showCompensationMark(AxisId axis, CompensationMark state)
+LetterMark* TAnzeige_1::addLetterMark(AxisId axis, const QString& objectName, LetterMark::Line line)
 {
-    AxisBlock& b = blocks_[channelOf(axis)];
-    const bool awaiting = state == CompensationMark::AwaitingReference;
-    const QString text = compensationMarkText(awaiting);
-    const QString tip =
-        state == CompensationMark::None ? QString() : compensationMarkTip(axis, core_.compensationOf(axis), awaiting);
-    const QString shown = state == CompensationMark::None ? QString() : text + QLatin1Char('\n') + tip;
-    QString& was = compensationTips_[channelOf(axis)];
-    if (shown == was)
-        return;
-    was = shown;
-    b.compensationMark->setVisible(state != CompensationMark::None);
-    if (state == CompensationMark::None)
-        return;
-    b.compensationMark->setText(text);
-    b.compensationMark->setToolTip(tip);
-    setTextColour(b.compensationMark, awaiting ? QColor(Qt::gray) : QColor(Qt::darkBlue));
-    placeCompensationMarks();
+    const AxisBlock& b = blocks_[channelOf(axis)];
+    auto* mark = new LetterMark(objectName, line, b.panel);
+    mark->placeBeside(b.letter->geometry(), valueFontSize_[channelOf(axis)]);
+    return mark;
 }
 
 void TAnzeige_1::applyGeometry(const GeometryTable& rects)
@@ -533,7 +488,6 @@ void TAnzeige_1::paintLinearAxis(AxisId axis, const AxisPicture& picture)
         FormResize();
     }
     b.valueBox->drawText(picture.text);
-    showCompensationMark(axis, picture.compensation);
 }
 
 // ---- CycleHost ---------------------------------------------------------------------
@@ -553,6 +507,11 @@ void TAnzeige_1::setReferenceCaption(AxisId axis, const QString& caption)
 QString TAnzeige_1::statusText() const
 {
     return statusText(0);
+}
+
+void TAnzeige_1::referenceFound(AxisId axis)
+{
+    emit referenceMarkFound(axis);
 }
 
 void TAnzeige_1::hideLinearReferenceButtons()
@@ -624,91 +583,55 @@ void TAnzeige_1::buildMenu()
 {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    const auto on = [this](QAction* item, void (TAnzeige_1::*handler)()) { connect(item, &QAction::triggered, this, handler); };
+    on(addMenuItem(MainMenu1, "Ende1", QStringLiteral("Ende"), 1300), &TAnzeige_1::EndeClick);
 
-    auto item = [this](QWidget* into, const char* objectName, const QString& caption, int helpContext = 0) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(name(objectName));
-        if (helpContext)
-            a->setProperty("helpContext", helpContext);
-        into->addAction(a);
-        return a;
-    };
-    auto checkItem = [&](QWidget* into, const char* objectName, const QString& caption, bool checked) {
-        QAction* a = item(into, objectName, caption);
-        a->setCheckable(true);
-        a->setChecked(checked);
-        return a;
-    };
-    auto submenu = [](QWidget* into, const char* objectName, const QString& caption, int helpContext = 0) {
-        auto* m = new QMenu(caption, into);
-        m->setObjectName(name(objectName));
-        m->menuAction()->setObjectName(name(objectName));
-        if (helpContext) {
-            m->setProperty("helpContext", helpContext);
-            m->menuAction()->setProperty("helpContext", helpContext);
-        }
-        if (auto* bar = qobject_cast<QMenuBar*>(into))
-            bar->addMenu(m);
-        else
-            static_cast<QMenu*>(into)->addMenu(m);
-        return m;
-    };
-
-    QAction* ende = item(MainMenu1, "Ende1", QStringLiteral("Ende"), 1300);
-    connect(ende, &QAction::triggered, this, &TAnzeige_1::EndeClick);
-
-    QMenu* settings = submenu(MainMenu1, "Einstellungen1", QStringLiteral("Ei&nstellungen"), 1200);
-    QMenu* port = submenu(settings, "Schnittstelle1", QStringLiteral("Serielle Schnittstelle"));
-    item(port, "loeschen", QStringLiteral("Löschen"))->setEnabled(false);
-    QMenu* axes = submenu(settings, "Achse1", QStringLiteral("Achse"));
-    checkItem(axes, "X1", QStringLiteral("X"), false);
-    checkItem(axes, "XY1", QStringLiteral("X Y"), false);
-    checkItem(axes, "XYZ1", QStringLiteral("X Y Z"), true);
-    checkItem(axes, "B_Achse", QStringLiteral("B-Achse"), true);
-    QMenu* rename = submenu(axes, "Umbenennen1", QStringLiteral("Umbenennen"), 1500);
-    item(rename, "Xumbennenen", QStringLiteral("X"));
-    item(rename, "yumbennenen", QStringLiteral("Y"));
-    item(rename, "Zumbennenen", QStringLiteral("Z"));
-    QMenu* direction = submenu(axes, "Zaehlrichtung", QStringLiteral("Zählrichtung"), 1700);
-    struct DirectionNames {
+    QMenu* settings = addSubmenu(MainMenu1, "Einstellungen1", QStringLiteral("Ei&nstellungen"), 1200);
+    QMenu* port = addSubmenu(settings, "Schnittstelle1", QStringLiteral("Serielle Schnittstelle"));
+    QAction* forgetPort = addMenuItem(port, "loeschen", QStringLiteral("Löschen"));
+    forgetPort->setEnabled(false);
+    on(forgetPort, &TAnzeige_1::loeschenClick);
+    QMenu* axes = addSubmenu(settings, "Achse1", QStringLiteral("Achse"));
+    on(addCheckItem(axes, "X1", QStringLiteral("X"), false), &TAnzeige_1::X1Click);
+    on(addCheckItem(axes, "XY1", QStringLiteral("X Y"), false), &TAnzeige_1::XY1Click);
+    on(addCheckItem(axes, "XYZ1", QStringLiteral("X Y Z"), true), &TAnzeige_1::XYZ1Click);
+    on(addCheckItem(axes, "B_Achse", QStringLiteral("B-Achse"), true), &TAnzeige_1::B_AchseClick);
+    QMenu* rename = addSubmenu(axes, "Umbenennen1", QStringLiteral("Umbenennen"), 1500);
+    on(addMenuItem(rename, "Xumbennenen", QStringLiteral("X")), &TAnzeige_1::XumbennenenClick);
+    on(addMenuItem(rename, "yumbennenen", QStringLiteral("Y")), &TAnzeige_1::yumbennenenClick);
+    on(addMenuItem(rename, "Zumbennenen", QStringLiteral("Z")), &TAnzeige_1::ZumbennenenClick);
+    QMenu* direction = addSubmenu(axes, "Zaehlrichtung", QStringLiteral("Zählrichtung"), 1700);
+    struct DirectionItems {
         const char* menu;
         const char* caption;
         const char* normal;
         const char* reversed;
         int helpContext;
+        void (TAnzeige_1::*normalClick)();
+        void (TAnzeige_1::*reversedClick)();
     };
-    const DirectionNames directions[4] = {{"x_zaehlrichtung", "X", "Normalx", "Umkehrx", 1700},
-                                          {"Y_zaehlrichtung", "Y", "Normaly", "Umkehry", 1700},
-                                          {"Z_zaehlrichtung", "Z", "Normalz", "Umkehrz", 1700},
-                                          {"B1", "B", "Normalb", "umkehrb", 0}};
-    for (const DirectionNames& d : directions) {
-        QMenu* m = submenu(direction, d.menu, name(d.caption), d.helpContext);
-        checkItem(m, d.normal, QStringLiteral("Normal"), true);
-        checkItem(m, d.reversed, QStringLiteral("Zählrichtungsumkehr"), false);
+    const DirectionItems directions[4] = {
+        {"x_zaehlrichtung", "X", "Normalx", "Umkehrx", 1700, &TAnzeige_1::NormalxClick, &TAnzeige_1::UmkehrxClick},
+        {"Y_zaehlrichtung", "Y", "Normaly", "Umkehry", 1700, &TAnzeige_1::NormalyClick, &TAnzeige_1::UmkehryClick},
+        {"Z_zaehlrichtung", "Z", "Normalz", "Umkehrz", 1700, &TAnzeige_1::NormalzClick, &TAnzeige_1::UmkehrzClick},
+        {"B1", "B", "Normalb", "umkehrb", 0, &TAnzeige_1::NormalbClick, &TAnzeige_1::umkehrbClick}};
+    for (const DirectionItems& d : directions) {
+        QMenu* m = addSubmenu(direction, d.menu, name(d.caption), d.helpContext);
+        on(addCheckItem(m, d.normal, QStringLiteral("Normal"), true), d.normalClick);
+        on(addCheckItem(m, d.reversed, QStringLiteral("Zählrichtungsumkehr"), false), d.reversedClick);
     }
-    item(axes, "Referenzpunktverschiebung", QStringLiteral("Einstellungen"), 1800);
-    item(settings, "Speichern1", QStringLiteral("Speichern"), 1900);
-    // X, Y and Z in inches; remembered by "Speichern".
-    QAction* inches = checkItem(settings, "Zoll1", QStringLiteral("Zoll"), false);
-    connect(inches, &QAction::toggled, this, &TAnzeige_1::setInches);
-    // Number entries take the on-screen keypad; remembered by "Speichern".
-    QAction* keypad = checkItem(settings, "Tastenfeld1", QStringLiteral("Tastenfeld"), false);
-    connect(keypad, &QAction::toggled, this, &TAnzeige_1::setKeypad);
-    // The scales' linear factors from a gauge block.
-    item(settings, "Kalibrieren1", QStringLiteral("Kalibrieren …"), 2100);
-    // Where the measured values go to the shop floor (a broker); its own window.
-    item(settings, "Datenausgabe1", QStringLiteral("Datenausgabe …"));
+    on(addMenuItem(axes, "Referenzpunktverschiebung", QStringLiteral("Einstellungen"), 1800),
+       &TAnzeige_1::ReferenzpunktverschiebungClick);
+    on(addMenuItem(settings, "Speichern1", QStringLiteral("Speichern"), 1900), &TAnzeige_1::Speichern1Click);
 
-    QMenu* work = submenu(MainMenu1, "Bearbeiten", QStringLiteral("Werkzeuge"));
-    item(work, "Tooldaten1", QStringLiteral("Tooldaten"), 400);
-    item(work, "Nullpunktdaten1", QStringLiteral("Nullpunktdaten"), 600);
-    item(work, "Teilkreis1", QStringLiteral("Teilkreis"), 800);
-    // Rows and grids of holes and the divisions of B.
-    item(work, "Lochbild1", QStringLiteral("Lochbild"), 800);
+    QMenu* work = addSubmenu(MainMenu1, "Bearbeiten", QStringLiteral("Werkzeuge"));
+    on(addMenuItem(work, "Tooldaten1", QStringLiteral("Tooldaten"), 400), &TAnzeige_1::tooldatentabellenClick);
+    on(addMenuItem(work, "Nullpunktdaten1", QStringLiteral("Nullpunktdaten"), 600), &TAnzeige_1::NullpunktdatentabellenClick);
+    on(addMenuItem(work, "Teilkreis1", QStringLiteral("Teilkreis"), 800), &TAnzeige_1::teilkreiClick);
 
-    QMenu* info = submenu(MainMenu1, "Info2", QStringLiteral("    Info"), 1400);
-    item(info, "Hilfe1", QStringLiteral("Hilfe"))->setShortcut(QKeySequence(Qt::Key_F1));
-    item(info, "Info1", QStringLiteral("Info"));
+    QMenu* info = addSubmenu(MainMenu1, "Info2", QStringLiteral("    Info"), 1400);
+    addMenuItem(info, "Hilfe1", QStringLiteral("Hilfe"))->setShortcut(QKeySequence(Qt::Key_F1));
+    on(addMenuItem(info, "Info1", QStringLiteral("Info")), &TAnzeige_1::Info1Click);
 }
 
 }  // namespace sorvana

@@ -10,13 +10,14 @@
 #include "readout/LayoutRule.h"
 #include "core/ReadoutCore.h"
 #include "readout/ReadoutCycle.h"
-#include "journal/DatumJournal.h"
+#include "journal/JournalFormat.h"
+#include "ui/LetterMark.h"
 #include "zeropoints/ZeroPointSelection.h"
 
 #include <QMainWindow>
 
 #include <array>
-#include <memory>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -41,6 +42,7 @@ class SensorLibrary;
 class ValueBox;
 class UpDown;
 class MainWindowPeers;
+class DatumRecorder;
 class ToolTable;
 class ZeroPointTable;
 
@@ -58,7 +60,6 @@ struct AxisBlock {
     QPushButton* zero = nullptr;    // Zaehlerx_Nullen
     QPushButton* reference = nullptr;   // Referenzpunkt_X
     QFrame* errorBar = nullptr;     // Fehler1
-    QLabel* compensationMark = nullptr;  // KompensationX: "K" beside the letter, "K?" while the table waits
     QGroupBox* compensation = nullptr;  // RadioGroup1
     std::array<QRadioButton*, 3> compensationItems{};
 };
@@ -79,32 +80,10 @@ public:
     void setPeers(MainWindowPeers* peers) { peers_ = peers; }
     // The tool and zero-point tables, which the table windows edit.
     void setTables(ToolTable* tools, ZeroPointTable* zeroPoints);
-    // The journal of datum changes: undo and redo, and the datums kept across runs.
-    void setJournal(DatumJournal* journal) { journal_ = journal; }
-    // Runs an operator's change of an axis's datum and records it for undo.
-    // A journal that cannot be written says so after the change that found it out.
-    template <class Operation>
-    auto changeDatum(AxisId axis, DatumKind kind, Operation&& operation)
-    {
-        if (journal_ == nullptr)
-            return std::forward<Operation>(operation)();
-        struct AfterChange {
-            TAnzeige_1* window;
-            ~AfterChange() { window->showJournalMessage(); }
-        } afterChange{this};
-        return journal_->record(core_, axis, kind, std::forward<Operation>(operation));
-    }
-    // Menu "Bearbeiten": undo and redo of the last datum change on any axis.
-    void RueckgaengigClick();
-    void WiederholenClick();
-    // "Zoll": X, Y and Z shown and preset in inches (the check mark follows).
-    void setInches(bool on);
-    // "Tastenfeld": tapping a number entry opens the on-screen keypad (check mark follows).
-    void setKeypad(bool on);
-    // "Halbieren": the axis shows half of what it showed.
-    void halveClick(AxisId axis);
-    // The journal's message, once, and the note in the status bar while it cannot write.
-    void showJournalMessage();
+    // Who records the operators' datum changes (undo, the journal file); none: they just run.
+    void setDatumRecorder(DatumRecorder* recorder) { recorder_ = recorder; }
+    // Runs an operator's change of an axis's datum through the recorder.
+    void changeDatum(AxisId axis, DatumKind kind, const std::function<void()>& operation);
     // The hole guides (bolt-hole circle, hole patterns): colours and distances to go.
     void setHoleGuidance(HoleGuidance* guidance) { cycle_.setHoleGuidance(guidance); }
     // Told what every readout cycle presented (the data output).
@@ -167,9 +146,7 @@ public:
     void tooldatentabellenClick();
     void NullpunktdatentabellenClick();
     void teilkreiClick();
-    void LochbildClick();
     void Info1Click();
-    void DatenausgabeClick();  // "Einstellungen → Datenausgabe …"
     // Circle-centre zeroing, run by the bolt-hole circle (the application records both as
     // one step of the journal).
     void Teilapparat_NullenxClick();
@@ -205,9 +182,12 @@ public:
     void StartClick();
     void Speichern1Click();
     void ReferenzpunktverschiebungClick();
-    // "Kalibrieren …": the gauge-block calibration of the scales' linear factors.
-    void KalibrierenClick();
     IniFile& settingsFile() { return settingsFile_; }
+
+    // What the program adds to the window: a small text beside an axis letter (placed with
+    // the letter by every layout pass) and a widget at the right of the status bar.
+    LetterMark* addLetterMark(AxisId axis, const QString& objectName, LetterMark::Line line);
+    void addStatusWidget(QWidget* widget);
 
     QString statusText(int panel) const;
     AxisBlock& block(AxisId axis) { return blocks_[channelOf(axis)]; }
@@ -245,8 +225,10 @@ signals:
     // The settings file has been loaded and applied (at start and after the settings
     // window's save): what else the file and the program folder hold is loaded now.
     void settingsApplied();
-    // "Zoll" was switched: X, Y and Z are shown in the other unit from now on.
-    void lengthUnitChanged();
+    // "Speichern" has written the settings file.
+    void settingsSaved();
+    // The axis's reference mark was found ("Ref… OK").
+    void referenceMarkFound(sorvana::AxisId axis);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;  // FormKeyPress and focus exits
@@ -263,7 +245,6 @@ private:
     void buildStatusBar();
     void buildMenu();
     void connectAxisControls();
-    void connectMenu();
     void watchKeysAndFocus();
     void updateClock();
     void reportMissingSettingsFile();
@@ -273,14 +254,11 @@ private:
     std::array<QString, 3> axisNames() const;
     void applyGeometry(const GeometryTable& rects);
     void runLayoutPass();
-    void scaleMenus();
     bool fitLettersToText();
     void placeBWindow();
     void connectSelectors();
-    void buildDatumMenu();
     void showNote(QPlainTextEdit* panel, const QString& note);
-    void placeCompensationMarks();
-    void showCompensationMark(AxisId axis, CompensationMark mark);
+    void placeLetterMarks();
 
     ReadoutCore& core_;
     Services services_;
@@ -290,7 +268,7 @@ private:
     QHash<QString, QWidget*> controls_; // the controls the layout places, by name
     ReadoutCycle cycle_;
     MainWindowPeers* peers_ = nullptr;
-    DatumJournal* journal_ = nullptr;
+    DatumRecorder* recorder_ = nullptr;
     ToolTable* toolTable_ = nullptr;
     ZeroPointTable* zeroPointTable_ = nullptr;
     ZeroPointShiftMemory zeroPointMemory_;
@@ -299,7 +277,6 @@ private:
     std::array<int, 3> valueFontSize_{};
     int layoutRuns_ = 0;
     QSize layoutClient_;  // the client size the last layout was made for
-    std::array<QString, 3> compensationTips_;  // what each mark says now, with its text
     bool settingsMessageShown_ = false;
     bool missingSettingsCheckPending_ = false;
 
@@ -317,7 +294,6 @@ public:
     QPlainTextEdit* MemNullpunkt = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 2> statusPanels{};
-    QLabel* JournalHinweis = nullptr;  // while the datum journal cannot be written
     QMenuBar* MainMenu1 = nullptr;
     QAction* action(const char* objectName) const;
     QMenu* menu(const char* objectName) const;

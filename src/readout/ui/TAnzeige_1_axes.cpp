@@ -4,6 +4,7 @@
 
 #include "platform/Dialogs.h"
 #include "readout/AxisOperations.h"
+#include "readout/ui/DatumRecorder.h"
 #include "readout/ui/MainWindowPeers.h"
 #include "settings/AxisSettingsForm.h"
 #include "ui/UpDown.h"
@@ -26,12 +27,21 @@ namespace sorvana {
 
 // ---- axis operations ----------------------------------------------------------------
 
+void TAnzeige_1::changeDatum(AxisId axis, DatumKind kind, const std::function<void()>& operation)
+{
+    if (recorder_ != nullptr)
+        recorder_->recordDatumChange(axis, kind, operation);
+    else
+        operation();
+}
+
 void TAnzeige_1::presetClick(AxisId axis)
 {
     AxisBlock& b = block(axis);
     b.valueBox->clear();
     const QString typed = b.presetEntry->currentText();
-    const QString message = changeDatum(axis, DatumKind::Setzen, [&] { return presetAxis(core_, axis, typed); });
+    QString message;
+    changeDatum(axis, DatumKind::Setzen, [&] { message = presetAxis(core_, axis, typed); });
     if (message.isEmpty()) {
         b.presetEntry->clearEditText();
         return;
@@ -201,22 +211,9 @@ void TAnzeige_1::teilkreiClick()
     showTableWindow(&MainWindowPeers::showBoltCircleWindow);
 }
 
-void TAnzeige_1::LochbildClick()
-{
-    blocks_[0].clear->setFocus();
-    // The B window stays in front: the divisions of B are read on it.
-    if (peers_ != nullptr)
-        peers_->showHolePatternWindow();
-}
-
 void TAnzeige_1::Info1Click()
 {
     showTableWindow(&MainWindowPeers::showInfoWindow);
-}
-
-void TAnzeige_1::DatenausgabeClick()
-{
-    showTableWindow(&MainWindowPeers::showDataOutputWindow);
 }
 
 // ---- wiring -------------------------------------------------------------------------
@@ -254,36 +251,6 @@ void TAnzeige_1::connectAxisControls()
     }
 }
 
-void TAnzeige_1::connectMenu()
-{
-    struct Command {
-        const char* item;
-        void (TAnzeige_1::*handler)();
-    };
-    static const Command commands[] = {
-        {"X1", &TAnzeige_1::X1Click},           {"XY1", &TAnzeige_1::XY1Click},
-        {"XYZ1", &TAnzeige_1::XYZ1Click},       {"B_Achse", &TAnzeige_1::B_AchseClick},
-        {"Normalx", &TAnzeige_1::NormalxClick}, {"Umkehrx", &TAnzeige_1::UmkehrxClick},
-        {"Normaly", &TAnzeige_1::NormalyClick}, {"Umkehry", &TAnzeige_1::UmkehryClick},
-        {"Normalz", &TAnzeige_1::NormalzClick}, {"Umkehrz", &TAnzeige_1::UmkehrzClick},
-        {"Normalb", &TAnzeige_1::NormalbClick}, {"umkehrb", &TAnzeige_1::umkehrbClick},
-        {"Xumbennenen", &TAnzeige_1::XumbennenenClick}, {"yumbennenen", &TAnzeige_1::yumbennenenClick},
-        {"Zumbennenen", &TAnzeige_1::ZumbennenenClick},
-        {"Speichern1", &TAnzeige_1::Speichern1Click},
-        {"loeschen", &TAnzeige_1::loeschenClick},
-        {"Referenzpunktverschiebung", &TAnzeige_1::ReferenzpunktverschiebungClick},
-        {"Kalibrieren1", &TAnzeige_1::KalibrierenClick},
-        {"Tooldaten1", &TAnzeige_1::tooldatentabellenClick},
-        {"Nullpunktdaten1", &TAnzeige_1::NullpunktdatentabellenClick},
-        {"Teilkreis1", &TAnzeige_1::teilkreiClick},
-        {"Lochbild1", &TAnzeige_1::LochbildClick},
-        {"Info1", &TAnzeige_1::Info1Click},
-        {"Datenausgabe1", &TAnzeige_1::DatenausgabeClick},
-    };
-    for (const Command& c : commands)
-        connect(action(c.item), &QAction::triggered, this, c.handler);
-}
-
 void TAnzeige_1::watchKeysAndFocus()
 {
     // The window sees every key before its controls (Enter moves on like Tab), and the
@@ -302,14 +269,6 @@ bool TAnzeige_1::eventFilter(QObject* watched, QEvent* event)
             focusNextChild();
             return true;
         }
-        // "H" in a preset entry halves its axis, once per press however long it is held.
-        if (key->key() == Qt::Key_H && key->modifiers() == Qt::NoModifier)
-            for (AxisId a : kLinearAxes)
-                if (watched == block(a).presetEntry || watched == block(a).presetEntry->lineEdit()) {
-                    if (!key->isAutoRepeat())
-                        halveClick(a);
-                    return true;
-                }
         // The arrow keys in a number selector step it like its up-down buttons.
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
             UpDown* updown = watched == Werkzeug_Nr ? UpDown1 : watched == Nullpunkt_NR ? UpDown2 : nullptr;

@@ -48,8 +48,8 @@ void TAnzeige_1::StartClick()
     if (load.showBAxisWindow)
         peers_->setBAxisWindowVisible(true);
     settings.setThirdAxisRotary(load.thirdAxisRotary);
-    setInches(load.lengthUnit == LengthUnit::Inch);
-    setKeypad(load.keypad.value_or(touchScreenWithoutKeyboard()));
+    core_.lengthUnit = load.lengthUnit;
+    core_.keypadOn = load.keypad.value_or(touchScreenWithoutKeyboard());
     core_.distanceToGo = load.distanceToGo;
     for (AxisId a : kAllAxes) {
         core_.settingsOf(a).periodLength = load.periodLength[channelOf(a)];
@@ -78,13 +78,8 @@ void TAnzeige_1::Speichern1Click()
                                       version.productVersion, version.copyright,      statusText(0)};
     if (const auto failure = writeSettings(settingsFile_, collectSettingsForSave(core_, context)))
         services_.dialogs.error(failure->message);
-}
-
-void TAnzeige_1::KalibrierenClick()
-{
-    lowerBWindow(services_.stacking);
-    if (peers_ != nullptr)
-        peers_->showCalibrationWindow();
+    else
+        emit settingsSaved();
 }
 
 void TAnzeige_1::ReferenzpunktverschiebungClick()
