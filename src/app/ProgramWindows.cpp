@@ -1,5 +1,6 @@
 #include "app/ProgramWindows.h"
 
+#include "app/CommandLine.h"
 #include "boltcircle/ui/TLochbild.h"
 #include "boltcircle/ui/TTeilkreis.h"
 #include "compensation/CompensationSettings.h"
@@ -102,6 +103,9 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     // One guide speaks to the digits at a time: the one the operator works with.
     guides.add(boltCircle->guide());
     guides.add(holePatterns->guide());
+    plans = std::make_unique<PlanWiring>(
+        PlanWiring::Parts{core, *main, circleHost, services.dialogs, guides, services.programFolder});
+    plans->openAtStart(planFileOption(QCoreApplication::arguments()));
     main->setHoleGuidance(&guides);
     QObject::connect(main.get(), &TAnzeige_1::lengthUnitChanged, holePatterns.get(), &TLochbild::showUnits);
     axisSettings->setHost(this);
@@ -275,6 +279,8 @@ void ProgramWindows::setAxisNames(const std::array<QString, 3>& names)
     axisSettings->setAxisNames(names);
     boltCircle->setAxisNames(names[0], names[1]);
     holePatterns->setAxisNames(names[0], names[1]);
+    if (plans)
+        plans->setAxisNames(names);
     calibration->setAxisNames(names);
     zeroPoints->setAxisNames(names[0], names[1], names[2]);
 }
@@ -452,6 +458,8 @@ void ProgramWindows::setDistanceToGo(bool on)
     core_.distanceToGo = on;
     boltCircle->setDistanceToGo(on);
     holePatterns->setDistanceToGo(on);
+    if (plans)
+        plans->showDistanceToGo(on);
 }
 
 bool ProgramWindows::rotaryAxisShown() const

@@ -7,6 +7,7 @@
 
 #include "app/KeypadController.h"
 #include "app/DataOutput.h"
+#include "app/PlanWiring.h"
 #include "boltcircle/BoltCircleHost.h"
 #include "boltcircle/GuideArbiter.h"
 #include "compensation/CalibrationHost.h"
@@ -98,6 +99,8 @@ public:
     // The hole log hands its lines to it (HolePublisher).
     std::unique_ptr<DataOutput> dataOutput;
     std::unique_ptr<TDatenausgabe> dataOutputWindow;
+    // The plan of a batch of parts ("Arbeitsplan") and its window.
+    std::unique_ptr<PlanWiring> plans;
 
 private:
     // MainWindowPeers

@@ -705,6 +705,8 @@ void TAnzeige_1::buildMenu()
     item(work, "Teilkreis1", QStringLiteral("Teilkreis"), 800);
     // Rows and grids of holes and the divisions of B.
     item(work, "Lochbild1", QStringLiteral("Lochbild"), 800);
+    // The plan of a batch of parts; the application opens its window.
+    item(work, "Arbeitsplan1", QStringLiteral("Arbeitsplan …"), 2300);
 
     QMenu* info = submenu(MainMenu1, "Info2", QStringLiteral("    Info"), 1400);
     item(info, "Hilfe1", QStringLiteral("Hilfe"))->setShortcut(QKeySequence(Qt::Key_F1));

@@ -1,0 +1,437 @@
+// The editing of the window "Arbeitsplan": the plan's name, unit and table files, the
+// steps in a table, the values of the chosen step below it, teach-in, insert, delete and
+// move. Every entry goes through PlanDocument, which checks it; a bad one is said and the
+// entry shows the plan's value again.
+
+#include "plans/ui/TArbeitsplan.h"
+
+#include "core/NumberExpression.h"
+#include "plans/PlanHost.h"
+#include "plans/PlanKeys.h"
+#include "platform/Dialogs.h"
+#include "platform/widgets/OperatorScale.h"
+#include "ui/Tastenfeld.h"
+#include "ui/WidgetLook.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace sorvana {
+
+namespace {
+
+const QString kNoReadingsMessage = QStringLiteral("Keine Messwerte: die Anzeige ist grau");
+
+const StepKind kKinds[] = {StepKind::Position, StepKind::Circle, StepKind::Row, StepKind::Grid, StepKind::Division};
+
+// The step form: each value's entry, its place in the form's grid (row, column of its
+// label) and whether it takes a number.
+struct FormField {
+    StepField field;
+    const char* name;
+    int row;
+    int column;
+};
+constexpr FormField kFormFields[] = {
+    {StepField::Tool, "Werkzeug", 1, 0},      {StepField::ZeroPoint, "Nullpunkt", 1, 2},
+    {StepField::Tolerance, "Toleranz", 1, 4}, {StepField::X, "X", 2, 0},
+    {StepField::Y, "Y", 2, 2},                {StepField::Z, "Z", 2, 4},
+    {StepField::B, "B", 2, 6},                {StepField::Diameter, "Durchmesser", 3, 0},
+    {StepField::Angle, "Winkel", 3, 2},       {StepField::Spacing, "Abstand", 3, 4},
+    {StepField::Count, "Anzahl", 3, 6},       {StepField::RowSpacing, "Reihenabstand", 4, 0},
+    {StepField::RowCount, "Reihen", 4, 2},
+};
+
+// The values every step has, whatever its kind.
+bool everyStepHas(StepField field)
+{
+    return field == StepField::Note || field == StepField::Tool || field == StepField::ZeroPoint
+           || field == StepField::Tolerance;
+}
+
+QTableWidgetItem* cell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+}  // namespace
+
+QLineEdit* TArbeitsplan::addEntry(const char* name, bool number)
+{
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    if (number)
+        markNumberEntry(e);
+    e->installEventFilter(this);
+    return e;
+}
+
+QWidget* TArbeitsplan::buildEditPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("Bearbeiten"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto label = [page](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, page);
+        l->setObjectName(QStringLiteral("Label_") + buddy->objectName());
+        l->setBuddy(buddy);
+        return l;
+    };
+
+    // The plan's name, unit and table files.
+    auto* head = new QGridLayout;
+    Name = addEntry("Name", false);
+    Einheit = new QComboBox(page);
+    Einheit->setObjectName(QStringLiteral("Einheit"));
+    Einheit->addItems({unitText(LengthUnit::Millimetre), unitText(LengthUnit::Inch)});
+    head->addWidget(label(QStringLiteral("Na&me"), Name), 0, 0);
+    head->addWidget(Name, 0, 1, 1, 3);
+    head->addWidget(label(QStringLiteral("Einheit"), Einheit), 0, 4);
+    head->addWidget(Einheit, 0, 5);
+    Werkzeugdatei = addEntry("Werkzeugdatei", false);
+    Nullpunktdatei = addEntry("Nullpunktdatei", false);
+    int at = 0;
+    for (QLineEdit* file : {Werkzeugdatei, Nullpunktdatei}) {
+        const bool tools = file == Werkzeugdatei;
+        QPushButton* choose = makeButton(page, file->objectName() + QStringLiteral("Waehlen"), QStringLiteral("…"));
+        connect(choose, &QPushButton::clicked, this, [this, tools] { chooseTableFile(tools); });
+        head->addWidget(label(file->objectName(), file), 1, at);
+        head->addWidget(file, 1, at + 1);
+        head->addWidget(choose, 1, at + 2);
+        at += 3;
+    }
+    column->addLayout(head);
+    connect(Einheit, &QComboBox::activated, this, [this](int index) {
+        if (!commitFocusedEntry())
+            return showPlan(currentStep());
+        say(document_.convertUnit(index == 1 ? LengthUnit::Inch : LengthUnit::Millimetre));
+        showPlan(currentStep());
+    });
+
+    // The steps, and what is done with them.
+    auto* middle = new QHBoxLayout;
+    Schritte = new QTableWidget(0, 6, page);
+    Schritte->setObjectName(QStringLiteral("Schritte"));
+    Schritte->setHorizontalHeaderLabels({QStringLiteral("Hinweis"), QStringLiteral("Werkzeug"), QStringLiteral("Nullpunkt"),
+                                         QStringLiteral("Art"), QStringLiteral("Werte"), QStringLiteral("Toleranz")});
+    Schritte->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Schritte->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Schritte->setSelectionMode(QAbstractItemView::SingleSelection);
+    Schritte->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Schritte->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    Schritte->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    connect(Schritte, &QTableWidget::currentCellChanged, this, [this] {
+        if (!showing_)
+            showStepForm();
+    });
+    middle->addWidget(Schritte, 1);
+    auto* stepButtons = new QVBoxLayout;
+    stepButtons->addWidget(addButton("PositionUebernehmen", QStringLiteral("&Position übernehmen"),
+                                     &TArbeitsplan::PositionUebernehmenClick));
+    stepButtons->addWidget(addButton("Einfuegen", QStringLiteral("E&infügen"), &TArbeitsplan::EinfuegenClick));
+    stepButtons->addWidget(addButton("Loeschen", QStringLiteral("&Löschen"), &TArbeitsplan::LoeschenClick));
+    stepButtons->addWidget(addButton("NachOben", QStringLiteral("Nach &oben"), &TArbeitsplan::NachObenClick));
+    stepButtons->addWidget(addButton("NachUnten", QStringLiteral("Nach &unten"), &TArbeitsplan::NachUntenClick));
+    stepButtons->addStretch();
+    middle->addLayout(stepButtons);
+    column->addLayout(middle, 1);
+    column->addWidget(buildStepForm());
+
+    // The file, the exports and the run.
+    auto* files = new QHBoxLayout;
+    files->addWidget(addButton("Neu", QStringLiteral("&Neu"), &TArbeitsplan::NeuClick));
+    files->addWidget(addButton("Oeffnen", QStringLiteral("Ö&ffnen"), &TArbeitsplan::OeffnenClick));
+    files->addWidget(addButton("Speichern", QStringLiteral("&Speichern"), &TArbeitsplan::SpeichernClick));
+    files->addWidget(addButton("SpeichernUnter", QStringLiteral("Speichern un&ter"), &TArbeitsplan::SpeichernUnterClick));
+    files->addWidget(addButton("CsvExportieren", QStringLiteral("&CSV exportieren"), &TArbeitsplan::CsvExportierenClick));
+    files->addWidget(addButton("GCodeExportieren", QStringLiteral("&G-Code exportieren"), &TArbeitsplan::GCodeExportierenClick));
+    column->addLayout(files);
+    auto* run = new QHBoxLayout;
+    Teile = addEntry("Teile", true);
+    Teile->setText(QStringLiteral("1"));
+    run->addWidget(label(QStringLiteral("T&eile"), Teile));
+    run->addWidget(Teile);
+    run->addWidget(addButton("Abarbeiten", QStringLiteral("&Abarbeiten"), &TArbeitsplan::AbarbeitenClick));
+    run->addStretch();
+    column->addLayout(run);
+    return page;
+}
+
+QWidget* TArbeitsplan::buildStepForm()
+{
+    auto* form = new QWidget(this);
+    form->setObjectName(QStringLiteral("Schrittwerte"));
+    auto* grid = new QGridLayout(form);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto place = [&](StepField field, QLabel* label, QWidget* entry, int row, int column, int span) {
+        label->setParent(form);
+        grid->addWidget(label, row, column);
+        grid->addWidget(entry, row, column + 1, 1, span);
+        fieldControls_[field] = {label, entry};
+    };
+    auto entryLabel = [](QLineEdit* entry, const QString& text) {
+        auto* l = new QLabel(text);
+        l->setObjectName(QStringLiteral("Label_") + entry->objectName());
+        l->setBuddy(entry);
+        return l;
+    };
+
+    Art = new QComboBox(form);
+    Art->setObjectName(QStringLiteral("Art"));
+    for (StepKind kind : kKinds)
+        Art->addItem(kindKeyword(kind));
+    auto* artLabel = new QLabel(QStringLiteral("A&rt"), form);
+    artLabel->setBuddy(Art);
+    grid->addWidget(artLabel, 0, 0);
+    grid->addWidget(Art, 0, 1);
+    connect(Art, &QComboBox::activated, this, [this](int index) {
+        const int step = currentStep();
+        if (!commitFocusedEntry() || step < 0)
+            return showStepForm();
+        document_.setStepKind(step, kKinds[index]);
+        showStepRow(step);
+        showStepForm();
+    });
+
+    QLineEdit* note = addEntry("Hinweis", false);
+    fields_.insert(note, StepField::Note);
+    place(StepField::Note, entryLabel(note, QStringLiteral("&Hinweis")), note, 0, 2, 5);
+    for (const FormField& f : kFormFields) {
+        QLineEdit* e = addEntry(f.name, true);
+        fields_.insert(e, f.field);
+        place(f.field, entryLabel(e, QString::fromLatin1(f.name)), e, f.row, f.column, 1);
+    }
+    ToleranzEinheit = new QLabel(form);
+    ToleranzEinheit->setObjectName(QStringLiteral("ToleranzEinheit"));
+    grid->addWidget(ToleranzEinheit, 1, 6);
+    Rahmen = new QCheckBox(QStringLiteral("Nur Rahmen"), form);
+    Rahmen->setObjectName(QStringLiteral("Rahmen"));
+    grid->addWidget(Rahmen, 4, 4, 1, 2);
+    fieldControls_[StepField::FrameOnly] = {nullptr, Rahmen};
+    connect(Rahmen, &QCheckBox::clicked, this, [this](bool on) {
+        const int step = currentStep();
+        if (step >= 0 && commitFocusedEntry()) {
+            say(document_.setField(step, StepField::FrameOnly, on ? QStringLiteral("ja") : QStringLiteral("nein")));
+            showStepRow(step);
+        }
+        showStepForm();
+    });
+    return form;
+}
+
+// ---- what the window shows ------------------------------------------------------------------
+
+int TArbeitsplan::currentStep() const
+{
+    const int row = Schritte->currentRow();
+    return row >= 0 && row < document_.stepCount() ? row : -1;
+}
+
+void TArbeitsplan::showPlan(int selectStep)
+{
+    showing_ = true;
+    const Plan& plan = document_.plan();
+    Name->setText(plan.name);
+    Einheit->setCurrentIndex(plan.unit == LengthUnit::Inch ? 1 : 0);
+    Werkzeugdatei->setText(plan.toolFile);
+    Nullpunktdatei->setText(plan.zeroPointFile);
+    Schritte->setRowCount(document_.stepCount());
+    for (int i = 0; i < document_.stepCount(); ++i)
+        showStepRow(i);
+    const int select = std::min(selectStep, document_.stepCount() - 1);
+    if (select >= 0)
+        Schritte->setCurrentCell(select, 0);
+    else
+        Schritte->setCurrentCell(-1, -1);
+    showing_ = false;
+    showStepForm();
+}
+
+void TArbeitsplan::showStepRow(int index)
+{
+    const PlanStep& step = document_.step(index);
+    const QString texts[] = {step.note,
+                             document_.fieldText(index, StepField::Tool),
+                             document_.fieldText(index, StepField::ZeroPoint),
+                             kindKeyword(step.kind),
+                             stepValuesText(step, names_),
+                             document_.fieldText(index, StepField::Tolerance)};
+    for (int column = 0; column < 6; ++column)
+        Schritte->setItem(index, column, cell(texts[column]));
+}
+
+void TArbeitsplan::showStepForm()
+{
+    const bool wasShowing = std::exchange(showing_, true);
+    const int index = currentStep();
+    const PlanStep step = index >= 0 ? document_.step(index) : PlanStep{};
+    Art->setCurrentIndex(static_cast<int>(std::find(std::begin(kKinds), std::end(kKinds), step.kind) - std::begin(kKinds)));
+    Art->setEnabled(index >= 0);
+    for (auto& [field, controls] : fieldControls_) {
+        const bool shown = everyStepHas(field) || findField(step.kind, field) != nullptr;
+        if (controls.label != nullptr)
+            controls.label->setVisible(shown);
+        controls.entry->setVisible(shown);
+        controls.entry->setEnabled(index >= 0);
+        if (auto* e = qobject_cast<QLineEdit*>(controls.entry))
+            e->setText(document_.fieldText(index, field));
+    }
+    labelAxes();
+    // A division's angle is its start angle.
+    if (const FieldSpec* angle = findField(step.kind, StepField::Angle))
+        fieldControls_[StepField::Angle].label->setText(QString::fromUtf16(angle->key));
+    Rahmen->setChecked(step.frameOnly);
+    ToleranzEinheit->setText(toleranceInDegrees(step) ? QStringLiteral("Grad") : unitText(document_.plan().unit));
+    showing_ = wasShowing;
+}
+
+// ---- the operator's entries -------------------------------------------------------------------
+
+bool TArbeitsplan::commitEntry(QLineEdit* entry)
+{
+    if (showing_)
+        return true;
+    if (entry == Teile) {
+        if (const auto result = arithmeticResult(Teile->text()))
+            Teile->setText(result->text);
+        return true;
+    }
+    std::optional<QString> problem;
+    QString shown;
+    const int step = currentStep();
+    if (entry == Name || entry == Werkzeugdatei || entry == Nullpunktdatei) {
+        const Plan& plan = document_.plan();
+        const QString& now = entry == Name ? plan.name : entry == Werkzeugdatei ? plan.toolFile : plan.zeroPointFile;
+        if (entry->text() != now)
+            problem = entry == Name            ? document_.setName(entry->text())
+                      : entry == Werkzeugdatei ? document_.setToolFile(entry->text())
+                                               : document_.setZeroPointFile(entry->text());
+        shown = now;
+    } else if (fields_.contains(entry) && step >= 0) {
+        const StepField field = fields_.value(entry);
+        if (entry->text() != document_.fieldText(step, field))
+            problem = document_.setField(step, field, entry->text());
+        shown = document_.fieldText(step, field);
+        showStepRow(step);
+    } else {
+        return true;
+    }
+    entry->setText(shown);
+    if (!problem)
+        return true;
+    dialogs_.error(*problem);
+    entry->setFocus();
+    entry->selectAll();
+    return false;
+}
+
+bool TArbeitsplan::commitFocusedEntry()
+{
+    auto* entry = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return entry == nullptr || entry->window() != this || commitEntry(entry);
+}
+
+void TArbeitsplan::chooseTableFile(bool tools)
+{
+    if (!commitFocusedEntry())
+        return;
+    const FileDialogSpec spec = tools ? FileDialogSpec{dialogFolder(), QStringLiteral("Tooldaten|*.tol"), QStringLiteral("tol")}
+                                      : FileDialogSpec{dialogFolder(), QStringLiteral("Nullpunktdaten|*.nul"), QStringLiteral("nul")};
+    const std::optional<QString> path = dialogs_.openFileName(spec);
+    if (!path)
+        return;
+    // Named from the plan's folder; a plan without file yet keeps the whole path until it
+    // is saved.
+    const QString named = document_.path().isEmpty() ? *path : relativePlanPath(document_.path(), *path);
+    say(tools ? document_.setToolFile(named) : document_.setZeroPointFile(named));
+    showPlan(currentStep());
+}
+
+// ---- the steps ------------------------------------------------------------------------------
+
+void TArbeitsplan::PositionUebernehmenClick()
+{
+    if (!commitFocusedEntry())
+        return;
+    const std::optional<TaughtPosition> at = host_.spindlePosition();
+    if (!at) {
+        dialogs_.error(kNoReadingsMessage);
+        return;
+    }
+    if (const auto problem = document_.appendTaughtPosition(*at)) {
+        dialogs_.error(*problem);
+        return;
+    }
+    showPlan(document_.stepCount() - 1);
+    Schritte->scrollToItem(Schritte->item(document_.stepCount() - 1, 0));
+}
+
+void TArbeitsplan::EinfuegenClick()
+{
+    if (!commitFocusedEntry())
+        return;
+    const int at = currentStep() >= 0 ? currentStep() : document_.stepCount();
+    if (const auto problem = document_.insertStep(at, defaultStep(StepKind::Position))) {
+        dialogs_.error(*problem);
+        return;
+    }
+    showPlan(at);
+    fieldControls_[StepField::Note].entry->setFocus();
+}
+
+void TArbeitsplan::LoeschenClick()
+{
+    const int step = currentStep();
+    if (!commitFocusedEntry() || step < 0)
+        return;
+    document_.removeStep(step);
+    showPlan(std::min(step, document_.stepCount() - 1));
+}
+
+void TArbeitsplan::NachObenClick()
+{
+    const int step = currentStep();
+    if (commitFocusedEntry() && document_.moveStepUp(step))
+        showPlan(step - 1);
+}
+
+void TArbeitsplan::NachUntenClick()
+{
+    const int step = currentStep();
+    if (commitFocusedEntry() && document_.moveStepDown(step))
+        showPlan(step + 1);
+}
+
+void TArbeitsplan::setAxisNames(const std::array<QString, 3>& names)
+{
+    names_ = names;
+    for (int i = 0; i < document_.stepCount(); ++i)
+        showStepRow(i);
+    labelAxes();
+}
+
+void TArbeitsplan::labelAxes()
+{
+    // X, Y and Z under the names the axes go by, in the step's values and the run's targets.
+    const StepField fields[] = {StepField::X, StepField::Y, StepField::Z};
+    for (size_t axis = 0; axis < 3; ++axis) {
+        fieldControls_[fields[axis]].label->setText(names_[axis]);
+        targetLetters_[axis]->setText(names_[axis]);
+    }
+}
+
+}  // namespace sorvana
