@@ -142,8 +142,11 @@ void TArbeitsplan::takeDocument(PlanDocument document)
 
 bool TArbeitsplan::openPlan(const QString& path)
 {
-    if (!unsavedChangesSettled(false))
-        return false;
+    return unsavedChangesSettled(false) && openFile(path);
+}
+
+bool TArbeitsplan::openFile(const QString& path)
+{
     PlanOpen opened = PlanDocument::open(path);
     if (!opened.document) {
         // The plan in the window stays as it was.
@@ -167,7 +170,7 @@ void TArbeitsplan::OeffnenClick()
     if (!unsavedChangesSettled(false))
         return;
     if (const auto path = dialogs_.openFileName({dialogFolder(), kPlanFilter, kPlanFileSuffix}))
-        openPlan(*path);
+        openFile(*path);
 }
 
 void TArbeitsplan::SpeichernClick()

@@ -107,6 +107,7 @@ private:
     bool save();
     bool saveAs();
     void takeDocument(PlanDocument document);
+    bool openFile(const QString& path);
 
     // The run (TArbeitsplan_run.cpp).
     TargetDisplay targetDisplay() const;
