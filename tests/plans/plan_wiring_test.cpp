@@ -3,7 +3,10 @@
 // the program folder, the last plan in the settings file, the plan of the command line and
 // the offer of the last one once the start sequence is done.
 
+#include "app/HelpRequests.h"
 #include "app/ProgramWindows.h"
+#include "platform/HelpViewer.h"
+#include "platform/widgets/ChmHelpViewer.h"
 #include "boltcircle/ui/TLochbild.h"
 #include "plans/ui/TArbeitsplan.h"
 #include "ui/ValueBox.h"
@@ -18,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +205,26 @@ TEST_F(PlanInProgram, TheLastPlanIsOfferedAtStart)
         << dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(control<QLineEdit>(&plan, "Name")->text(), QStringLiteral("Letzter"));
     EXPECT_EQ(dialogs.unscripted, 0);
+}
+
+// F1 in the window, and on its menu item, shows the page "Arbeitsplan" of the help file.
+TEST_F(PlanInProgram, F1ShowsThePageArbeitsplan)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SORVANA_BIN_DIR "/") + kHelpFileName, QDir(folder.path()).filePath(kHelpFileName)));
+    const std::unique_ptr<ProgramHelp> help = installProgramHelp(&w, dialogs, folder.path());
+    auto* viewer = dynamic_cast<ChmHelpViewer*>(&help->viewer());
+    ASSERT_NE(viewer, nullptr);
+    auto title = [viewer] { return viewer->findChild<QTextBrowser*>(QStringLiteral("Seite"))->documentTitle(); };
+    showMainWindow();
+    w.action("Arbeitsplan1")->trigger();
+    activate(&plan);
+    QTest::keyClick(&plan, Qt::Key_F1);
+    EXPECT_EQ(title(), QStringLiteral("Arbeitsplan"));
+    viewer->hide();
+    help->requests().showHelpContext(w.action("Arbeitsplan1")->property("helpContext").toInt(),
+                                     HelpRequests::Origin::OtherWindow);
+    EXPECT_EQ(title(), QStringLiteral("Arbeitsplan"));
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace
