@@ -14,6 +14,7 @@
 #include "platform/widgets/ChmHelpViewer.h"
 #include "platform/widgets/OperatorScale.h"
 #include "platform/widgets/QtDialogs.h"
+#include "plans/ui/TArbeitsplan.h"
 #include "rotary/ui/TB_Achse_Form.h"
 #include "tools/ui/TTooldaten.h"
 #include "ui/Tastenfeld.h"
@@ -193,6 +194,15 @@ TEST_F(AtScale, SecondaryWindows)
     windows.dataOutputWindow->show();
     expectAtOperatorScale(windows.dataOutputWindow.get(), "data output window");
     windows.dataOutputWindow->hide();
+    // The plan's editing, and its run of one position taught.
+    TArbeitsplan& plan = windows.plans->window();
+    plan.show();
+    expectAtOperatorScale(&plan, "plan window");
+    deviceDelivers();
+    plan.PositionUebernehmenClick();
+    plan.AbarbeitenClick();
+    expectAtOperatorScale(&plan, "plan run");
+    plan.hide();
 
     NoUrls urls;
     ChmHelpViewer help(urls);

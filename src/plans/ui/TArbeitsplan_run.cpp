@@ -52,6 +52,7 @@ QWidget* TArbeitsplan::buildRunPage()
     // The note is what the operator reads from a step away.
     HinweisGross = makeLabel(page, QStringLiteral("HinweisGross"), QString(), controlFont(22), Qt::darkBlue);
     HinweisGross->setWordWrap(true);
+    HinweisGross->setFrameShape(QFrame::StyledPanel);
     HinweisGross->setMinimumHeight(qRound(120 * factor));
     HinweisGross->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     for (QLabel* l : {Teil, Schritt, Loch, HinweisGross})

@@ -163,6 +163,7 @@ QWidget* TArbeitsplan::buildEditPage()
     auto* run = new QHBoxLayout;
     Teile = addEntry("Teile", true);
     Teile->setText(QStringLiteral("1"));
+    Teile->setMaximumWidth(qRound(120 * operatorScale(this)));
     run->addWidget(label(QStringLiteral("T&eile"), Teile));
     run->addWidget(Teile);
     run->addWidget(addButton("Abarbeiten", QStringLiteral("&Abarbeiten"), &TArbeitsplan::AbarbeitenClick));
