@@ -6,14 +6,17 @@
 #include "platform/widgets/OperatorScale.h"
 #include "ui/WidgetLook.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -57,7 +60,25 @@ TArbeitsplan::TArbeitsplan(Dialogs& dialogs, PlanHost& host, QWidget* parent)
     runPage_ = buildRunPage();
     column->addWidget(editPage_);
     column->addWidget(runPage_);
+    // The number of parts and "Abarbeiten" while editing, "Zurück", "Weiter" and
+    // "Bearbeiten" during the run; "Ende" always.
     auto* bottom = new QHBoxLayout;
+    Teile = addEntry("Teile", true);
+    Teile->setText(QStringLiteral("1"));
+    Teile->setMaximumWidth(qRound(70 * operatorScale(this)));
+    auto* parts = new QLabel(QStringLiteral("T&eile"), this);
+    parts->setObjectName(QStringLiteral("Label_Teile"));
+    parts->setBuddy(Teile);
+    editButtons_ = {parts, Teile, addButton("Abarbeiten", QStringLiteral("&Abarbeiten"), &TArbeitsplan::AbarbeitenClick)};
+    Zurueck = addButton("Zurueck", QStringLiteral("&Zurück"), &TArbeitsplan::ZurueckClick);
+    Weiter = addButton("Weiter", QStringLiteral("&Weiter"), &TArbeitsplan::WeiterClick);
+    takesPositions_ << Weiter << findChild<QAbstractButton*>(QStringLiteral("PositionUebernehmen"));
+    for (QAbstractButton* b : std::as_const(takesPositions_))
+        b->installEventFilter(this);
+    runButtons_ = {Zurueck, Weiter, addButton("Bearbeiten", QStringLiteral("&Bearbeiten"), &TArbeitsplan::BearbeitenClick)};
+    for (const auto* group : {&editButtons_, &runButtons_})
+        for (QWidget* w : *group)
+            bottom->addWidget(w);
     bottom->addStretch();
     Ende = addButton("Ende", QStringLiteral("En&de"), &TArbeitsplan::EndeClick);
     bottom->addWidget(Ende);
@@ -66,6 +87,8 @@ TArbeitsplan::TArbeitsplan(Dialogs& dialogs, PlanHost& host, QWidget* parent)
 
     showPlan(-1);
     runPage_->hide();
+    for (QWidget* w : runButtons_)
+        w->hide();
     scaleDesign(this, kEditDesign, operatorScale(this));
     placeTopRight(this);
 }
@@ -292,6 +315,13 @@ void TArbeitsplan::leaveGuide()
 
 bool TArbeitsplan::eventFilter(QObject* watched, QEvent* event)
 {
+    // Alt+P and Alt+W take the position where the machine stands as the key goes down, not
+    // a moment later when a button's mnemonic would click it.
+    if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous())
+        if (auto* button = qobject_cast<QAbstractButton*>(watched); button != nullptr && takesPositions_.contains(button)) {
+            button->click();
+            return true;
+        }
     auto* entry = qobject_cast<QLineEdit*>(watched);
     if (entry != nullptr && event->type() == QEvent::FocusOut && isFocusExit(event))
         commitEntry(entry);

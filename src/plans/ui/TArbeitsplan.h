@@ -12,13 +12,16 @@
 #include "plans/PlanRun.h"
 
 #include <QHash>
+#include <QList>
 #include <QSize>
 #include <QWidget>
 
 #include <array>
 #include <map>
 #include <optional>
+#include <vector>
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -37,9 +40,10 @@ public:
     TArbeitsplan(Dialogs& dialogs, PlanHost& host, QWidget* parent = nullptr);
 
     // Design client sizes on a 1024 x 768 screen: the editing, and the run, which leaves
-    // more of the digits in sight.
-    static constexpr QSize kEditDesign{760, 640};
-    static constexpr QSize kRunDesign{440, 560};
+    // more of the main window in sight.
+    // Both are as narrow as Lochbild, so the digits stay in sight beside them.
+    static constexpr QSize kEditDesign{440, 720};
+    static constexpr QSize kRunDesign{440, 520};
 
     HoleGuide& guide() { return guide_; }
     const PlanDocument& document() const { return document_; }
@@ -131,6 +135,11 @@ private:
 
     QWidget* editPage_ = nullptr;
     QWidget* runPage_ = nullptr;
+    // The row of buttons at the bottom: those of the editing, those of the run, and "Ende".
+    std::vector<QWidget*> editButtons_;
+    std::vector<QWidget*> runButtons_;
+    // "Position übernehmen" and "Weiter": their keys act at once.
+    QList<QAbstractButton*> takesPositions_;
     // Editing.
     QLineEdit* Name = nullptr;
     QComboBox* Einheit = nullptr;
@@ -144,7 +153,6 @@ private:
         QWidget* entry = nullptr;
     };
     std::map<StepField, FieldControls> fieldControls_;  // shown for the kinds that have the field
-    QLabel* ToleranzEinheit = nullptr;
     QCheckBox* Rahmen = nullptr;
     QLineEdit* Teile = nullptr;
     // The run.

@@ -80,14 +80,6 @@ QWidget* TArbeitsplan::buildRunPage()
     connect(Restweg, &QCheckBox::toggled, this, [this](bool on) { host_.setDistanceToGo(on); });
     column->addWidget(Restweg);
     column->addStretch();
-
-    auto* buttons = new QHBoxLayout;
-    Zurueck = addButton("Zurueck", QStringLiteral("&Zurück"), &TArbeitsplan::ZurueckClick);
-    Weiter = addButton("Weiter", QStringLiteral("&Weiter"), &TArbeitsplan::WeiterClick);
-    buttons->addWidget(Zurueck);
-    buttons->addWidget(Weiter);
-    buttons->addWidget(addButton("Bearbeiten", QStringLiteral("&Bearbeiten"), &TArbeitsplan::BearbeitenClick));
-    column->addLayout(buttons);
     return page;
 }
 
@@ -101,6 +93,10 @@ void TArbeitsplan::showPage(bool run)
 {
     editPage_->setHidden(run);
     runPage_->setHidden(!run);
+    for (QWidget* w : editButtons_)
+        w->setHidden(run);
+    for (QWidget* w : runButtons_)
+        w->setHidden(!run);
     // The run needs less room: more of the digits stay in sight.
     const QSize design = run ? kRunDesign : kEditDesign;
     const double factor = operatorScale(this);

@@ -35,8 +35,8 @@ const QString kNoReadingsMessage = QStringLiteral("Keine Messwerte: die Anzeige 
 
 const StepKind kKinds[] = {StepKind::Position, StepKind::Circle, StepKind::Row, StepKind::Grid, StepKind::Division};
 
-// The step form: each value's entry, its place in the form's grid (row, column of its
-// label) and whether it takes a number.
+// The step form: each value's entry and its place in the form's grid (row, column of its
+// label; two values a row). Art and Toleranz stand in row 0, the note in row 1.
 struct FormField {
     StepField field;
     const char* name;
@@ -44,13 +44,12 @@ struct FormField {
     int column;
 };
 constexpr FormField kFormFields[] = {
-    {StepField::Tool, "Werkzeug", 1, 0},      {StepField::ZeroPoint, "Nullpunkt", 1, 2},
-    {StepField::Tolerance, "Toleranz", 1, 4}, {StepField::X, "X", 2, 0},
-    {StepField::Y, "Y", 2, 2},                {StepField::Z, "Z", 2, 4},
-    {StepField::B, "B", 2, 6},                {StepField::Diameter, "Durchmesser", 3, 0},
-    {StepField::Angle, "Winkel", 3, 2},       {StepField::Spacing, "Abstand", 3, 4},
-    {StepField::Count, "Anzahl", 3, 6},       {StepField::RowSpacing, "Reihenabstand", 4, 0},
-    {StepField::RowCount, "Reihen", 4, 2},
+    {StepField::Tool, "Werkzeug", 2, 0},          {StepField::ZeroPoint, "Nullpunkt", 2, 2},
+    {StepField::X, "X", 3, 0},                    {StepField::Y, "Y", 3, 2},
+    {StepField::Z, "Z", 4, 0},                    {StepField::B, "B", 4, 2},
+    {StepField::Diameter, "Durchmesser", 5, 0},   {StepField::Angle, "Winkel", 5, 2},
+    {StepField::Spacing, "Abstand", 6, 0},        {StepField::Count, "Anzahl", 6, 2},
+    {StepField::RowSpacing, "Reihenabstand", 7, 0}, {StepField::RowCount, "Reihen", 7, 2},
 };
 
 // The values every step has, whatever its kind.
@@ -98,21 +97,23 @@ QWidget* TArbeitsplan::buildEditPage()
     Einheit = new QComboBox(page);
     Einheit->setObjectName(QStringLiteral("Einheit"));
     Einheit->addItems({unitText(LengthUnit::Millimetre), unitText(LengthUnit::Inch)});
+    auto* unit = new QHBoxLayout;
+    unit->addWidget(label(QStringLiteral("Einheit"), Einheit));
+    unit->addWidget(Einheit);
     head->addWidget(label(QStringLiteral("Na&me"), Name), 0, 0);
-    head->addWidget(Name, 0, 1, 1, 3);
-    head->addWidget(label(QStringLiteral("Einheit"), Einheit), 0, 4);
-    head->addWidget(Einheit, 0, 5);
+    head->addWidget(Name, 0, 1);
+    head->addLayout(unit, 0, 2);
     Werkzeugdatei = addEntry("Werkzeugdatei", false);
     Nullpunktdatei = addEntry("Nullpunktdatei", false);
-    int at = 0;
+    int row = 1;
     for (QLineEdit* file : {Werkzeugdatei, Nullpunktdatei}) {
         const bool tools = file == Werkzeugdatei;
         QPushButton* choose = makeButton(page, file->objectName() + QStringLiteral("Waehlen"), QStringLiteral("…"));
         connect(choose, &QPushButton::clicked, this, [this, tools] { chooseTableFile(tools); });
-        head->addWidget(label(file->objectName(), file), 1, at);
-        head->addWidget(file, 1, at + 1);
-        head->addWidget(choose, 1, at + 2);
-        at += 3;
+        head->addWidget(label(file->objectName(), file), row, 0);
+        head->addWidget(file, row, 1);
+        head->addWidget(choose, row, 2);
+        ++row;
     }
     column->addLayout(head);
     connect(Einheit, &QComboBox::activated, this, [this](int index) {
@@ -123,7 +124,6 @@ QWidget* TArbeitsplan::buildEditPage()
     });
 
     // The steps, and what is done with them.
-    auto* middle = new QHBoxLayout;
     Schritte = new QTableWidget(0, 6, page);
     Schritte->setObjectName(QStringLiteral("Schritte"));
     Schritte->setHorizontalHeaderLabels({QStringLiteral("Hinweis"), QStringLiteral("Werkzeug"), QStringLiteral("Nullpunkt"),
@@ -131,44 +131,40 @@ QWidget* TArbeitsplan::buildEditPage()
     Schritte->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Schritte->setSelectionBehavior(QAbstractItemView::SelectRows);
     Schritte->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The note and the values take the room there is, on more lines where they need them.
     Schritte->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Schritte->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     Schritte->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    Schritte->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Schritte->setWordWrap(true);
+    Schritte->setTextElideMode(Qt::ElideNone);
     connect(Schritte, &QTableWidget::currentCellChanged, this, [this] {
         if (!showing_)
             showStepForm();
     });
-    middle->addWidget(Schritte, 1);
-    auto* stepButtons = new QVBoxLayout;
+    Schritte->setMinimumHeight(qRound(100 * operatorScale(this)));
+    column->addWidget(Schritte, 1);
+    auto* stepButtons = new QGridLayout;
     stepButtons->addWidget(addButton("PositionUebernehmen", QStringLiteral("&Position übernehmen"),
-                                     &TArbeitsplan::PositionUebernehmenClick));
-    stepButtons->addWidget(addButton("Einfuegen", QStringLiteral("E&infügen"), &TArbeitsplan::EinfuegenClick));
-    stepButtons->addWidget(addButton("Loeschen", QStringLiteral("&Löschen"), &TArbeitsplan::LoeschenClick));
-    stepButtons->addWidget(addButton("NachOben", QStringLiteral("Nach &oben"), &TArbeitsplan::NachObenClick));
-    stepButtons->addWidget(addButton("NachUnten", QStringLiteral("Nach &unten"), &TArbeitsplan::NachUntenClick));
-    stepButtons->addStretch();
-    middle->addLayout(stepButtons);
-    column->addLayout(middle, 1);
+                                     &TArbeitsplan::PositionUebernehmenClick),
+                           0, 0, 1, 2);
+    stepButtons->addWidget(addButton("Einfuegen", QStringLiteral("E&infügen"), &TArbeitsplan::EinfuegenClick), 0, 2);
+    stepButtons->addWidget(addButton("Loeschen", QStringLiteral("&Löschen"), &TArbeitsplan::LoeschenClick), 1, 0);
+    stepButtons->addWidget(addButton("NachOben", QStringLiteral("Nach &oben"), &TArbeitsplan::NachObenClick), 1, 1);
+    stepButtons->addWidget(addButton("NachUnten", QStringLiteral("Nach &unten"), &TArbeitsplan::NachUntenClick), 1, 2);
+    column->addLayout(stepButtons);
     column->addWidget(buildStepForm());
 
-    // The file, the exports and the run.
-    auto* files = new QHBoxLayout;
-    files->addWidget(addButton("Neu", QStringLiteral("&Neu"), &TArbeitsplan::NeuClick));
-    files->addWidget(addButton("Oeffnen", QStringLiteral("Ö&ffnen"), &TArbeitsplan::OeffnenClick));
-    files->addWidget(addButton("Speichern", QStringLiteral("&Speichern"), &TArbeitsplan::SpeichernClick));
-    files->addWidget(addButton("SpeichernUnter", QStringLiteral("Speichern un&ter"), &TArbeitsplan::SpeichernUnterClick));
-    files->addWidget(addButton("CsvExportieren", QStringLiteral("&CSV exportieren"), &TArbeitsplan::CsvExportierenClick));
-    files->addWidget(addButton("GCodeExportieren", QStringLiteral("&G-Code exportieren"), &TArbeitsplan::GCodeExportierenClick));
+    // The file and the exports.
+    auto* files = new QGridLayout;
+    files->addWidget(addButton("Neu", QStringLiteral("&Neu"), &TArbeitsplan::NeuClick), 0, 0);
+    files->addWidget(addButton("Oeffnen", QStringLiteral("Ö&ffnen"), &TArbeitsplan::OeffnenClick), 0, 1);
+    files->addWidget(addButton("Speichern", QStringLiteral("&Speichern"), &TArbeitsplan::SpeichernClick), 0, 2);
+    files->addWidget(addButton("SpeichernUnter", QStringLiteral("Speichern un&ter"), &TArbeitsplan::SpeichernUnterClick), 1, 0);
+    files->addWidget(addButton("CsvExportieren", QStringLiteral("&CSV exportieren"), &TArbeitsplan::CsvExportierenClick), 1, 1);
+    files->addWidget(addButton("GCodeExportieren", QStringLiteral("&G-Code exportieren"), &TArbeitsplan::GCodeExportierenClick),
+                     1, 2);
     column->addLayout(files);
-    auto* run = new QHBoxLayout;
-    Teile = addEntry("Teile", true);
-    Teile->setText(QStringLiteral("1"));
-    Teile->setMaximumWidth(qRound(120 * operatorScale(this)));
-    run->addWidget(label(QStringLiteral("T&eile"), Teile));
-    run->addWidget(Teile);
-    run->addWidget(addButton("Abarbeiten", QStringLiteral("&Abarbeiten"), &TArbeitsplan::AbarbeitenClick));
-    run->addStretch();
-    column->addLayout(run);
     return page;
 }
 
@@ -208,20 +204,20 @@ QWidget* TArbeitsplan::buildStepForm()
         showStepForm();
     });
 
-    QLineEdit* note = addEntry("Hinweis", false);
-    fields_.insert(note, StepField::Note);
-    place(StepField::Note, entryLabel(note, QStringLiteral("&Hinweis")), note, 0, 2, 5);
-    for (const FormField& f : kFormFields) {
-        QLineEdit* e = addEntry(f.name, true);
-        fields_.insert(e, f.field);
-        place(f.field, entryLabel(e, QString::fromLatin1(f.name)), e, f.row, f.column, 1);
-    }
-    ToleranzEinheit = new QLabel(form);
-    ToleranzEinheit->setObjectName(QStringLiteral("ToleranzEinheit"));
-    grid->addWidget(ToleranzEinheit, 1, 6);
+    auto add = [&](StepField field, const char* name, bool number, int row, int column, int span) {
+        QLineEdit* e = addEntry(name, number);
+        fields_.insert(e, field);
+        place(field, entryLabel(e, QString::fromLatin1(name)), e, row, column, span);
+        return e;
+    };
+    add(StepField::Tolerance, "Toleranz", true, 0, 2, 1);
+    add(StepField::Note, "Hinweis", false, 1, 0, 3);
+    fieldControls_[StepField::Note].label->setText(QStringLiteral("&Hinweis"));
+    for (const FormField& f : kFormFields)
+        add(f.field, f.name, true, f.row, f.column, 1);
     Rahmen = new QCheckBox(QStringLiteral("Nur Rahmen"), form);
     Rahmen->setObjectName(QStringLiteral("Rahmen"));
-    grid->addWidget(Rahmen, 4, 4, 1, 2);
+    grid->addWidget(Rahmen, 8, 1, 1, 3);
     fieldControls_[StepField::FrameOnly] = {nullptr, Rahmen};
     connect(Rahmen, &QCheckBox::clicked, this, [this](bool on) {
         const int step = currentStep();
@@ -296,7 +292,9 @@ void TArbeitsplan::showStepForm()
     if (const FieldSpec* angle = findField(step.kind, StepField::Angle))
         fieldControls_[StepField::Angle].label->setText(QString::fromUtf16(angle->key));
     Rahmen->setChecked(step.frameOnly);
-    ToleranzEinheit->setText(toleranceInDegrees(step) ? QStringLiteral("Grad") : unitText(document_.plan().unit));
+    // The tolerance's unit: the plan's, or degrees.
+    fieldControls_[StepField::Tolerance].label->setText(
+        QStringLiteral("Toleranz ") + (toleranceInDegrees(step) ? QStringLiteral("Grad") : unitText(document_.plan().unit)));
     showing_ = wasShowing;
 }
 
