@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "support/QtPrinters.h"
 
 namespace sorvana {
@@ -25,10 +27,7 @@ Plan planOf(const PlanStep& step)
 PlanStep position(std::optional<double> x, std::optional<double> y, std::optional<double> b, std::optional<double> tolerance)
 {
     PlanStep s;
-    s.x = x;
-    s.y = y;
-    s.b = b;
-    s.tolerance = tolerance;
+    std::tie(s.x, s.y, s.b, s.tolerance) = std::tuple(x, y, b, tolerance);
     return s;
 }
 

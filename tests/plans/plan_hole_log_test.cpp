@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace sorvana {
 namespace {
 
@@ -25,12 +27,7 @@ HoleRecord rowHole()
     r.time = QDateTime(QDate(2026, 12, 15), QTime(9, 5, 7));
     r.pattern = QStringLiteral("Lochreihe");
     r.number = 2;
-    r.targetX = 10;
-    r.targetY = 0;
-    r.actualX = 10.004;
-    r.actualY = -0.001;
-    r.deviationX = 0.004;
-    r.deviationY = -0.001;
+    std::tie(r.targetX, r.actualX, r.actualY, r.deviationX, r.deviationY) = std::tuple(10, 10.004, -0.001, 0.004, -0.001);
     r.inTolerance = true;
     return r;
 }
@@ -53,9 +50,7 @@ TEST(PlanHoleLog, LinesOfPositionsOfSomeAxesAndOfPlans)
     xyb.pattern = QStringLiteral("Position");
     xyb.number = 1;
     xyb.positionAxes = HoleAxes{true, true, true};
-    xyb.targetB = 90;
-    xyb.actualB = 90.01;
-    xyb.deviationB = 0.01;
+    std::tie(xyb.targetB, xyb.actualB, xyb.deviationB) = std::tuple(90, 90.01, 0.01);
     HoleRecord bAlone = xyb;
     bAlone.positionAxes = HoleAxes{false, false, true};
     bAlone.inTolerance = false;

@@ -66,10 +66,7 @@ TArbeitsplan::TArbeitsplan(Dialogs& dialogs, PlanHost& host, QWidget* parent)
     Teile = addEntry("Teile", true);
     Teile->setText(QStringLiteral("1"));
     Teile->setMaximumWidth(qRound(70 * operatorScale(this)));
-    auto* parts = new QLabel(QStringLiteral("T&eile"), this);
-    parts->setObjectName(QStringLiteral("Label_Teile"));
-    parts->setBuddy(Teile);
-    editButtons_ = {parts, Teile, addButton("Abarbeiten", QStringLiteral("&Abarbeiten"), &TArbeitsplan::AbarbeitenClick)};
+    editButtons_ = {buddyLabel(QStringLiteral("T&eile"), Teile), Teile, addButton("Abarbeiten", QStringLiteral("&Abarbeiten"), &TArbeitsplan::AbarbeitenClick)};
     Zurueck = addButton("Zurueck", QStringLiteral("&Zurück"), &TArbeitsplan::ZurueckClick);
     Weiter = addButton("Weiter", QStringLiteral("&Weiter"), &TArbeitsplan::WeiterClick);
     takesPositions_ << Weiter << findChild<QAbstractButton*>(QStringLiteral("PositionUebernehmen"));
@@ -208,7 +205,7 @@ void TArbeitsplan::SpeichernUnterClick()
         saveAs();
 }
 
-void TArbeitsplan::CsvExportierenClick()
+void TArbeitsplan::exportPlan(const FileDialogSpec& spec, const std::function<QByteArray(const Plan&)>& bytes)
 {
     if (!commitFocusedEntry())
         return;
@@ -216,20 +213,19 @@ void TArbeitsplan::CsvExportierenClick()
         dialogs_.error(kPlanNoStepsMessage);
         return;
     }
-    if (const auto path = dialogs_.saveFileName({dialogFolder(), QStringLiteral("CSV-Datei|*.csv"), QStringLiteral("csv")}))
-        say(writePlanFile(*path, planCsv(document_.plan())));
+    if (const auto path = dialogs_.saveFileName(spec))
+        say(writePlanFile(*path, bytes(document_.plan())));
+}
+
+void TArbeitsplan::CsvExportierenClick()
+{
+    exportPlan({dialogFolder(), QStringLiteral("CSV-Datei|*.csv"), QStringLiteral("csv")}, planCsv);
 }
 
 void TArbeitsplan::GCodeExportierenClick()
 {
-    if (!commitFocusedEntry())
-        return;
-    if (document_.stepCount() == 0) {
-        dialogs_.error(kPlanNoStepsMessage);
-        return;
-    }
-    if (const auto path = dialogs_.saveFileName({dialogFolder(), QStringLiteral("G-Code|*.nc"), QStringLiteral("nc")}))
-        say(writePlanFile(*path, planGCode(document_.plan(), gcodeOptions(document_.plan().unit))));
+    exportPlan({dialogFolder(), QStringLiteral("G-Code|*.nc"), QStringLiteral("nc")},
+               [](const Plan& plan) { return planGCode(plan, gcodeOptions(plan.unit)); });
 }
 
 // ---- Ende ---------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -25,6 +26,7 @@ class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -33,6 +35,7 @@ namespace sorvana {
 
 class Dialogs;
 class PlanHost;
+struct FileDialogSpec;
 
 class TArbeitsplan : public QWidget {
     Q_OBJECT
@@ -92,6 +95,9 @@ private:
     QWidget* buildStepForm();
     QWidget* buildRunPage();
     QLineEdit* addEntry(const char* name, bool number);
+    QLabel* buddyLabel(const QString& text, QWidget* buddy);
+    // A part of the window laid out by `layout`, without margins of its own.
+    QWidget* newPane(const char* name, QLayout* layout);
     QPushButton* addButton(const char* name, const QString& text, void (TArbeitsplan::*handler)());
 
     // Editing: what the window shows of the document, and the operator's entries.
@@ -112,6 +118,8 @@ private:
     bool saveAs();
     void takeDocument(PlanDocument document);
     bool openFile(const QString& path);
+    // An export of the plan's steps into a file the operator names.
+    void exportPlan(const FileDialogSpec& spec, const std::function<QByteArray(const Plan&)>& bytes);
 
     // The run (TArbeitsplan_run.cpp).
     TargetDisplay targetDisplay() const;

@@ -41,10 +41,8 @@ QString measureText(ToleranceMeasure measure)
 
 QWidget* TArbeitsplan::buildRunPage()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("Abarbeitung"));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QVBoxLayout;
+    QWidget* page = newPane("Abarbeitung", column);
     const double factor = operatorScale(this);
     Teil = makeLabel(page, QStringLiteral("Teil"), QString(), digitFont(16), Qt::black);
     Schritt = makeLabel(page, QStringLiteral("Schritt"), QString(), controlFont(12), Qt::black);

@@ -78,18 +78,28 @@ QLineEdit* TArbeitsplan::addEntry(const char* name, bool number)
     return e;
 }
 
+QLabel* TArbeitsplan::buddyLabel(const QString& text, QWidget* buddy)
+{
+    auto* l = new QLabel(text, this);
+    l->setObjectName(QStringLiteral("Label_") + buddy->objectName());
+    l->setBuddy(buddy);
+    return l;
+}
+
+QWidget* TArbeitsplan::newPane(const char* name, QLayout* layout)
+{
+    auto* pane = new QWidget(this);
+    pane->setObjectName(QString::fromLatin1(name));
+    layout->setContentsMargins(0, 0, 0, 0);
+    pane->setLayout(layout);
+    return pane;
+}
+
 QWidget* TArbeitsplan::buildEditPage()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("Bearbeiten"));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto label = [page](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text, page);
-        l->setObjectName(QStringLiteral("Label_") + buddy->objectName());
-        l->setBuddy(buddy);
-        return l;
-    };
+    auto* column = new QVBoxLayout;
+    QWidget* page = newPane("Bearbeiten", column);
+    auto label = [this](const QString& text, QWidget* buddy) { return buddyLabel(text, buddy); };
 
     // The plan's name, unit and table files.
     auto* head = new QGridLayout;
@@ -170,30 +180,14 @@ QWidget* TArbeitsplan::buildEditPage()
 
 QWidget* TArbeitsplan::buildStepForm()
 {
-    auto* form = new QWidget(this);
-    form->setObjectName(QStringLiteral("Schrittwerte"));
-    auto* grid = new QGridLayout(form);
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto place = [&](StepField field, QLabel* label, QWidget* entry, int row, int column, int span) {
-        label->setParent(form);
-        grid->addWidget(label, row, column);
-        grid->addWidget(entry, row, column + 1, 1, span);
-        fieldControls_[field] = {label, entry};
-    };
-    auto entryLabel = [](QLineEdit* entry, const QString& text) {
-        auto* l = new QLabel(text);
-        l->setObjectName(QStringLiteral("Label_") + entry->objectName());
-        l->setBuddy(entry);
-        return l;
-    };
+    auto* grid = new QGridLayout;
+    QWidget* form = newPane("Schrittwerte", grid);
 
     Art = new QComboBox(form);
     Art->setObjectName(QStringLiteral("Art"));
     for (StepKind kind : kKinds)
         Art->addItem(kindKeyword(kind));
-    auto* artLabel = new QLabel(QStringLiteral("A&rt"), form);
-    artLabel->setBuddy(Art);
-    grid->addWidget(artLabel, 0, 0);
+    grid->addWidget(buddyLabel(QStringLiteral("A&rt"), Art), 0, 0);
     grid->addWidget(Art, 0, 1);
     connect(Art, &QComboBox::activated, this, [this](int index) {
         const int step = currentStep();
@@ -207,8 +201,10 @@ QWidget* TArbeitsplan::buildStepForm()
     auto add = [&](StepField field, const char* name, bool number, int row, int column, int span) {
         QLineEdit* e = addEntry(name, number);
         fields_.insert(e, field);
-        place(field, entryLabel(e, QString::fromLatin1(name)), e, row, column, span);
-        return e;
+        QLabel* label = buddyLabel(QString::fromLatin1(name), e);
+        grid->addWidget(label, row, column);
+        grid->addWidget(e, row, column + 1, 1, span);
+        fieldControls_[field] = {label, e};
     };
     add(StepField::Tolerance, "Toleranz", true, 0, 2, 1);
     add(StepField::Note, "Hinweis", false, 1, 0, 3);
