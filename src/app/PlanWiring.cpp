@@ -41,6 +41,8 @@ PlanWiring::PlanWiring(const Parts& parts) : parts_(parts)
     // "Werkzeuge → Arbeitsplan …", and the digits' unit.
     connect(parts.main.action("Arbeitsplan1"), &QAction::triggered, this, [this] { showInFront(window_.get()); });
     connect(&parts.main, &TAnzeige_1::lengthUnitChanged, window_.get(), &TArbeitsplan::showUnits);
+    // The operator has confirmed the program's end: a changed plan is not lost unasked.
+    connect(&parts.main, &TAnzeige_1::deviceShutdownDue, window_.get(), &TArbeitsplan::saveBeforeTheEnd);
     // Once the start sequence has started the device and no box of it is open any more
     // (the first readout cycle may still ask for the port), the plan comes.
     startWait_ = new QTimer(this);

@@ -162,6 +162,27 @@ TEST_F(PlanInProgram, MenuItemAndWhatComesIntoForce)
     EXPECT_EQ(w.zeroPointSelectionText(), QStringLiteral("0"));
 }
 
+// The program's end with a plan changed and not saved: after "Ja" to the end the plan is
+// offered to be saved, and saved through the dialog.
+TEST_F(PlanInProgram, TheProgramsEndOffersToSaveAChangedPlan)
+{
+    showMainWindow();
+    w.action("Arbeitsplan1")->trigger();
+    activate(&plan);
+    machineAt(5, 6);
+    click(&plan, "PositionUebernehmen");
+    const QString path = file("AmEnde.plan");
+    dialogs.answer({true, true});
+    dialogs.chooseFile(path);
+    w.EndeClick();
+    EXPECT_TRUE(core.state.closing);
+    EXPECT_EQ(dialogs.texts().mid(0, 2), (QStringList{QStringLiteral("Soll das Programm verlassen werden ? "),
+                                                       QStringLiteral("Der Arbeitsplan wurde geändert. Speichern?")}));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("Position X=5 Y=6"));
+}
+
 // "--plan FILE" opens that plan in the window once the start sequence is done; a damaged
 // one gets its message and no window.
 TEST_F(PlanInProgram, ThePlanOfTheCommandLineOpensAtStart)

@@ -156,6 +156,8 @@ bool TArbeitsplan::saveAs()
 void TArbeitsplan::takeDocument(PlanDocument document)
 {
     endRun();
+    if (!runPage_->isHidden())
+        showPage(false);
     document_ = std::move(document);
     showPlan(document_.stepCount() > 0 ? 0 : -1);
 }

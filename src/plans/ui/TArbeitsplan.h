@@ -55,6 +55,8 @@ public:
     // window; a file that cannot be read is said and the plan in the window stays. True
     // when the plan was opened.
     bool openPlan(const QString& path);
+    // The program ends: unsaved changes are offered to be saved first.
+    void saveBeforeTheEnd() { unsavedChangesSettled(false); }
 
     // Editing.
     void PositionUebernehmenClick();
