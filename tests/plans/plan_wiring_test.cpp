@@ -162,6 +162,28 @@ TEST_F(PlanInProgram, MenuItemAndWhatComesIntoForce)
     EXPECT_EQ(w.zeroPointSelectionText(), QStringLiteral("0"));
 }
 
+// "Zoll" switched during a run: the targets and the tolerance follow the digits (25,4 mm is
+// 1 in, 0,02 mm 0,000787 in), and the plan's guide is not taken up by it: Lochbild, taken up
+// last, keeps speaking.
+TEST_F(PlanInProgram, TheRunFollowsZoll)
+{
+    showMainWindow();
+    w.action("Arbeitsplan1")->trigger();
+    activate(&plan);
+    machineAt(25.4, 0);
+    click(&plan, "PositionUebernehmen");
+    click(&plan, "Abarbeiten");
+    EXPECT_EQ(control<QLabel>(&plan, "ZielX")->text(), QStringLiteral("25,400"));
+    w.action("Lochbild1")->trigger();
+    activate(&patterns);
+    QTest::mouseClick(control<QRadioButton>(&patterns, "Lochreihe"), Qt::LeftButton);
+    click(&patterns, "Start");  // from 0 / 0
+    w.action("Zoll1")->trigger();
+    EXPECT_EQ(control<QLabel>(&plan, "ZielX")->text(), QStringLiteral("1,0000"));
+    EXPECT_EQ(control<QLabel>(&plan, "Vorgaben")->text(), QStringLiteral("Toleranz 0,000787 Zoll"));
+    EXPECT_EQ(windows.guides.speaker(), &patterns.guide());
+}
+
 // The program's end with a plan changed and not saved: after "Ja" to the end the plan is
 // offered to be saved, and saved through the dialog.
 TEST_F(PlanInProgram, TheProgramsEndOffersToSaveAChangedPlan)
