@@ -60,26 +60,7 @@ TArbeitsplan::TArbeitsplan(Dialogs& dialogs, PlanHost& host, QWidget* parent)
     runPage_ = buildRunPage();
     column->addWidget(editPage_);
     column->addWidget(runPage_);
-    // The number of parts and "Abarbeiten" while editing, "Zurück", "Weiter" and
-    // "Bearbeiten" during the run; "Ende" always.
-    auto* bottom = new QHBoxLayout;
-    Teile = addEntry("Teile", true);
-    Teile->setText(QStringLiteral("1"));
-    Teile->setMaximumWidth(qRound(70 * operatorScale(this)));
-    editButtons_ = {buddyLabel(QStringLiteral("T&eile"), Teile), Teile, addButton("Abarbeiten", QStringLiteral("&Abarbeiten"), &TArbeitsplan::AbarbeitenClick)};
-    Zurueck = addButton("Zurueck", QStringLiteral("&Zurück"), &TArbeitsplan::ZurueckClick);
-    Weiter = addButton("Weiter", QStringLiteral("&Weiter"), &TArbeitsplan::WeiterClick);
-    takesPositions_ << Weiter << findChild<QAbstractButton*>(QStringLiteral("PositionUebernehmen"));
-    for (QAbstractButton* b : std::as_const(takesPositions_))
-        b->installEventFilter(this);
-    runButtons_ = {Zurueck, Weiter, addButton("Bearbeiten", QStringLiteral("&Bearbeiten"), &TArbeitsplan::BearbeitenClick)};
-    for (const auto* group : {&editButtons_, &runButtons_})
-        for (QWidget* w : *group)
-            bottom->addWidget(w);
-    bottom->addStretch();
-    Ende = addButton("Ende", QStringLiteral("En&de"), &TArbeitsplan::EndeClick);
-    bottom->addWidget(Ende);
-    column->addLayout(bottom);
+    column->addLayout(buildButtonRow());
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &TArbeitsplan::followActivation);
 
     showPlan(-1);
@@ -88,6 +69,32 @@ TArbeitsplan::TArbeitsplan(Dialogs& dialogs, PlanHost& host, QWidget* parent)
         w->hide();
     scaleDesign(this, kEditDesign, operatorScale(this));
     placeTopRight(this);
+}
+
+QLayout* TArbeitsplan::buildButtonRow()
+{
+    // The number of parts and "Abarbeiten" while editing, "Zurück", "Weiter" and
+    // "Bearbeiten" during the run; "Ende" always.
+    auto* row = new QHBoxLayout;
+    Teile = addEntry("Teile", true);
+    Teile->setText(QStringLiteral("1"));
+    Teile->setMaximumWidth(qRound(70 * operatorScale(this)));
+    editButtons_ = {buddyLabel(QStringLiteral("T&eile"), Teile), Teile,
+                    addButton("Abarbeiten", QStringLiteral("&Abarbeiten"), &TArbeitsplan::AbarbeitenClick)};
+    Zurueck = addButton("Zurueck", QStringLiteral("&Zurück"), &TArbeitsplan::ZurueckClick);
+    Weiter = addButton("Weiter", QStringLiteral("&Weiter"), &TArbeitsplan::WeiterClick);
+    runButtons_ = {Zurueck, Weiter, addButton("Bearbeiten", QStringLiteral("&Bearbeiten"), &TArbeitsplan::BearbeitenClick)};
+    for (const auto* group : {&editButtons_, &runButtons_})
+        for (QWidget* w : *group)
+            row->addWidget(w);
+    row->addStretch();
+    Ende = addButton("Ende", QStringLiteral("En&de"), &TArbeitsplan::EndeClick);
+    row->addWidget(Ende);
+    // Their keys take the position as they go down (see eventFilter).
+    takesPositions_ << Weiter << findChild<QAbstractButton*>(QStringLiteral("PositionUebernehmen"));
+    for (QAbstractButton* b : std::as_const(takesPositions_))
+        b->installEventFilter(this);
+    return row;
 }
 
 QPushButton* TArbeitsplan::addButton(const char* name, const QString& text, void (TArbeitsplan::*handler)())

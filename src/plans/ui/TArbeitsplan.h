@@ -96,6 +96,7 @@ private:
     QWidget* buildEditPage();
     QWidget* buildStepForm();
     QWidget* buildRunPage();
+    QLayout* buildButtonRow();
     QLineEdit* addEntry(const char* name, bool number);
     QLabel* buddyLabel(const QString& text, QWidget* buddy);
     // A part of the window laid out by `layout`, without margins of its own.
