@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <utility>
+
 namespace sorvana {
 
 namespace {
@@ -48,10 +50,13 @@ PlanWiring::PlanWiring(const Parts& parts) : parts_(parts)
     startWait_ = new QTimer(this);
     startWait_->setInterval(100);
     connect(startWait_, &QTimer::timeout, this, [this] {
-        if (QApplication::activeModalWidget() == nullptr && parts_.core.state.cycleCount > 0) {
-            startWait_->stop();
-            startSequenceDone();
-        }
+        if (startWait_ == nullptr || QApplication::activeModalWidget() != nullptr || parts_.core.state.cycleCount == 0)
+            return;
+        // Once in the program's run.
+        QTimer* done = std::exchange(startWait_, nullptr);
+        done->stop();
+        done->deleteLater();
+        startSequenceDone();
     });
     connect(&parts.main, &TAnzeige_1::deviceStartDue, startWait_, qOverload<>(&QTimer::start), Qt::QueuedConnection);
 }
