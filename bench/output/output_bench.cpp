@@ -77,7 +77,8 @@ void BM_CycleWithDataOutput(benchmark::State& state)
     ReadoutCore core;
     PresentingHost host;
     ReadoutCycle cycle(core, host);
-    DataOutput output(core, settings, {[] { return QStringLiteral("3"); }, [] { return QStringLiteral("1"); }});
+    DataOutput output(core, settings,
+                      {[] { return QStringLiteral("3"); }, [] { return QStringLiteral("1"); }, [] { return 0.0; }});
     output.start();
     cycle.setObserver(&output);
     core.state.cycleCount = 1;

@@ -1,6 +1,9 @@
 #include "app/ProgramWindows.h"
 
+#include "plans/ui/TArbeitsplan.h"
+
 #include "app/MenuWiring.h"
+#include "app/CommandLine.h"
 #include "boltcircle/ui/TLochbild.h"
 #include "boltcircle/ui/TTeilkreis.h"
 #include "compensation/CompensationSettings.h"
@@ -86,6 +89,9 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     // One guide speaks to the digits at a time: the one the operator works with.
     guides.add(boltCircle->guide());
     guides.add(holePatterns->guide());
+    plans = std::make_unique<PlanWiring>(
+        PlanWiring::Parts{core, *main, circleHost, services.dialogs, guides, services.programFolder});
+    plans->openAtStart(planFileOption(QCoreApplication::arguments()));
     main->setHoleGuidance(&guides);
     axisSettings->setHost(this);
     portDialog->setHost(this);
@@ -119,6 +125,9 @@ void ProgramWindows::addFeatureItems(WindowStacking& stacking)
     probing = std::make_unique<ProbingWiring>(ProbingWiring::Parts{
         core_, *main, *motion, *journalWiring, toolTable, zeroPointTable, *zeroPoints, *holePatterns,
         [lochbild] { lochbild->trigger(); }, dialogs_, stacking});
+    // The plan of a batch of parts.
+    addWindowItem(*main, stacking, main->menu("Bearbeiten"), "Arbeitsplan1", QStringLiteral("Arbeitsplan …"), 2300,
+                  {&plans->window(), false, true});
 }
 
 void ProgramWindows::setLengthUnit(bool inches)
@@ -129,6 +138,7 @@ void ProgramWindows::setLengthUnit(bool inches)
         return;
     unitShown_ = core_.lengthUnit;
     holePatterns->showUnits();
+    plans->window().showUnits();
 }
 
 DialogLook ProgramWindows::dialogLook() const
@@ -246,6 +256,8 @@ void ProgramWindows::setAxisNames(const std::array<QString, 3>& names)
     axisSettings->setAxisNames(names);
     boltCircle->setAxisNames(names[0], names[1]);
     holePatterns->setAxisNames(names[0], names[1]);
+    if (plans)
+        plans->setAxisNames(names);
     calibration->setAxisNames(names);
     zeroPoints->setAxisNames(names[0], names[1], names[2]);
 }
@@ -424,6 +436,8 @@ void ProgramWindows::setDistanceToGo(bool on)
     core_.distanceToGo = on;
     boltCircle->setDistanceToGo(on);
     holePatterns->setDistanceToGo(on);
+    if (plans)
+        plans->showDistanceToGo(on);
 }
 
 bool ProgramWindows::rotaryAxisShown() const

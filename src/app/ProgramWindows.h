@@ -14,6 +14,7 @@
 #include "app/KeypadController.h"
 #include "app/MotionWatch.h"
 #include "app/ProbingWiring.h"
+#include "app/PlanWiring.h"
 #include "boltcircle/BoltCircleHost.h"
 #include "boltcircle/GuideArbiter.h"
 #include "compensation/CalibrationHost.h"
@@ -113,6 +114,8 @@ public:
     std::unique_ptr<FeedDisplay> feed;
     std::unique_ptr<CompensationMarks> compensationMarks;
     std::unique_ptr<ProbingWiring> probing;
+    // The plan of a batch of parts ("Arbeitsplan") and its window.
+    std::unique_ptr<PlanWiring> plans;
 
 private:
     // MainWindowPeers

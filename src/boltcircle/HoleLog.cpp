@@ -39,24 +39,43 @@ QByteArray HoleLog::headerLine()
                              "Ziel B;Ist B;Abweichung B;In Toleranz;Einheit\r\n");
 }
 
+QByteArray HoleLog::planHeaderLine()
+{
+    return headerLine().chopped(2) + ";Arbeitsplan;Teil;Teile;Schritt;Schritte\r\n";
+}
+
 QByteArray HoleLog::line(const HoleRecord& r)
 {
     QStringList cells{r.time.toString(QStringLiteral("dd.MM.yyyy")), r.time.toString(QStringLiteral("HH:mm:ss")),
                       r.pattern, QString::number(r.number)};
-    if (r.division) {
-        cells << QString() << QString() << QString() << QString() << QString() << QString() << number(r.targetB, 3)
-              << number(r.actualB, 3) << number(r.deviationB, 3);
-    } else {
-        const int d = r.unit == LengthUnit::Inch ? 4 : 3;
-        cells << number(r.targetX, d) << number(r.targetY, d) << number(r.actualX, d) << number(r.actualY, d)
-              << number(r.deviationX, d) << number(r.deviationY, d) << QString() << QString() << QString();
-    }
+    const HoleAxes axes = givenAxes(r);
+    const int d = r.unit == LengthUnit::Inch ? 4 : 3;
+    // Target, actual and deviation of X and Y, then of B; an axis the line does not give
+    // leaves its cells empty.
+    auto cell = [](bool given, double value, int decimals) { return given ? number(value, decimals) : QString(); };
+    cells << cell(axes.x, r.targetX, d) << cell(axes.y, r.targetY, d) << cell(axes.x, r.actualX, d)
+          << cell(axes.y, r.actualY, d) << cell(axes.x, r.deviationX, d) << cell(axes.y, r.deviationY, d)
+          << cell(axes.b, r.targetB, 3) << cell(axes.b, r.actualB, 3) << cell(axes.b, r.deviationB, 3);
+    const bool degreesOnly = axes.b && !axes.x && !axes.y;
     cells << (r.inTolerance ? QStringLiteral("ja") : QStringLiteral("nein"))
-          << (r.division ? QStringLiteral("Grad") : r.unit == LengthUnit::Inch ? QStringLiteral("Zoll") : QStringLiteral("mm"));
-    // A pattern name never carries the separator into the file.
+          << (degreesOnly ? QStringLiteral("Grad") : r.unit == LengthUnit::Inch ? QStringLiteral("Zoll") : QStringLiteral("mm"));
+    if (r.plan)
+        cells << r.plan->plan << QString::number(r.plan->part) << QString::number(r.plan->partCount)
+              << QString::number(r.plan->step) << QString::number(r.plan->stepCount);
+    // A pattern or plan name never carries the separator into the file.
     for (QString& c : cells)
         c.replace(QLatin1Char(';'), QLatin1Char(','));
     return cells.join(QLatin1Char(';')).toUtf8() + "\r\n";
+}
+
+bool HoleLog::hasPlanHeader(qint64 size)
+{
+    if (planHeader_ && size >= knownSize_)
+        return true;
+    QFile f(path_);
+    planHeader_ = f.open(QIODevice::ReadOnly) && f.readAll().contains(planHeaderLine());
+    knownSize_ = size;
+    return planHeader_;
 }
 
 bool HoleLog::write(const HoleRecord& record)
@@ -69,12 +88,22 @@ bool HoleLog::write(const HoleRecord& record)
     AppendFile file;
     if (!file.open(path_))
         return false;
-    if (file.size() == 0 && !file.append(headerLine()))
+    if (file.size() == 0) {
+        if (!file.append(record.plan ? planHeaderLine() : headerLine()))
+            return false;
+    } else if (!endsWithLineBreak(path_) && !file.append("\r\n")) {
+        // A line cut off by a crash is ended first, so the new line stands on its own.
         return false;
-    // A line cut off by a crash is ended first, so the new line stands on its own.
-    if (file.size() > 0 && !endsWithLineBreak(path_) && !file.append("\r\n"))
+    }
+    if (record.plan && !hasPlanHeader(file.size()) && !file.append(planHeaderLine()))
         return false;
-    return file.append(line(record));
+    if (!file.append(line(record)))
+        return false;
+    if (record.plan) {
+        planHeader_ = true;
+        knownSize_ = file.size();
+    }
+    return true;
 }
 
 std::optional<QString> HoleLog::append(const HoleRecord& record)

@@ -168,11 +168,16 @@ QByteArray positionJson(const PositionSnapshot& s, const QString& machine, int o
 
 QByteArray holeJson(const HoleRecord& r, const QString& machine)
 {
-    auto pair = [](const char* first, double a, const char* second, double b) {
+    const HoleAxes axes = givenAxes(r);
+    // The axes the line gives, each with its figure.
+    auto figures = [&](double x, double y, double b) {
         Members p;
-        p.add(first, jsonNumber(a));
-        if (second != nullptr)
-            p.add(second, jsonNumber(b));
+        if (axes.x)
+            p.add("X", jsonNumber(x));
+        if (axes.y)
+            p.add("Y", jsonNumber(y));
+        if (axes.b)
+            p.add("B", jsonNumber(b));
         return p.close();
     };
     Members m;
@@ -181,17 +186,20 @@ QByteArray holeJson(const HoleRecord& r, const QString& machine)
                                    : QByteArray("null"));
     m.add("muster", jsonString(r.pattern));
     m.add("bohrung", QByteArray::number(r.number));
-    if (r.division) {
-        m.add("soll", pair("B", r.targetB, nullptr, 0));
-        m.add("ist", pair("B", r.actualB, nullptr, 0));
-        m.add("abweichung", pair("B", r.deviationB, nullptr, 0));
-    } else {
-        m.add("soll", pair("X", r.targetX, "Y", r.targetY));
-        m.add("ist", pair("X", r.actualX, "Y", r.actualY));
-        m.add("abweichung", pair("X", r.deviationX, "Y", r.deviationY));
-    }
+    m.add("soll", figures(r.targetX, r.targetY, r.targetB));
+    m.add("ist", figures(r.actualX, r.actualY, r.actualB));
+    m.add("abweichung", figures(r.deviationX, r.deviationY, r.deviationB));
     m.add("inToleranz", r.inTolerance ? "true" : "false");
-    m.add("einheit", r.division ? QByteArray("\"deg\"") : unitName(r.unit));
+    m.add("einheit", axes.b && !axes.x && !axes.y ? QByteArray("\"deg\"") : unitName(r.unit));
+    if (r.plan) {
+        Members plan;
+        plan.add("name", jsonString(r.plan->plan));
+        plan.add("teil", QByteArray::number(r.plan->part));
+        plan.add("teile", QByteArray::number(r.plan->partCount));
+        plan.add("schritt", QByteArray::number(r.plan->step));
+        plan.add("schritte", QByteArray::number(r.plan->stepCount));
+        m.add("plan", plan.close());
+    }
     return m.close();
 }
 

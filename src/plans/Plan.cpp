@@ -1,6 +1,8 @@
 #include "plans/Plan.h"
 
 #include "boltcircle/HolePatterns.h"
+#include "core/NumberText.h"
+#include "plans/PlanKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -158,6 +160,21 @@ PlanStep defaultStep(StepKind kind)
     case StepKind::Division: s.count = 4; break;
     }
     return s;
+}
+
+QString stepValuesText(const PlanStep& step, const std::array<QString, 3>& axisNames, const QLocale& locale)
+{
+    QStringList values;
+    for (const FieldSpec& spec : stepFields(step.kind)) {
+        const std::optional<double> value = fieldValue(step, spec.field);
+        if (!value)
+            continue;
+        const int axis = spec.field == F::X ? 0 : spec.field == F::Y ? 1 : spec.field == F::Z ? 2 : -1;
+        const QString name = axis >= 0 ? axisNames[static_cast<size_t>(axis)] : QString::fromUtf16(spec.key);
+        const QString text = spec.type == T::Flag ? flagText(*value != 0) : formatGeneral(*value, locale);
+        values << name + QLatin1Char('=') + text;
+    }
+    return values.join(QLatin1Char(' '));
 }
 
 std::optional<double> fieldValue(const PlanStep& step, StepField field)

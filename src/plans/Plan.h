@@ -6,8 +6,10 @@
 
 #include "core/LengthUnit.h"
 
+#include <QLocale>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <span>
 #include <vector>
@@ -113,6 +115,11 @@ PlanStep cleanedStep(const PlanStep& step);
 // The tolerance of a B division, and of a position of B alone, is in degrees; every other
 // one in the plan's unit.
 bool toleranceInDegrees(const PlanStep& step);
+
+// The values of the step's target as the plan window lists them, in the file's order:
+// "X=10 Y=20,5 Z=-3", "X=50 Y=40 Durchmesser=80 Anzahl=6 Winkel=15", "Rahmen=ja"; X, Y and
+// Z under the names the axes go by, numbers in the general number format of `locale`.
+QString stepValuesText(const PlanStep& step, const std::array<QString, 3>& axisNames, const QLocale& locale = QLocale());
 
 // The holes the step leads through (1 for a position).
 int holeCount(const PlanStep& step);

@@ -28,6 +28,7 @@ inline const QString kPlanToolMessage = QStringLiteral("Bitte Werkzeug Nr. von 0
 inline const QString kPlanZeroPointMessage = QStringLiteral("Bitte Nullpunkt Nr. von 0 - 10 eingeben !");
 inline const QString kPlanNoAxisMessage = QStringLiteral("Keine Achse wird angezeigt: es gibt keine Position zu übernehmen !");
 inline const QString kPlanTooManyStepsMessage = QStringLiteral("Ein Arbeitsplan hat höchstens 1000 Schritte !");
+inline const QString kPlanNoStepsMessage = QStringLiteral("Der Arbeitsplan hat keinen Schritt !");
 
 struct PlanOpen;
 
@@ -45,6 +46,10 @@ public:
     QString path() const { return path_; }
     // Unsaved changes: the plan differs from the one in its file.
     bool changed() const { return plan_ != saved_; }
+
+    // The changes since the file was read or saved are dropped: the plan is that of its
+    // file again (a new plan without steps when it has none).
+    void revert() { plan_ = saved_; }
 
     // Writes the plan to its file (byte for byte as read when nothing changed). None when
     // it worked, else the message naming the file; the plan then counts as unsaved still.

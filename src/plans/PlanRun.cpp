@@ -1,5 +1,7 @@
 #include "plans/PlanRun.h"
 
+#include "plans/PlanDocument.h"
+
 #include "core/NumberExpression.h"
 #include "core/NumberText.h"
 
@@ -23,7 +25,7 @@ std::optional<QString> PlanRun::start(int parts)
     if (parts < 1 || parts > kMostParts)
         return kPartCountMessage;
     if (plan_.steps.empty())
-        return QStringLiteral("Der Arbeitsplan hat keinen Schritt !");
+        return kPlanNoStepsMessage;
     for (size_t i = 0; i < plan_.steps.size(); ++i)
         if (const auto problem = stepProblem(plan_.steps[i]))
             return QStringLiteral("Schritt %1: %2").arg(i + 1).arg(*problem);
@@ -129,6 +131,16 @@ std::optional<QString> PlanRun::toleranceText() const
     const int decimals = (toleranceInDegrees(s) ? display_.bDecimals : display_.xDecimals) + 1;
     const QLocale c = QLocale::c();
     return formatGeneral(parseNumber(formatFixed(*s.tolerance, decimals, c), c).value_or(*s.tolerance));
+}
+
+void PlanRun::setDisplay(const TargetDisplay& display)
+{
+    display_ = display;
+    if (!started_)
+        return;
+    const int hole = hole_;
+    targets_ = stepTargets(step(), plan_.unit, display_);
+    hole_ = hole;
 }
 
 PlanLogContext PlanRun::logContext() const

@@ -5,6 +5,7 @@
 // same way back. Per step it says what comes into force (tool, zero point, tolerance),
 // the note and the targets the hole guide leads through.
 
+#include "core/HoleRecord.h"
 #include "plans/PlanTargets.h"
 
 #include <QString>
@@ -22,15 +23,8 @@ enum class RunMove {
     Done   // past the last hole of the last step of the last part
 };
 
-// What a hole-log line carries of the plan: the application adds it to the line.
-struct PlanLogContext {
-    QString plan;  // the plan's name
-    int part = 0;
-    int partCount = 0;
-    int step = 0;
-    int stepCount = 0;
-    bool operator==(const PlanLogContext&) const = default;
-};
+// What a hole-log line carries of the plan: its name, the part and the step.
+using PlanLogContext = HolePlanContext;
 
 inline constexpr int kMostParts = 9999;
 inline const QString kPartCountMessage = QStringLiteral("Bitte die Anzahl der Teile von 1 bis 9999 eingeben !");
@@ -84,6 +78,11 @@ public:
     std::optional<QString> toleranceText() const;
 
     PlanLogContext logContext() const;
+
+    // How the digits show the targets; a new one (the unit or decimals of the digits
+    // changed) recomputes the current step's targets and keeps the hole.
+    const TargetDisplay& display() const { return display_; }
+    void setDisplay(const TargetDisplay& display);
 
 private:
     std::optional<int> inForce(StepField field) const;

@@ -20,6 +20,7 @@ struct TargetDisplay {
     int yDecimals = 3;
     int zDecimals = 3;
     int bDecimals = 3;
+    bool operator==(const TargetDisplay&) const = default;
 };
 
 // The name of a position's run, as the operator and the hole log see it.

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <cmath>
 #include <limits>
 
@@ -137,6 +139,41 @@ TEST(HoleJson, LinearHoleAndBDivision)
                          "\"bohrung\":12,\"soll\":{\"B\":330},\"ist\":{\"B\":330.125},\"abweichung\":{\"B\":0.125},"
                          "\"inToleranz\":false,\"einheit\":\"deg\"}"));
     EXPECT_EQ(jsonNumber(std::numeric_limits<double>::infinity()), QByteArray("null"));
+}
+
+// A hole done in a plan carries the plan; a position of a plan gives the axes it leads to.
+TEST(HoleJson, PlanHolesCarryThePlan)
+{
+    HoleRecord row;
+    row.time = QDateTime(QDate(2025, 3, 14), QTime(10, 2, 41, 118), QTimeZone(3600));
+    row.pattern = QStringLiteral("Lochreihe");
+    row.number = 2;
+    std::tie(row.targetX, row.actualX, row.deviationX, row.inTolerance) = std::tuple(10, 10.004, 0.004, true);
+    row.plan = HolePlanContext{QStringLiteral("Flansch \"DN50\""), 3, 20, 2, 5};
+
+    HoleRecord position = row;
+    position.pattern = QStringLiteral("Position");
+    position.number = 1;
+    position.positionAxes = HoleAxes{true, false, true};
+    std::tie(position.targetB, position.actualB, position.deviationB) = std::tuple(90, 90.01, 0.01);
+    position.unit = LengthUnit::Inch;
+    position.plan = HolePlanContext{QStringLiteral("P"), 1, 1, 1, 1};
+    HoleRecord bAlone = position;
+    bAlone.positionAxes = HoleAxes{false, false, true};
+
+    const QByteArray head = "{\"maschine\":\"M1\",\"zeit\":\"2025-03-14T10:02:41.118+01:00\",";
+    const QByteArray planP = "\"plan\":{\"name\":\"P\",\"teil\":1,\"teile\":1,\"schritt\":1,\"schritte\":1}}";
+    const std::pair<HoleRecord, QByteArray> cases[] = {
+        {row, head + "\"muster\":\"Lochreihe\",\"bohrung\":2,\"soll\":{\"X\":10,\"Y\":0},\"ist\":{\"X\":10.004,\"Y\":0},"
+                     "\"abweichung\":{\"X\":0.004,\"Y\":0},\"inToleranz\":true,\"einheit\":\"mm\","
+                     "\"plan\":{\"name\":\"Flansch \\\"DN50\\\"\",\"teil\":3,\"teile\":20,\"schritt\":2,\"schritte\":5}}"},
+        {position, head + "\"muster\":\"Position\",\"bohrung\":1,\"soll\":{\"X\":10,\"B\":90},\"ist\":{\"X\":10.004,\"B\":90.01},"
+                          "\"abweichung\":{\"X\":0.004,\"B\":0.01},\"inToleranz\":true,\"einheit\":\"inch\"," + planP},
+        {bAlone, head + "\"muster\":\"Position\",\"bohrung\":1,\"soll\":{\"B\":90},\"ist\":{\"B\":90.01},"
+                        "\"abweichung\":{\"B\":0.01},\"inToleranz\":true,\"einheit\":\"deg\"," + planP},
+    };
+    for (const auto& [record, json] : cases)
+        EXPECT_EQ(holeJson(record, QStringLiteral("M1")), json);
 }
 
 // ---- the machine's name ------------------------------------------------------------------

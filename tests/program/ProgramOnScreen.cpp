@@ -103,7 +103,8 @@ void ProgramOnScreen::writeSettings(int comPort) const
 std::unique_ptr<ChildProcess> ProgramOnScreen::launchProgram() const
 {
     return std::make_unique<ChildProcess>(
-        QStringLiteral(SORVANA_BIN_DIR "/sorvana-fraesen"), QStringList{QStringLiteral("--program-folder"), folder.path()},
+        QStringLiteral(SORVANA_BIN_DIR "/sorvana-fraesen"),
+        QStringList{QStringLiteral("--program-folder"), folder.path()} + programArguments,
         QStringList{QStringLiteral("DISPLAY=") + xserver->display(), QStringLiteral("QT_QPA_PLATFORM=xcb"),
                     QStringLiteral("LC_ALL=de_DE.UTF-8"), QStringLiteral("LANG=de_DE.UTF-8"),
                     QStringLiteral("LANGUAGE="), QStringLiteral("SORVANA_PORTS_DIR=")}

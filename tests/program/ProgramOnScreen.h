@@ -112,6 +112,8 @@ protected:
     bool bAxisWindow = false;
     // Lines the settings file ends with (sections of their own).
     QStringList extraSettings;
+    // Arguments the program is started with besides its program folder.
+    QStringList programArguments;
 
     std::optional<VirtualScreen> xserver;
     std::optional<WindowManager> windowManager;

@@ -15,6 +15,7 @@
 #include "platform/widgets/OperatorScale.h"
 #include "platform/widgets/QtDialogs.h"
 #include "probing/ui/TAntasten.h"
+#include "plans/ui/TArbeitsplan.h"
 #include "rotary/ui/TB_Achse_Form.h"
 #include "tools/ui/TTooldaten.h"
 #include "ui/Tastenfeld.h"
@@ -194,6 +195,15 @@ TEST_F(AtScale, SecondaryWindows)
     windows.dataOutputWindow->show();
     expectAtOperatorScale(windows.dataOutputWindow.get(), "data output window");
     windows.dataOutputWindow->hide();
+    // The plan's editing, and its run of one position taught.
+    TArbeitsplan& plan = windows.plans->window();
+    plan.show();
+    expectAtOperatorScale(&plan, "plan window");
+    deviceDelivers();
+    plan.PositionUebernehmenClick();
+    plan.AbarbeitenClick();
+    expectAtOperatorScale(&plan, "plan run");
+    plan.hide();
 
     // Each function of "Antasten" shows its own rows.
     TAntasten& probing = windows.probing->window();

@@ -1,0 +1,170 @@
+#include "app/PlanWiring.h"
+
+#include "boltcircle/BoltCircleHost.h"
+#include "boltcircle/GuideArbiter.h"
+#include "core/NumberText.h"
+#include "plans/ui/TArbeitsplan.h"
+#include "platform/Dialogs.h"
+#include "readout/ui/TAnzeige_1.h"
+#include "settings/SettingsFile.h"
+#include "ui/WidgetLook.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <utility>
+
+namespace sorvana {
+
+namespace {
+
+// A device delivers the positions: a serial box is connected, or the USB unit reports them.
+bool devicePositionsKnown(const ReadoutCore& core)
+{
+    return core.state.serialConnected || (core.state.libraryActive && core.sample.status == 1.0);
+}
+
+}  // namespace
+
+PlanWiring::PlanWiring(const Parts& parts) : parts_(parts)
+{
+    PlanHost& host = *this;
+    window_ = std::make_unique<TArbeitsplan>(parts.dialogs, host);
+    parts.guides.add(window_->guide());
+    std::array<QString, 3> names;
+    for (AxisId axis : kLinearAxes) {
+        const QString& name = parts.core.settingsOf(axis).name;
+        names[static_cast<size_t>(channelOf(axis))] = name.isEmpty() ? axisLetter(axis) : name;
+    }
+    window_->setAxisNames(names);
+    // The operator has confirmed the program's end: a changed plan is not lost unasked.
+    connect(&parts.main, &TAnzeige_1::deviceShutdownDue, window_.get(), &TArbeitsplan::saveBeforeTheEnd);
+    // Once the start sequence has started the device and no box of it is open any more
+    // (the first readout cycle may still ask for the port), the plan comes.
+    startWait_ = new QTimer(this);
+    startWait_->setInterval(100);
+    connect(startWait_, &QTimer::timeout, this, [this] {
+        if (startWait_ == nullptr || QApplication::activeModalWidget() != nullptr || parts_.core.state.cycleCount == 0)
+            return;
+        // Once in the program's run.
+        QTimer* done = std::exchange(startWait_, nullptr);
+        done->stop();
+        done->deleteLater();
+        startSequenceDone();
+    });
+    connect(&parts.main, &TAnzeige_1::deviceStartDue, startWait_, qOverload<>(&QTimer::start), Qt::QueuedConnection);
+}
+
+PlanWiring::~PlanWiring() = default;
+
+void PlanWiring::startSequenceDone()
+{
+    if (!startPlan_.isEmpty()) {
+        window_->openPlan(startPlan_);
+        return;
+    }
+    const QString last = parts_.main.settingsFile().readString(kPlanSection, kLastPlanKey, QString());
+    if (last.isEmpty() || !QFileInfo(last).isFile())
+        return;
+    if (parts_.dialogs.confirm(QStringLiteral("Letzten Arbeitsplan „%1“ öffnen?").arg(QDir::toNativeSeparators(last))))
+        window_->openPlan(last);
+}
+
+void PlanWiring::setAxisNames(const std::array<QString, 3>& names)
+{
+    window_->setAxisNames(names);
+}
+
+void PlanWiring::showDistanceToGo(bool on)
+{
+    window_->setDistanceToGo(on);
+}
+
+// ---- PlanHost ----------------------------------------------------------------------------
+
+std::optional<TaughtPosition> PlanWiring::spindlePosition() const
+{
+    const ReadoutCore& core = parts_.core;
+    if (!devicePositionsKnown(core))
+        return std::nullopt;
+    // The axes the main window shows: X, X Y or X Y Z (Z not while its input is B's), and
+    // B while its window is on.
+    const int linear = core.thirdAxisRotary ? std::min(core.axisCount, 2) : core.axisCount;
+    TaughtPosition at;
+    if (linear >= 1)
+        at.x = core.axis(AxisId::X).spindlePosition;
+    if (linear >= 2)
+        at.y = core.axis(AxisId::Y).spindlePosition;
+    if (linear >= 3)
+        at.z = core.axis(AxisId::Z).spindlePosition;
+    if (parts_.guideHost.rotaryAxisShown())
+        at.b = core.axis(AxisId::B).position;
+    return at;
+}
+
+LengthUnit PlanWiring::lengthUnit() const
+{
+    return parts_.guideHost.lengthsInInches() ? LengthUnit::Inch : LengthUnit::Millimetre;
+}
+
+int PlanWiring::shownDecimals(AxisId axis) const
+{
+    return parts_.guideHost.shownDecimals(axis);
+}
+
+std::optional<int> PlanWiring::toolInForce() const
+{
+    return parseWholeNumber(parts_.main.toolNumberText());
+}
+
+void PlanWiring::setToolInForce(int tool)
+{
+    parts_.guideHost.setToolNumberText(QString::number(tool));
+}
+
+std::optional<int> PlanWiring::zeroPointInForce() const
+{
+    return parseWholeNumber(parts_.main.zeroPointSelectionText());
+}
+
+void PlanWiring::setZeroPointInForce(int zeroPoint)
+{
+    parts_.main.setZeroPointSelectionText(QString::number(zeroPoint));
+}
+
+bool PlanWiring::switchRadiusCompensationOff()
+{
+    return parts_.guideHost.switchRadiusCompensationOff();
+}
+
+bool PlanWiring::distanceToGo() const
+{
+    return parts_.guideHost.distanceToGo();
+}
+
+void PlanWiring::setDistanceToGo(bool on)
+{
+    parts_.guideHost.setDistanceToGo(on);
+}
+
+void PlanWiring::logHole(const HoleRecord& record)
+{
+    parts_.guideHost.logHole(record);
+}
+
+void PlanWiring::showMainWindow()
+{
+    parts_.guideHost.showMainWindow();
+}
+
+void PlanWiring::rememberPlan(const QString& path)
+{
+    IniFile& settings = parts_.main.settingsFile();
+    if (!settings.writeString(kPlanSection, kLastPlanKey, QDir::toNativeSeparators(path)))
+        parts_.dialogs.error(cannotWriteMessage(settings.path()));
+}
+
+}  // namespace sorvana

@@ -1,0 +1,48 @@
+#pragma once
+// What the plan window ("Arbeitsplan") needs from the rest of the program. The application
+// answers; the window never reaches into another window.
+
+#include "core/HoleRecord.h"
+#include "core/LengthUnit.h"
+#include "core/ReadoutCore.h"
+#include "plans/PlanDocument.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace sorvana {
+
+class PlanHost {
+public:
+    virtual ~PlanHost() = default;
+    // Where the spindle stands now: X, Y, Z in mm relative to the datum in force (the
+    // scales' compensation in force, without the tool's), B in degrees, each only while
+    // its axis is shown; none while no device delivers (grey digits).
+    virtual std::optional<TaughtPosition> spindlePosition() const = 0;
+    // The unit of X, Y and Z on the digits, and the decimals an axis's digits show (inches
+    // one more; B its own).
+    virtual LengthUnit lengthUnit() const = 0;
+    virtual int shownDecimals(AxisId axis) const = 0;
+    // The tool number and the zero point in force in the main window (none while its entry
+    // holds no number), and bringing another one into force there.
+    virtual std::optional<int> toolInForce() const = 0;
+    virtual void setToolInForce(int tool) = 0;
+    virtual std::optional<int> zeroPointInForce() const = 0;
+    virtual void setZeroPointInForce(int zeroPoint) = 0;
+    // Both radius compensations to "Aus"; true when one of them was on.
+    virtual bool switchRadiusCompensationOff() = 0;
+    // "Restweg", one setting for every hole guide.
+    virtual bool distanceToGo() const = 0;
+    virtual void setDistanceToGo(bool on) = 0;
+    // A position done: one line of the hole log, which also goes to the data output.
+    virtual void logHole(const HoleRecord& record) = 0;
+    virtual void showMainWindow() = 0;
+    // Where the file dialogs start while the plan has no file yet.
+    virtual QString programFolder() const = 0;
+    // The plan just opened or saved, kept in the settings file at once and offered at the
+    // next start.
+    virtual void rememberPlan(const QString& path) = 0;
+};
+
+}  // namespace sorvana

@@ -1,0 +1,274 @@
+// The window "Arbeitsplan" in the whole set of windows on the offscreen platform: its menu
+// item, its guide under the one arbiter beside Lochbild's, its positions in the hole log of
+// the program folder, the last plan in the settings file, the plan of the command line and
+// the offer of the last one once the start sequence is done.
+
+#include "app/HelpRequests.h"
+#include "app/ProgramWindows.h"
+#include "platform/HelpViewer.h"
+#include "platform/widgets/ChmHelpViewer.h"
+#include "boltcircle/ui/TLochbild.h"
+#include "plans/ui/TArbeitsplan.h"
+#include "ui/ValueBox.h"
+#include "support/WindowsFixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+namespace sorvana {
+namespace {
+
+struct PlanInProgram : test::WindowsFixture {
+    TArbeitsplan& plan = windows.plans->window();
+    TLochbild& patterns = *windows.holePatterns;
+
+    PlanInProgram()
+    {
+        core.state.cycleCount = 1;  // past the first cycle's port search
+        for (AxisId axis : {AxisId::X, AxisId::Y})
+            core.settingsOf(axis).periodLength = 0.001;
+        deviceDelivers();
+    }
+    // The machine at x / y mm.
+    void machineAt(double x, double y)
+    {
+        core.sample.channelValue[channelOf(AxisId::X)] = x * 1000;
+        core.sample.channelValue[channelOf(AxisId::Y)] = y * 1000;
+        w.SchleifeTimer();
+    }
+    static void activate(QWidget* window)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 10000));
+    }
+    template <typename T = QWidget>
+    static T* control(QWidget* window, const char* name)
+    {
+        T* c = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static void click(QWidget* window, const char* button)
+    {
+        QTest::mouseClick(control<QAbstractButton>(window, button), Qt::LeftButton);
+    }
+    QColor digitColour(AxisId axis) const { return w.block(axis).valueBox->palette().color(QPalette::WindowText); }
+    QString digits(AxisId axis) const { return w.block(axis).valueBox->text().trimmed(); }
+    QString file(const char* name) const { return QDir(folder.path()).filePath(QString::fromLatin1(name)); }
+    void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QString lastPlanSetting() { return w.settingsFile().readString(QStringLiteral("Arbeitsplan"), QStringLiteral("Letzter Plan"), {}); }
+    // The start sequence, and the event loop until `done`.
+    ::testing::AssertionResult startUntil(const std::function<bool()>& done)
+    {
+        w.USB_Install();
+        if (QTest::qWaitFor(done, 10000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "boxes: " << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    }
+};
+
+// Lochbild's row is under way when the operator takes up the plan's run: the digits follow
+// the plan (its colours and its distance to go), not the row; back in Lochbild, the row
+// speaks again. The plan's position goes into the program's hole log with the plan.
+TEST_F(PlanInProgram, ThePlanAndLochbildDoNotSpeakAtOnce)
+{
+    showMainWindow();
+    machineAt(0, 0);
+    w.action("Lochbild1")->trigger();
+    activate(&patterns);
+    QTest::mouseClick(control<QRadioButton>(&patterns, "Lochreihe"), Qt::LeftButton);
+    click(&patterns, "Start");  // 5 holes from 0 / 0, 10 apart
+    machineAt(0, 0);
+    ASSERT_EQ(digitColour(AxisId::X), QColor(Qt::green)) << "Lochbild's hole 1";
+
+    // The plan: one position taught at 50 / 60, run for one part.
+    w.action("Arbeitsplan1")->trigger();
+    activate(&plan);
+    machineAt(50, 60);
+    click(&plan, "PositionUebernehmen");
+    click(&plan, "Abarbeiten");
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+    machineAt(0, 0);
+    EXPECT_EQ(digitColour(AxisId::X), QColor(Qt::red)) << "Lochbild's hole is not the plan's";
+    machineAt(50, 60);
+    EXPECT_EQ(digitColour(AxisId::X), QColor(Qt::green));
+    EXPECT_EQ(digitColour(AxisId::Y), QColor(Qt::green));
+    // Restweg: position less the plan's target.
+    control<QAbstractButton>(&plan, "Restweg")->click();
+    EXPECT_TRUE(core.distanceToGo);
+    machineAt(48, 60.5);
+    EXPECT_EQ(digits(AxisId::X), QStringLiteral("-2,000"));
+    EXPECT_EQ(digits(AxisId::Y), QStringLiteral("0,500"));
+
+    // Lochbild taken up again: its hole 1 at 0 / 0 speaks.
+    activate(&patterns);
+    machineAt(0, 0);
+    EXPECT_EQ(digitColour(AxisId::X), QColor(Qt::green));
+    EXPECT_EQ(digits(AxisId::X), QStringLiteral("0,000"));
+    machineAt(50, 60);
+    EXPECT_EQ(digitColour(AxisId::X), QColor(Qt::red));
+
+    // The plan's position done, in the hole log of the program folder; B is shown, so the
+    // position taught has B (0) as well.
+    activate(&plan);
+    machineAt(50.004, 60);
+    click(&plan, "Weiter");
+    QFile log(file("Bohrprotokoll.csv"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3) << "header, the position, nothing after the last line break";
+    EXPECT_TRUE(lines[0].endsWith(";Einheit;Arbeitsplan;Teil;Teile;Schritt;Schritte\r")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(";Position;1;50,000;60,000;50,004;60,000;0,004;0,000;0,000;0,000;0,000;ja;mm;;1;1;1;1\r"))
+        << lines[1].toStdString();
+}
+
+// "Werkzeuge → Arbeitsplan …", and what the window brings into force through the main
+// window: tool 3 and zero point 0 asked and set there.
+TEST_F(PlanInProgram, MenuItemAndWhatComesIntoForce)
+{
+    showMainWindow();
+    QAction* item = w.action("Arbeitsplan1");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("Arbeitsplan …"));
+    EXPECT_EQ(w.menu("Bearbeiten")->actions().last(), item) << "the last item of \"Werkzeuge\"";
+    item->trigger();
+    activate(&plan);
+    const QString path = file("Werkzeug.plan");
+    writeFile(path, "Sorvana Arbeitsplan 1\r\nEinheit=mm\r\nSchritt\r\nWerkzeug=3\r\nNullpunkt=0\r\nPosition X=1\r\n");
+    w.setZeroPointSelectionText(QStringLiteral("2"));
+    dialogs.chooseFile(path);
+    click(&plan, "Oeffnen");
+    EXPECT_EQ(lastPlanSetting(), path) << "remembered at once";
+    dialogs.answer({true, true});
+    click(&plan, "Abarbeiten");
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Arbeitsplan|*.plan"), QStringLiteral("Werkzeug 3 einsetzen?"),
+                                            QStringLiteral("Nullpunkt 0 wählen?")}));
+    EXPECT_EQ(w.toolNumberText(), QStringLiteral("3"));
+    EXPECT_EQ(w.zeroPointSelectionText(), QStringLiteral("0"));
+}
+
+// "Zoll" switched during a run: the targets and the tolerance follow the digits (25,4 mm is
+// 1 in, 0,02 mm 0,000787 in), and the plan's guide is not taken up by it: Lochbild, taken up
+// last, keeps speaking.
+TEST_F(PlanInProgram, TheRunFollowsZoll)
+{
+    showMainWindow();
+    w.action("Arbeitsplan1")->trigger();
+    activate(&plan);
+    machineAt(25.4, 0);
+    click(&plan, "PositionUebernehmen");
+    click(&plan, "Abarbeiten");
+    EXPECT_EQ(control<QLabel>(&plan, "ZielX")->text(), QStringLiteral("25,400"));
+    w.action("Lochbild1")->trigger();
+    activate(&patterns);
+    QTest::mouseClick(control<QRadioButton>(&patterns, "Lochreihe"), Qt::LeftButton);
+    click(&patterns, "Start");  // from 0 / 0
+    w.action("Zoll1")->trigger();
+    EXPECT_EQ(control<QLabel>(&plan, "ZielX")->text(), QStringLiteral("1,0000"));
+    EXPECT_EQ(control<QLabel>(&plan, "Vorgaben")->text(), QStringLiteral("Toleranz 0,000787 Zoll"));
+    EXPECT_EQ(windows.guides.speaker(), &patterns.guide());
+}
+
+// The program's end with a plan changed and not saved: after "Ja" to the end the plan is
+// offered to be saved, and saved through the dialog.
+TEST_F(PlanInProgram, TheProgramsEndOffersToSaveAChangedPlan)
+{
+    showMainWindow();
+    w.action("Arbeitsplan1")->trigger();
+    activate(&plan);
+    machineAt(5, 6);
+    click(&plan, "PositionUebernehmen");
+    const QString path = file("AmEnde.plan");
+    dialogs.answer({true, true});
+    dialogs.chooseFile(path);
+    w.EndeClick();
+    EXPECT_TRUE(core.state.closing);
+    EXPECT_EQ(dialogs.texts().mid(0, 2), (QStringList{QStringLiteral("Soll das Programm verlassen werden ? "),
+                                                       QStringLiteral("Der Arbeitsplan wurde geändert. Speichern?")}));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("Position X=5 Y=6"));
+}
+
+// "--plan FILE" opens that plan in the window once the start sequence is done; a damaged
+// one gets its message and no window.
+TEST_F(PlanInProgram, ThePlanOfTheCommandLineOpensAtStart)
+{
+    const QString good = file("Gut.plan");
+    writeFile(good, "Sorvana Arbeitsplan 1\r\nName=Gut\r\nEinheit=mm\r\n\r\nSchritt 1\r\nPosition X=1 Y=2\r\n");
+    windows.plans->openAtStart(good);
+    showMainWindow();
+    ASSERT_TRUE(startUntil([&] { return plan.isVisible(); }));
+    EXPECT_EQ(control<QLineEdit>(&plan, "Name")->text(), QStringLiteral("Gut"));
+    EXPECT_EQ(lastPlanSetting(), good);
+    EXPECT_EQ(dialogs.unscripted, 0) << "no offer of the last plan";
+}
+
+TEST_F(PlanInProgram, ADamagedPlanOfTheCommandLineIsSaid)
+{
+    const QString bad = file("Schlecht.plan");
+    writeFile(bad, "Sorvana Arbeitsplan 1\r\nEinheit=cm\r\n");
+    windows.plans->openAtStart(bad);
+    showMainWindow();
+    ASSERT_TRUE(startUntil([&] { return dialogs.texts().join(QString()).contains(QStringLiteral("Zeile 2")); }));
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Der Arbeitsplan ") + QDir::toNativeSeparators(bad)
+                                         + QStringLiteral(" kann nicht geöffnet werden.\nZeile 2: Einheit=cm: Erwartet "
+                                                          "wird mm oder Zoll.")))
+        << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(plan.isVisible());
+}
+
+// Without "--plan" the last plan of the settings file is offered once the start sequence is
+// done; "Ja" opens it.
+TEST_F(PlanInProgram, TheLastPlanIsOfferedAtStart)
+{
+    const QString last = file("Letzter.plan");
+    writeFile(last, "Sorvana Arbeitsplan 1\r\nName=Letzter\r\nEinheit=Zoll\r\n");
+    ASSERT_TRUE(w.settingsFile().writeString(QStringLiteral("Arbeitsplan"), QStringLiteral("Letzter Plan"), last));
+    showMainWindow();
+    dialogs.answer({true});
+    ASSERT_TRUE(startUntil([&] { return plan.isVisible(); }));
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Letzten Arbeitsplan „") + QDir::toNativeSeparators(last)
+                                         + QStringLiteral("“ öffnen?")))
+        << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(control<QLineEdit>(&plan, "Name")->text(), QStringLiteral("Letzter"));
+    EXPECT_EQ(dialogs.unscripted, 0);
+}
+
+// F1 in the window, and on its menu item, shows the page "Arbeitsplan" of the help file.
+TEST_F(PlanInProgram, F1ShowsThePageArbeitsplan)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SORVANA_BIN_DIR "/") + kHelpFileName, QDir(folder.path()).filePath(kHelpFileName)));
+    const std::unique_ptr<ProgramHelp> help = installProgramHelp(&w, dialogs, folder.path());
+    auto* viewer = dynamic_cast<ChmHelpViewer*>(&help->viewer());
+    ASSERT_NE(viewer, nullptr);
+    auto title = [viewer] { return viewer->findChild<QTextBrowser*>(QStringLiteral("Seite"))->documentTitle(); };
+    showMainWindow();
+    w.action("Arbeitsplan1")->trigger();
+    activate(&plan);
+    QTest::keyClick(&plan, Qt::Key_F1);
+    EXPECT_EQ(title(), QStringLiteral("Arbeitsplan"));
+    viewer->hide();
+    help->requests().showHelpContext(w.action("Arbeitsplan1")->property("helpContext").toInt(),
+                                     HelpRequests::Origin::OtherWindow);
+    EXPECT_EQ(title(), QStringLiteral("Arbeitsplan"));
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+}  // namespace
+}  // namespace sorvana
