@@ -7,6 +7,10 @@
 #include "platform/Dialogs.h"
 #include "readout/ui/TAnzeige_1.h"
 #include "settings/SettingsFile.h"
+#include "tools/ToolFiles.h"
+#include "tools/ui/TTooldaten.h"
+#include "zeropoints/ZeroPointFiles.h"
+#include "zeropoints/ui/TNullpunktdaten.h"
 #include "ui/WidgetLook.h"
 
 #include <QAction>
@@ -133,6 +137,35 @@ std::optional<int> PlanWiring::zeroPointInForce() const
 void PlanWiring::setZeroPointInForce(int zeroPoint)
 {
     parts_.main.setZeroPointSelectionText(QString::number(zeroPoint));
+}
+
+TableInForce PlanWiring::tableInForce(PlanTable table) const
+{
+    if (table == PlanTable::Tools)
+        return {parts_.toolTable.filePath(), parts_.toolTable.toolDataChanged()};
+    return {parts_.zeroPointTable.filePath, parts_.zeroPointTable.zeroPointDataChanged};
+}
+
+std::optional<QString> PlanWiring::tableFileProblem(PlanTable table, const QString& path) const
+{
+    // The same readers as the windows' "Öffnen" use first, so the message is theirs.
+    if (table == PlanTable::Tools)
+        return readDoublesFile(path, kToolFileDoubles).failure;
+    return loadZeroPointFile(path).failure;
+}
+
+bool PlanWiring::openTable(PlanTable table, const QString& path)
+{
+    const bool tools = table == PlanTable::Tools;
+    if (!(tools ? parts_.tools.openFile(path) : parts_.zeroPoints.openFile(path)))
+        return false;
+    // The table is its file now: nothing of it is unsaved, so neither the next plan nor the
+    // program's end asks for it.
+    if (tools)
+        parts_.toolTable.setToolDataChanged(false);
+    else
+        parts_.zeroPointTable.zeroPointDataChanged = false;
+    return true;
 }
 
 bool PlanWiring::switchRadiusCompensationOff()

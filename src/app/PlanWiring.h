@@ -1,9 +1,9 @@
 #pragma once
 // The window "Arbeitsplan" in the program: the wiring answers the window's PlanHost from
-// the main window, the readout core and the program's hole log, puts the window's guide
-// under the one arbiter, follows the axis names and the unit of the digits, remembers the
-// last plan in the settings file, and once the start sequence is done opens the plan of
-// the command line ("--plan FILE") or offers the last one.
+// the main window, the readout core, the table windows and the program's hole log, puts
+// the window's guide under the one arbiter, follows the axis names and the unit of the
+// digits, remembers the last plan in the settings file, and once the start sequence is
+// done opens the plan of the command line ("--plan FILE") or offers the last one.
 
 #include "plans/PlanHost.h"
 
@@ -22,6 +22,10 @@ class Dialogs;
 class GuideArbiter;
 class TAnzeige_1;
 class TArbeitsplan;
+class TNullpunktdaten;
+class TTooldaten;
+class ToolTable;
+class ZeroPointTable;
 struct ReadoutCore;
 
 // The settings file's place of the plan opened or saved last.
@@ -38,6 +42,11 @@ public:
         BoltCircleHost& guideHost;
         Dialogs& dialogs;
         GuideArbiter& guides;
+        // The tables the plan's files come into, opened through their windows.
+        ToolTable& toolTable;
+        TTooldaten& tools;
+        ZeroPointTable& zeroPointTable;
+        TNullpunktdaten& zeroPoints;
         QString programFolder;
     };
     explicit PlanWiring(const Parts& parts);
@@ -62,6 +71,9 @@ private:
     void setToolInForce(int tool) override;
     std::optional<int> zeroPointInForce() const override;
     void setZeroPointInForce(int zeroPoint) override;
+    TableInForce tableInForce(PlanTable table) const override;
+    std::optional<QString> tableFileProblem(PlanTable table, const QString& path) const override;
+    bool openTable(PlanTable table, const QString& path) override;
     bool switchRadiusCompensationOff() override;
     bool distanceToGo() const override;
     void setDistanceToGo(bool on) override;

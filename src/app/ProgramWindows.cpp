@@ -90,7 +90,8 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     guides.add(boltCircle->guide());
     guides.add(holePatterns->guide());
     plans = std::make_unique<PlanWiring>(
-        PlanWiring::Parts{core, *main, circleHost, services.dialogs, guides, services.programFolder});
+        PlanWiring::Parts{core, *main, circleHost, services.dialogs, guides, toolTable, *tools, zeroPointTable,
+                          *zeroPoints, services.programFolder});
     plans->openAtStart(planFileOption(QCoreApplication::arguments()));
     main->setHoleGuidance(&guides);
     axisSettings->setHost(this);

@@ -335,13 +335,18 @@ QString oneLine(const QString& text)
 
 QString resolvePlanPath(const QString& planPath, const QString& relative)
 {
+    return resolveInFolder(QFileInfo(planPath).absolutePath(), relative);
+}
+
+QString resolveInFolder(const QString& folder, const QString& relative)
+{
     if (relative.isEmpty())
         return {};
     QString path = relative;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (QDir::isAbsolutePath(path))
         return QDir::cleanPath(path);
-    return QDir::cleanPath(QFileInfo(planPath).absoluteDir().filePath(path));
+    return QDir::cleanPath(QDir(folder).absoluteFilePath(path));
 }
 
 QString relativePlanPath(const QString& planPath, const QString& absolute)

@@ -137,6 +137,8 @@ QString oneLine(const QString& text);
 // The tool or zero-point file of a plan: `relative` to the folder of `planPath` (a
 // backslash counts as a separator, as the file may come from Windows). Empty stays empty.
 QString resolvePlanPath(const QString& planPath, const QString& relative);
+// The same from a folder instead of the plan file's.
+QString resolveInFolder(const QString& folder, const QString& relative);
 // The other way: how the plan at `planPath` names `absolute`.
 QString relativePlanPath(const QString& planPath, const QString& absolute);
 

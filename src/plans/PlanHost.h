@@ -6,6 +6,7 @@
 #include "core/LengthUnit.h"
 #include "core/ReadoutCore.h"
 #include "plans/PlanDocument.h"
+#include "plans/PlanTables.h"
 
 #include <QString>
 
@@ -30,6 +31,16 @@ public:
     virtual void setToolInForce(int tool) = 0;
     virtual std::optional<int> zeroPointInForce() const = 0;
     virtual void setZeroPointInForce(int zeroPoint) = 0;
+    // The tool table and the zero-point table in force (their files and unsaved changes).
+    virtual TableInForce tableInForce(PlanTable table) const = 0;
+    // Why the numbers of the table file at `path` cannot be read (the table window's
+    // message naming the file); none when they can. Nothing is changed.
+    virtual std::optional<QString> tableFileProblem(PlanTable table, const QString& path) const = 0;
+    // Opens the file into its table as the table window's "Öffnen" does: the main window's
+    // file label follows, the tool number or zero point goes to 0, the window's messages
+    // are shown. False when the file was not opened whole (a message was shown); a file
+    // that cannot be read leaves the table in force as it was.
+    virtual bool openTable(PlanTable table, const QString& path) = 0;
     // Both radius compensations to "Aus"; true when one of them was on.
     virtual bool switchRadiusCompensationOff() = 0;
     // "Restweg", one setting for every hole guide.

@@ -39,6 +39,7 @@ ToolSaveResult saveToolFile(ToolTable& table, const QString& path)
     if (result.failure)
         return result;
     result.toolFileWritten = true;
+    table.setFilePath(path);
     for (int t = 1; t <= kToolCount; ++t) {
         result.failure = writeNoteFile(toolNotePath(path, t), table.note(t));
         if (result.failure)
@@ -65,6 +66,7 @@ ToolOpenResult openToolFile(ToolTable& table, const QString& path)
         }
     }
     result.numbersLoaded = true;
+    table.setFilePath(path);
     if (noteBaseName(path).isEmpty())
         return result;
     for (int t = 1; t <= kToolCount; ++t) {

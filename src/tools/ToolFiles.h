@@ -27,7 +27,8 @@ struct ToolSaveResult {
 // entry texts as the recompute checks them (taken into the table first, arithmetic shown
 // as its result); a text the check rejects fails the save with the check's message
 // before anything is written. toolDataChanged is cleared only when every file was
-// written; a failed save leaves it as it was.
+// written; a failed save leaves it as it was. Once the tool file is written it is the
+// table's filePath.
 ToolSaveResult saveToolFile(ToolTable& table, const QString& path);
 
 struct ToolOpenResult {
@@ -37,8 +38,9 @@ struct ToolOpenResult {
 };
 // Reads the tool file; one that cannot be read or is shorter than 320 bytes changes
 // nothing. Otherwise every number and its entry text (general number format) is taken
-// over, then the notes are read. A note file that cannot be read is written from the
-// note as it stands; when that fails too, the notes of the following tools are not read.
+// over, the file becomes the table's filePath, then the notes are read. A note file that
+// cannot be read is written from the note as it stands; when that fails too, the notes of
+// the following tools are not read.
 ToolOpenResult openToolFile(ToolTable& table, const QString& path);
 
 }  // namespace sorvana

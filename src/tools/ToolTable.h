@@ -66,6 +66,10 @@ public:
     bool toolDataChanged() const { return toolDataChanged_; }
     void setToolDataChanged(bool changed) { toolDataChanged_ = changed; }
 
+    // The tool file the numbers were last opened from or saved to; empty while none.
+    const QString& filePath() const { return filePath_; }
+    void setFilePath(const QString& path) { filePath_ = path; }
+
     // The forty numbers in the order of the tool file: diameters first, then lengths;
     // within each half tool 1 to 10, each as the pair value, fine correction.
     std::array<double, 4 * kToolCount> fileOrder() const;
@@ -78,6 +82,7 @@ private:
     ToolEntry& row(int tool);
     std::array<ToolEntry, kToolCount> rows_;
     bool toolDataChanged_ = false;
+    QString filePath_;
 };
 
 // Where each of the forty numbers stands in the tool file (index of the double, 0..39).

@@ -71,6 +71,7 @@ ZeroPointOpen openZeroPointTable(const QString& path, const ZeroPointTable& curr
         return result;
     }
     result.loaded = true;
+    result.table.filePath = path;
     for (AxisId axis : kLinearAxes)
         for (int row = 1; row <= kZeroPointRows; ++row)
             result.table.setCoordinate(row, axis, formatGeneral(read.numbers[ZeroPointTable::numberIndex(row, axis)]));

@@ -33,9 +33,10 @@ ZeroPointSave saveZeroPointTable(const QString& path, const ZeroPointTable& tabl
 
 // What "Öffnen" makes of a chosen file, worked out on a copy of the table. When the
 // coordinates cannot be read, `loaded` is false and the table stays as it was. Once they
-// are read, the copy gets their texts (general number format; a text that differs marks
-// it changed) and the notes: a note file that cannot be read is created from the row's
-// current note; when that fails too, `failure` says so and the later rows keep theirs.
+// are read, the copy gets the file as its filePath, their texts (general number format;
+// a text that differs marks it changed) and the notes: a note file that cannot be read is
+// created from the row's current note; when that fails too, `failure` says so and the
+// later rows keep theirs.
 struct ZeroPointOpen {
     bool loaded = false;
     ZeroPointTable table;

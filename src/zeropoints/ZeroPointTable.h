@@ -47,6 +47,8 @@ public:
 
     // Set when a coordinate text changes; cleared by a completed save and by the exit prompt.
     bool zeroPointDataChanged = false;
+    // The zero-point file the table was last opened from or saved to; empty while none.
+    QString filePath;
 
 private:
     QString& text(int row, AxisId axis);

@@ -46,6 +46,9 @@ public:
         zeroPoint = z;
         zeroPointsSet.push_back(z);
     }
+    TableInForce tableInForce(PlanTable) const override { return {}; }
+    std::optional<QString> tableFileProblem(PlanTable, const QString&) const override { return std::nullopt; }
+    bool openTable(PlanTable, const QString&) override { return true; }
     bool switchRadiusCompensationOff() override { return false; }
     bool distanceToGo() const override { return toGo; }
     void setDistanceToGo(bool on) override { toGo = on; }

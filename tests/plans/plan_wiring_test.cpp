@@ -9,7 +9,10 @@
 #include "platform/widgets/ChmHelpViewer.h"
 #include "boltcircle/ui/TLochbild.h"
 #include "plans/ui/TArbeitsplan.h"
+#include "tools/ToolTable.h"
+#include "tools/ui/TTooldaten.h"
 #include "ui/ValueBox.h"
+#include "zeropoints/ui/TNullpunktdaten.h"
 #include "support/WindowsFixture.h"
 
 #include <QAction>
@@ -22,8 +25,12 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
 
 namespace sorvana {
 namespace {
@@ -248,6 +255,197 @@ TEST_F(PlanInProgram, TheLastPlanIsOfferedAtStart)
         << dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(control<QLineEdit>(&plan, "Name")->text(), QStringLiteral("Letzter"));
     EXPECT_EQ(dialogs.unscripted, 0);
+}
+
+// ---- the plan's tables ------------------------------------------------------------------
+
+// A plan in the folder "Teil" that names a tool table (tool 3: diameter 10) in its folder
+// "Tabellen", written as on Windows, and a zero-point table (zero point 1: X 25) beside it;
+// its one step brings tool 3 and zero point 1 and leads to X 40.
+struct PlanTablesInProgram : PlanInProgram {
+    QString partFolder = file("Teil");
+    QString toolFile = file("Teil/Tabellen/Werkzeuge.tol");
+    QString zeroPointFile = file("Teil/Teil.nul");
+
+    PlanTablesInProgram()
+    {
+        QDir(folder.path()).mkpath(QStringLiteral("Teil/Tabellen"));
+        // Tool file: 40 doubles, the diameters (each with its fine correction) first.
+        writeFile(toolFile, doubles(40, 4, 10));
+        // Zero-point file: X1..X10, Y1..Y10, Z1..Z10.
+        writeFile(zeroPointFile, doubles(30, 0, 25));
+    }
+    // `count` little-endian doubles, all 0 but the one at `index`.
+    static QByteArray doubles(int count, int index, double value)
+    {
+        QByteArray bytes(count * 8, '\0');
+        const auto bits = qToLittleEndian(std::bit_cast<quint64>(value));
+        std::memcpy(bytes.data() + index * 8, &bits, 8);
+        return bytes;
+    }
+    // A plan in the folder "Teil" naming these files, opened in the window.
+    QString openPlan(const char* name, const QString& tools, const QString& zeroPoints)
+    {
+        const QString path = QDir(partFolder).filePath(QString::fromLatin1(name));
+        writeFile(path, "Sorvana Arbeitsplan 1\r\nWerkzeugdatei=" + tools.toUtf8() + "\r\nNullpunktdatei=" + zeroPoints.toUtf8()
+                            + "\r\nEinheit=mm\r\nSchritt\r\nWerkzeug=3\r\nNullpunkt=1\r\nPosition X=40\r\n");
+        dialogs.chooseFile(path);
+        click(&plan, "Oeffnen");
+        dialogs.shown.clear();
+        return path;
+    }
+    void openPlanWindow()
+    {
+        showMainWindow();
+        w.action("Arbeitsplan1")->trigger();
+        activate(&plan);
+    }
+    bool running() { return !control<QWidget>(&plan, "Abarbeitung")->isHidden(); }
+    QString toolText(int tool) const { return windows.toolTable.text(tool, ToolField::Diameter); }
+};
+
+const QString kToolQuestion = QStringLiteral("Werkzeug 3 einsetzen?");
+const QString kZeroPointQuestion = QStringLiteral("Nullpunkt 1 wählen?");
+
+// "Abarbeiten" opens the plan's tables through the table windows: the main window names
+// their files, and X shows tool 3's radius and zero point 1. Started again with the same
+// files in force, nothing is opened again: a change made to the table since stays.
+TEST_F(PlanTablesInProgram, TheRunOpensThePlansTables)
+{
+    openPlanWindow();
+    openPlan("Teil.plan", QStringLiteral("Tabellen\\Werkzeuge.tol"), QStringLiteral("Teil.nul"));
+    dialogs.answer({true, true});
+    click(&plan, "Abarbeiten");
+    EXPECT_EQ(dialogs.texts(), (QStringList{kToolQuestion, kZeroPointQuestion}));
+    ASSERT_TRUE(running());
+    EXPECT_EQ(w.ToolDatei->text(), QStringLiteral("Werkzeuge.tol"));
+    EXPECT_EQ(w.NullpDatei->text(), QStringLiteral("Teil.nul"));
+    EXPECT_EQ(w.toolNumberText(), QStringLiteral("3"));
+    EXPECT_EQ(w.zeroPointSelectionText(), QStringLiteral("1"));
+    // At X 40: 40 − 25 with the radius compensation off while the plan guides; with "+",
+    // 40 + 10 / 2 − 25.
+    machineAt(40, 0);
+    EXPECT_EQ(digits(AxisId::X), QStringLiteral("15,000"));
+    QTest::mouseClick(w.block(AxisId::X).compensationItems[0], Qt::LeftButton);
+    machineAt(40, 0);
+    EXPECT_EQ(digits(AxisId::X), QStringLiteral("20,000"));
+    EXPECT_FALSE(windows.toolTable.toolDataChanged()) << "the table is its file";
+    EXPECT_FALSE(windows.zeroPointTable.zeroPointDataChanged);
+
+    click(&plan, "Bearbeiten");
+    windows.toolTable.setText(3, ToolField::Diameter, QStringLiteral("12"));
+    dialogs.shown.clear();
+    click(&plan, "Abarbeiten");
+    EXPECT_TRUE(running());
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(toolText(3), QStringLiteral("12"));
+}
+
+// Tables with unsaved changes are asked for, both before either is opened: "Nein" to one
+// opens neither and starts no run; "Ja" to both opens them.
+TEST_F(PlanTablesInProgram, UnsavedTablesAreAskedFor)
+{
+    openPlanWindow();
+    openPlan("Teil.plan", QStringLiteral("Tabellen/Werkzeuge.tol"), QStringLiteral("Teil.nul"));
+    windows.toolTable.setText(3, ToolField::Diameter, QStringLiteral("8"));
+    windows.zeroPointTable.setCoordinate(1, AxisId::X, QStringLiteral("7"));
+    const QStringList questions{
+        QStringLiteral("Die Tooldaten wurden geändert. Trotzdem die Tooldaten des Arbeitsplans „") + toolFile
+            + QStringLiteral("“ laden?"),
+        QStringLiteral("Die Nullpunktdaten wurden geändert. Trotzdem die Nullpunktdaten des Arbeitsplans „") + zeroPointFile
+            + QStringLiteral("“ laden?")};
+    dialogs.answer({true, false});
+    click(&plan, "Abarbeiten");
+    EXPECT_EQ(dialogs.texts(), questions);
+    EXPECT_FALSE(running());
+    EXPECT_EQ(toolText(3), QStringLiteral("8"));
+    EXPECT_EQ(windows.zeroPointTable.coordinate(1, AxisId::X), QStringLiteral("7"));
+    EXPECT_EQ(w.ToolDatei->text(), QStringLiteral("Keine"));
+    EXPECT_EQ(w.NullpDatei->text(), QStringLiteral("Keine"));
+
+    dialogs.shown.clear();
+    dialogs.answer({true, true, true, true});
+    click(&plan, "Abarbeiten");
+    EXPECT_EQ(dialogs.texts(), (questions + QStringList{kToolQuestion, kZeroPointQuestion}));
+    EXPECT_TRUE(running());
+    EXPECT_EQ(toolText(3), QStringLiteral("10"));
+    EXPECT_EQ(windows.zeroPointTable.coordinate(1, AxisId::X), QStringLiteral("25"));
+}
+
+// A file of the plan that is missing or too short: the table window's message naming it,
+// no run, and the tables, tool and zero point in force stay as they were, also where the
+// plan's other file could be read.
+TEST_F(PlanTablesInProgram, AMissingOrDamagedFileStartsNoRun)
+{
+    openPlanWindow();
+    openPlan("Teil.plan", QStringLiteral("Tabellen/Werkzeuge.tol"), QStringLiteral("Teil.nul"));
+    dialogs.answer({true, true});
+    click(&plan, "Abarbeiten");
+    ASSERT_TRUE(running());
+    click(&plan, "Bearbeiten");
+    writeFile(QDir(partFolder).filePath(QStringLiteral("Kurz.tol")), doubles(40, 4, 6).left(319));
+    writeFile(QDir(partFolder).filePath(QStringLiteral("Andere.tol")), doubles(40, 4, 6));
+    const struct {
+        const char* plan;
+        QString tools, zeroPoints;
+        QString message;
+    } cases[] = {
+        {"Kurz.plan", QStringLiteral("Kurz.tol"), QStringLiteral("Teil.nul"),
+         QStringLiteral("Die Datei ") + QDir(partFolder).filePath(QStringLiteral("Kurz.tol"))
+             + QStringLiteral(" ist zu kurz: Lesen über das Dateiende hinaus.")},
+        {"Fehlt.plan", QStringLiteral("Tabellen/Werkzeuge.tol"), QStringLiteral("Fehlt.nul"),
+         QStringLiteral("Die Datei ") + QDir(partFolder).filePath(QStringLiteral("Fehlt.nul"))
+             + QStringLiteral(" kann nicht gelesen werden.")},
+        {"Andere.plan", QStringLiteral("Andere.tol"), QStringLiteral("Fehlt.nul"),
+         QStringLiteral("Die Datei ") + QDir(partFolder).filePath(QStringLiteral("Fehlt.nul"))
+             + QStringLiteral(" kann nicht gelesen werden.")},
+    };
+    for (const auto& c : cases) {
+        openPlan(c.plan, c.tools, c.zeroPoints);
+        click(&plan, "Abarbeiten");
+        EXPECT_EQ(dialogs.texts(), QStringList{c.message}) << c.plan;
+        EXPECT_FALSE(running()) << c.plan;
+        EXPECT_EQ(w.ToolDatei->text(), QStringLiteral("Werkzeuge.tol")) << c.plan;
+        EXPECT_EQ(w.NullpDatei->text(), QStringLiteral("Teil.nul")) << c.plan;
+        EXPECT_EQ(w.toolNumberText(), QStringLiteral("3")) << c.plan;
+        EXPECT_EQ(w.zeroPointSelectionText(), QStringLiteral("1")) << c.plan;
+        EXPECT_EQ(toolText(3), QStringLiteral("10")) << c.plan;
+        EXPECT_EQ(windows.zeroPointTable.coordinate(1, AxisId::X), QStringLiteral("25")) << c.plan;
+        machineAt(40, 0);
+        EXPECT_EQ(digits(AxisId::X), QStringLiteral("15,000")) << c.plan;
+    }
+}
+
+// The tables saved through their windows to the plan's files are the files in force: the
+// run opens neither again, so what was changed after the save stays and is not asked for.
+TEST_F(PlanTablesInProgram, TablesSavedToThePlansFilesAreNotOpenedAgain)
+{
+    openPlanWindow();
+    openPlan("Teil.plan", QStringLiteral("Tabellen/Werkzeuge.tol"), QStringLiteral("Teil.nul"));
+    windows.zeroPointTable.setCoordinate(1, AxisId::X, QStringLiteral("30"));
+    const struct {
+        QWidget* window;
+        const char* save;
+        QString file;
+    } saves[] = {{windows.zeroPoints.get(), "Speichern_Nullpunktdaten", zeroPointFile},
+                 {windows.tools.get(), "Speichern_Tooldaten", toolFile}};
+    for (const auto& save : saves) {
+        save.window->show();
+        dialogs.chooseFile(save.file);
+        click(save.window, save.save);
+    }
+    windows.toolTable.setText(3, ToolField::Diameter, QStringLiteral("4"));
+    windows.zeroPointTable.setCoordinate(1, AxisId::X, QStringLiteral("31"));
+    activate(&plan);
+    dialogs.shown.clear();
+    dialogs.answer({true, true});
+    click(&plan, "Abarbeiten");
+    EXPECT_EQ(dialogs.texts(), (QStringList{kToolQuestion, kZeroPointQuestion}));
+    EXPECT_TRUE(running());
+    EXPECT_EQ(toolText(3), QStringLiteral("4"));
+    EXPECT_EQ(windows.zeroPointTable.coordinate(1, AxisId::X), QStringLiteral("31"));
+    machineAt(40, 0);
+    EXPECT_EQ(digits(AxisId::X), QStringLiteral("9,000"));
 }
 
 // F1 in the window, and on its menu item, shows the page "Arbeitsplan" of the help file.

@@ -112,6 +112,7 @@ TEST_F(ToolFilesFixture, SaveThenOpenGivesTheSameTable)
     ASSERT_FALSE(saved.failure);
     EXPECT_EQ(saved.bareName, QStringLiteral("Fräser.tol"));
     EXPECT_FALSE(table.toolDataChanged()) << "cleared once everything is written";
+    EXPECT_EQ(table.filePath(), file) << "the file saved to";
     for (int t = 1; t <= kToolCount; ++t)
         EXPECT_TRUE(QFile::exists(path(QStringLiteral("FräserTol%1.mem").arg(t)))) << t;
 
@@ -120,6 +121,7 @@ TEST_F(ToolFilesFixture, SaveThenOpenGivesTheSameTable)
     ASSERT_FALSE(opened.failure) << opened.failure->toStdString();
     EXPECT_TRUE(opened.numbersLoaded);
     EXPECT_EQ(opened.bareName, QStringLiteral("Fräser.tol"));
+    EXPECT_EQ(loaded.filePath(), file) << "the file opened";
     for (int t = 1; t <= kToolCount; ++t) {
         for (ToolField f : kToolFields)
             EXPECT_EQ(loaded.value(t, f), table.value(t, f)) << t;
@@ -151,6 +153,7 @@ TEST_F(ToolFilesFixture, AShortFileChangesNothing)
     table.setValue(1, ToolField::Diameter, 6);
     table.setText(1, ToolField::Diameter, QStringLiteral("6"));
     table.setToolDataChanged(false);
+    table.setFilePath(path(QStringLiteral("alt.tol")));
     std::vector<double> values(40, 42.0);
     writeAll(path(QStringLiteral("kurz.tol")), doublesBytes(values).left(319));
     writeAll(path(QStringLiteral("kurzTol1.mem")), QByteArray("neu"));
@@ -163,6 +166,7 @@ TEST_F(ToolFilesFixture, AShortFileChangesNothing)
     EXPECT_EQ(table.text(1, ToolField::Diameter), QStringLiteral("6"));
     EXPECT_EQ(table.note(1).text, QStringLiteral("T1"));
     EXPECT_FALSE(table.toolDataChanged());
+    EXPECT_EQ(table.filePath(), path(QStringLiteral("alt.tol")));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("kurzTol2.mem")))) << "no note touched";
 }
 

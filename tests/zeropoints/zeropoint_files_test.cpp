@@ -87,6 +87,7 @@ TEST_F(ZeroPointFiles, SaveAndOpenRestoreEveryTextAndNote)
     EXPECT_FALSE(opened.failure);
     EXPECT_EQ(opened.fileLabel, QStringLiteral("Platte.nul"));
     EXPECT_TRUE(opened.table.zeroPointDataChanged) << "the texts differ from the fields'";
+    EXPECT_EQ(opened.table.filePath, path(QStringLiteral("Platte.nul")));
     for (int row = 1; row <= kZeroPointRows; ++row) {
         for (AxisId axis : kLinearAxes)
             EXPECT_EQ(opened.table.coordinate(row, axis), saved.coordinate(row, axis)) << row;
@@ -152,6 +153,7 @@ TEST_F(ZeroPointFiles, ShortFileFailsAndChangesNothing)
 {
     ZeroPointTable current = filledTable();
     current.zeroPointDataChanged = false;
+    current.filePath = path(QStringLiteral("alt.nul"));
     writeAll(path(QStringLiteral("kurz.nul")), QByteArray(239, '\x11'));
     const ZeroPointOpen opened = openZeroPointTable(path(QStringLiteral("kurz.nul")), current);
     EXPECT_FALSE(opened.loaded);

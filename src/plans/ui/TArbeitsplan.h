@@ -3,9 +3,10 @@
 // table files, its steps in a table with the values of the chosen step below it, teach-in
 // ("Position übernehmen"), insert, delete and move, the file and the exports. "Abarbeiten"
 // runs the plan for a number of parts: the note of each step large, the counters, the
-// targets through the window's own hole guide, "Weiter" and "Zurück"; the step's tool and
-// zero point come into force as the operator agrees, and every position done goes into
-// the hole log with the plan, part and step.
+// targets through the window's own hole guide, "Weiter" and "Zurück"; the plan's tool and
+// zero-point tables come into force as the run starts, the step's tool and zero point as
+// the operator agrees, and every position done goes into the hole log with the plan, part
+// and step.
 
 #include "boltcircle/HoleGuide.h"
 #include "plans/PlanDocument.h"
@@ -126,6 +127,9 @@ private:
 
     // The run (TArbeitsplan_run.cpp).
     TargetDisplay targetDisplay() const;
+    // The plan's tool and zero-point tables into force before its run; false when the run
+    // does not start (the operator said "Nein", or a file could not be opened).
+    bool bringTablesIntoForce();
     void bringStepIntoForce();
     void showRun();
     void endRun();

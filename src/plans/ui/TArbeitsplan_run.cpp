@@ -6,6 +6,7 @@
 
 #include "plans/PlanGuide.h"
 #include "plans/PlanHost.h"
+#include "plans/PlanTables.h"
 #include "platform/Dialogs.h"
 #include "platform/widgets/OperatorScale.h"
 #include "ui/WidgetLook.h"
@@ -104,6 +105,27 @@ void TArbeitsplan::showPage(bool run)
         placeTopRight(this);
 }
 
+bool TArbeitsplan::bringTablesIntoForce()
+{
+    const std::vector<TableToOpen> tables = tablesToOpen(document_.plan(), dialogFolder(),
+                                                         [this](PlanTable table) { return host_.tableInForce(table); });
+    // Every file read and every question asked before either table is opened: a file that
+    // cannot be read, or a "Nein", leaves both tables as they are.
+    for (const TableToOpen& t : tables) {
+        if (const std::optional<QString> problem = host_.tableFileProblem(t.table, t.path)) {
+            dialogs_.error(*problem);
+            return false;
+        }
+    }
+    for (const TableToOpen& t : tables)
+        if (t.question && !dialogs_.confirm(*t.question))
+            return false;
+    for (const TableToOpen& t : tables)
+        if (!host_.openTable(t.table, t.path))
+            return false;
+    return true;
+}
+
 void TArbeitsplan::bringStepIntoForce()
 {
     // What the step names comes into force where the operator agrees; the same one in force
@@ -133,6 +155,8 @@ void TArbeitsplan::AbarbeitenClick()
         dialogs_.error(*problem);
         return;
     }
+    if (!bringTablesIntoForce())
+        return;
     run_ = std::move(run);
     showPage(true);
     bringStepIntoForce();

@@ -403,13 +403,28 @@ void TTooldaten::toeffnenClick()
     const std::optional<QString> path = dialogs_.openFileName(toolFileDialog(programFolder_));
     if (path) {
         host_.setToolFileLabel(*path);
-        const ToolOpenResult opened = openToolFile(table_, *path);
-        if (opened.numbersLoaded)
-            host_.setToolFileLabel(opened.bareName);
-        if (opened.failure)
-            dialogs_.error(*opened.failure);
+        loadFile(*path);
     }
     --busy_;
+}
+
+bool TTooldaten::openFile(const QString& path)
+{
+    ++busy_;
+    host_.setSelectedToolText(QStringLiteral("0"));
+    const bool whole = loadFile(path);
+    --busy_;
+    return whole;
+}
+
+bool TTooldaten::loadFile(const QString& path)
+{
+    const ToolOpenResult opened = openToolFile(table_, path);
+    if (opened.numbersLoaded)
+        host_.setToolFileLabel(opened.bareName);
+    if (opened.failure)
+        dialogs_.error(*opened.failure);
+    return opened.numbersLoaded && !opened.failure;
 }
 
 void TTooldaten::resizeEvent(QResizeEvent* event)

@@ -32,6 +32,11 @@ public:
     void focusEntry(ToolEntryRef ref);
     // Entries and notes show the table's texts again.
     void showTableTexts();
+    // Opens the tool file at `path` as "Öffnen" does with the file chosen: tool number 0,
+    // the numbers and notes into the table, the file's name on the main window, the
+    // messages shown. A file that cannot be read leaves the table as it was (the tool
+    // number is 0 all the same). True when everything was read (and missing notes written).
+    bool openFile(const QString& path);
 
     // Handlers of the buttons, the window events and the page keys.
     void Speichern_TooldatenClick();
@@ -56,6 +61,8 @@ private:
     void Memot10Change();
     void noteEdited(int tool);
     void recompute();
+    // The file into the table, its name on the main window, the messages; true when whole.
+    bool loadFile(const QString& path);
     // The recompute's check of the entries, applied here: messages, resets and focus.
     void checkEntries();
     void showEntryText(ToolEntryRef ref);

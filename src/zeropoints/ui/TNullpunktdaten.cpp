@@ -435,6 +435,7 @@ void TNullpunktdaten::Speichern_NullpunktdatenClick()
         return;
     }
     table_.zeroPointDataChanged = false;
+    table_.filePath = *path;
     host_.setZeroPointFileLabel(saved.fileLabel);
     returnToMain(true);
 }
@@ -444,9 +445,19 @@ void TNullpunktdaten::oeffnenClick()
     host_.setSelectionText(QStringLiteral("0"));
     const std::optional<QString> path = dialogs_.openFileName(
         FileDialogSpec{programFolder_, QStringLiteral("Nullpunktverschiebung|*.Nul"), QStringLiteral("nul")});
-    if (!path)
-        return;
-    const ZeroPointOpen opened = openZeroPointTable(*path, table_);
+    if (path)
+        loadFile(*path);
+}
+
+bool TNullpunktdaten::openFile(const QString& path)
+{
+    host_.setSelectionText(QStringLiteral("0"));
+    return loadFile(path);
+}
+
+bool TNullpunktdaten::loadFile(const QString& path)
+{
+    const ZeroPointOpen opened = openZeroPointTable(path, table_);
     if (opened.loaded) {
         table_ = opened.table;
         showTable();
@@ -454,6 +465,7 @@ void TNullpunktdaten::oeffnenClick()
     }
     if (opened.failure)
         dialogs_.error(*opened.failure);
+    return opened.loaded && !opened.failure;
 }
 
 void TNullpunktdaten::Abbrechen_NullpunktdatenClick()

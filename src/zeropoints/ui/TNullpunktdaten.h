@@ -44,6 +44,12 @@ public:
     void setAxisNames(const QString& x, const QString& y, const QString& z);
     // Field texts and notes as the table holds them (after the table was changed elsewhere).
     void showTable();
+    // Opens the zero-point file at `path` as "Öffnen" does with the file chosen: zero
+    // point 0, the coordinates and notes into the table, the file's name on the main
+    // window, the messages shown. A file that cannot be read leaves the table as it was
+    // (the zero point is 0 all the same). True when everything was read (and missing notes
+    // written).
+    bool openFile(const QString& path);
 
     int currentRow() const { return currentRow_; }
 
@@ -78,6 +84,8 @@ private:
     void focusvergabe(int row, AxisId axis);  // focusvergabe_nx1 .. focusvergabe_nz10
     void takeOver(AxisId axis);
     void returnToMain(bool endsSave);
+    // The file into the table, its name on the main window, the messages; true when whole.
+    bool loadFile(const QString& path);
     void setFieldText(int row, AxisId axis, const QString& text);
 
     QLineEdit*& field(int row, AxisId axis) { return fields_[channelOf(axis)][row - 1]; }
