@@ -232,6 +232,7 @@ void DatumJournal::noteChanges(const ReadoutCore& core, DatumKind kind,
     }
     if (step.empty())
         return;
+    ++stepsRecorded_;
     undo_.push_back(std::move(step));
     while (undo_.size() > static_cast<std::size_t>(kUndoSteps))
         undo_.pop_front();

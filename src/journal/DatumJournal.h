@@ -90,6 +90,8 @@ public:
     std::optional<QString> undo(ReadoutCore& core);
     std::optional<QString> redo(ReadoutCore& core);
     bool canUndo() const { return !undo_.empty(); }
+    // How many steps were recorded in this run (also those since dropped from undo).
+    std::size_t stepsRecorded() const { return stepsRecorded_; }
     bool canRedo() const { return !redo_.empty(); }
 
     // The bolt-hole circle has ended: its centre zeroings leave undo and redo, so that no
@@ -141,6 +143,7 @@ private:
 
     std::deque<Step> undo_;
     std::deque<Step> redo_;
+    std::size_t stepsRecorded_ = 0;
     // Whether each axis's current datum was set relative to its reference mark.
     std::array<bool, 4> referenced_{true, true, true, true};
     // The last record of each axis: what the next run takes over. As loaded, and as now.

@@ -343,6 +343,12 @@ bool MqttSubscriber::waitSubscribed(int timeoutMs)
 
 // Copied element by element under the lock: a list that shared its storage with the one
 // the network thread appends to would be read here while that thread moves its elements.
+QList<MqttSubscriber::Message> MqttSubscriber::takeMessages()
+{
+    std::lock_guard lock(mutex_);
+    return std::exchange(messages_, {});
+}
+
 QList<MqttSubscriber::Message> MqttSubscriber::messages() const
 {
     std::lock_guard lock(mutex_);

@@ -104,6 +104,8 @@ public:
     // broker was away).
     bool waitSubscribed(int timeoutMs = 10000);
     QList<Message> messages() const;
+    // The messages received since the last call, taken out of the list.
+    QList<Message> takeMessages();
     QList<Message> messagesOn(const QByteArray& topic) const;
     // Waits for a message on `topic` for which `accept` holds; the first such.
     std::optional<Message> waitFor(const QByteArray& topic, const std::function<bool(const Message&)>& accept,

@@ -1,0 +1,150 @@
+#pragma once
+// The real program under the random operator sequences: all its windows on the offscreen
+// platform, a USB unit (the sensor library's role) whose scales the sequences move, a
+// program folder with its settings file, error tables, journal and hole log, and a real
+// broker that the data output publishes to. The bench drives the windows as the operator
+// does (clicks, keys, menu items on controls found by their names) and reads back what the
+// operator sees: the digits, their colour and letter, the B window, the guides' labels,
+// the messages, the hole log's last line, and what the broker delivered.
+
+#include "ReadoutModel.h"
+
+#include "app/ProgramWindows.h"
+#include "core/SensorLibrary.h"
+#include "platform/Dialogs.h"
+#include "platform/WindowStacking.h"
+#include "platform/widgets/ScratchTextMeasure.h"
+#include "support/MqttBroker.h"
+
+#include <QTemporaryDir>
+
+#include <deque>
+#include <memory>
+
+namespace sorvana::sequences {
+
+using model::Axis;
+using model::Model;
+
+// A USB unit as the library reports it (a model with reference marks). A reference run
+// answers "approach" in the next reading and, if the mark is there, "found" in the one
+// after. Unplugged, it reports no status and nothing new.
+class Unit : public SensorLibrary {
+public:
+    void install(DeviceSample& s) override;
+    void sensorwert(DeviceSample& s) override;
+    void referenceRun(int axisNumber) override;
+    void close() override {}
+
+    std::array<long long, 4> counts{};
+    std::array<double, 4> reference{};
+    std::array<int, 4> runs{};
+    std::array<bool, 4> markThere{};
+    bool nextRunFindsItsMark = true;
+    bool delivering = true;
+};
+
+// Message boxes as the operator answers them, recorded.
+class Answers : public Dialogs {
+public:
+    void error(const QString& text) override { errors << text; }
+    bool question(const QString&, const QString& text) override
+    {
+        questions << text;
+        return takeOver && text.startsWith(QStringLiteral("Nullpunkt von "));
+    }
+    bool confirm(const QString& text) override
+    {
+        questions << text;
+        return text == QStringLiteral("Steht die Fräsmaschine im Kreismittelpunkt?");
+    }
+    std::optional<QString> saveFileName(const FileDialogSpec&) override { return std::nullopt; }
+    std::optional<QString> openFileName(const FileDialogSpec&) override { return std::nullopt; }
+    QStringList errors;
+    QStringList questions;
+    bool takeOver = true;
+};
+
+struct NoStacking : WindowStacking {
+    void setTopmost(const QString&, bool) override {}
+};
+
+// One run of the program on the bench's folder.
+struct Run {
+    Run(const QString& folder, Unit& unit, bool takeOver);
+    ~Run();
+    ReadoutCore core;
+    Answers dialogs;
+    ScratchTextMeasure measure;
+    NoStacking stacking;
+    ProgramWindows windows;
+    TAnzeige_1& w;
+};
+
+struct PositionMessage;
+
+class Bench {
+public:
+    Bench();
+    ~Bench();
+    Bench(const Bench&) = delete;
+    Bench& operator=(const Bench&) = delete;
+
+    // The model of what the operator must see, kept in step with the program.
+    Model truth;
+    Unit unit;
+    std::unique_ptr<Run> run;
+    QString folder() const { return folder_.path(); }
+
+    // ---- driving ------------------------------------------------------------------------
+    // One readout cycle of the program and of the model, and what the data output may
+    // have sent from it.
+    void cycle(int n = 1);
+    // The operator brings a window to the front; the model hears of it.
+    void activate(model::Window w);
+    void click(QWidget* button);
+    // No readout cycle but those the bench runs: a window that resumed the readout timer is
+    // stopped again.
+    void quiet();
+    void type(QWidget* entry, const QString& text);
+    void trigger(const char* action);
+    template <class T = QWidget>
+    T* find(QWidget* window, const char* name) const;
+    // Whether the program recorded a datum change since `before` (a count of its steps).
+    std::size_t stepsRecorded() const;
+    // Commits a datum change to the model; a close call as the program decided it.
+    void commit(const Model::Outcome& outcome, std::size_t stepsBefore);
+    // A new run on the same folder, as the operator sets it up again.
+    void restart(bool takeOver);
+
+    // ---- seeing ------------------------------------------------------------------------
+    // Everything the operator sees against the model; the first difference as a failure.
+    void check();
+    // Waits until the broker has delivered every hole and, unless told otherwise, the
+    // newest position.
+    void settleDataOutput(bool newestPosition = true);
+    long long steps = 0;
+    long long greenSteps = 0;  // steps at which an axis had to show green
+
+private:
+    void writeFolder();
+    void startRun(bool takeOver);
+    void recordExpected();
+    void checkBroker();
+    void checkHoleLog();
+    QTemporaryDir folder_;
+    QString machine_;
+    std::unique_ptr<test::MqttSubscriber> subscriber_;
+    int messagesSeen_ = 0;
+    std::deque<model::PositionFields> expected_;  // positions the data output may still send
+    std::unique_ptr<PositionMessage> lastPosition_;  // the newest "position" delivered
+    std::size_t holesArrived_ = 0;                // of truth.holes, as "bohrung" messages
+    std::size_t holesInLog_ = 0;
+    int errorsSeen_ = 0;
+    int questionsSeen_ = 0;
+};
+
+// The broker every bench publishes to, started once.
+test::MqttBroker& sharedBroker();
+
+}  // namespace sorvana::sequences
