@@ -56,17 +56,17 @@ std::string digitsOf(Int v)
     return s;
 }
 
-// `v` in units of 10^-places, rounded half away from zero.
+// `v` in units of 10^-places, rounded half away from zero; the whole part and the fraction
+// are scaled apart, so a large value with a long fraction stays within 128 bits.
 Int roundedUnits(const Q& v, int places)
 {
     const Int scale = power10(places);
-    const Int n = times(v.num(), scale);
     const Int d = v.den();
-    const Int magnitude = n < 0 ? -n : n;
-    const Int whole = magnitude / d;
-    const Int rest = magnitude % d;
-    const Int units = 2 * rest >= d ? whole + 1 : whole;
-    return n < 0 ? -units : units;
+    const Int magnitude = v.num() < 0 ? -v.num() : v.num();
+    const Int scaledRest = times(magnitude % d, scale);
+    const Int remainder = scaledRest % d;
+    const Int units = plus(times(magnitude / d, scale), scaledRest / d + (remainder >= d - remainder ? 1 : 0));
+    return v.num() < 0 ? -units : units;
 }
 
 QString unitsText(Int units, int places, char point)

@@ -835,8 +835,16 @@ rc::Gen<CommandPtr> anyCommand(const Model& m)
         if (m.lochbild.running)
             options.push_back({6, make<Lochbild>(gen::set(&Lochbild::op, gen::just(Lochbild::Weiter)))});
     }
+    // Units switched in the middle of a run: the tolerance and targets must keep their lengths.
+    if (m.lochbild.running || m.circle.running)
+        options.push_back({2, make<Zoll>()});
+    // The operator goes back to the guide's window and drives to its holes.
+    if (m.circle.open && m.active != Window::Circle)
+        options.push_back({3, make<Activate>(gen::set(&Activate::window, gen::just(Window::Circle)))});
+    if (m.lochbild.open && m.active != Window::Lochbild)
+        options.push_back({3, make<Activate>(gen::set(&Activate::window, gen::just(Window::Lochbild)))});
     for (const rc::Gen<CommandPtr>& move : movesToTarget(m))
-        options.push_back({4, move});
+        options.push_back({6, move});
     // A restart costs as much as some fifty other steps: it comes about once in 250.
     for (auto& option : options)
         option.first *= 4;
