@@ -976,27 +976,30 @@ CommandPtr parseStep(const std::string& line)
 }
 
 // Shrinking a long failing sequence runs many shorter ones. Past a budget (seconds in
-// SORVANA_SHRINK_SECONDS, 300 unless told) the candidates are no longer run, so the smallest
-// failing sequence found by then is the one reported.
+// SORVANA_SHRINK_SECONDS, 300 unless told) the smallest failing sequence found by then is
+// reported and the test program ends with a failure: RapidCheck would otherwise go on
+// through candidates for hours.
 std::optional<QElapsedTimer> shrinking;
+std::vector<std::string> smallestFailing;
+std::string smallestFailure;
 
-bool shrinkBudgetSpent()
+void endShrinkingPastBudget()
 {
     if (!shrinking)
-        return false;
+        return;
     const char* given = std::getenv("SORVANA_SHRINK_SECONDS");
     const long long budget = given != nullptr ? std::atoll(given) : 300;
-    static bool said = false;
     if (shrinking->elapsed() < budget * 1000)
-        return false;
-    if (!said)
-        std::fprintf(stderr, "operator sequences: shrinking stopped after %lld s; the smallest failing sequence so far follows\n", budget);
-    said = true;
-    return true;
+        return;
+    std::fprintf(stderr, "operator sequences: shrinking stopped after %lld s; the smallest failing sequence found (%zu steps):\n",
+                 budget, smallestFailing.size());
+    for (const std::string& step : smallestFailing)
+        std::fprintf(stderr, "%s\n", step.c_str());
+    std::fprintf(stderr, "\n%s\n", smallestFailure.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
-// Runs a sequence. A failure is kept where SORVANA_SEQUENCE_FAILURE names a file, up to the
-// step that failed (the last failure written is the shrunk one).
 struct Ran {
     long long steps = 0;
     long long greenSteps = 0;
@@ -1004,8 +1007,8 @@ struct Ran {
 
 Ran runSequence(const std::vector<CommandPtr>& commands, bool shrinkable)
 {
-    if (shrinkable && shrinkBudgetSpent())
-        return {};
+    if (shrinkable)
+        endShrinkingPastBudget();
     Bench bench;
     std::size_t done = 0;
     try {
@@ -1018,12 +1021,28 @@ Ran runSequence(const std::vector<CommandPtr>& commands, bool shrinkable)
         }
         bench.settleDataOutput();
     } catch (...) {
-        if (shrinkable && !shrinking)
-            shrinking.emplace().start();
+        // Up to the step that failed.
+        std::vector<std::string> steps;
+        for (std::size_t i = 0; i < commands.size() && i <= done; ++i)
+            steps.push_back(static_cast<const Step&>(*commands[i]).text());
         if (const char* path = std::getenv("SORVANA_SEQUENCE_FAILURE")) {
             std::ofstream out(path);
-            for (std::size_t i = 0; i < commands.size() && i <= done; ++i)
-                out << static_cast<const Step&>(*commands[i]).text() << '\n';
+            for (const std::string& step : steps)
+                out << step << '\n';
+        }
+        if (shrinkable) {
+            if (!shrinking)
+                shrinking.emplace().start();
+            smallestFailing = steps;
+            try {
+                throw;
+            } catch (const rc::detail::CaseResult& result) {
+                smallestFailure = result.description;
+            } catch (const std::exception& e) {
+                smallestFailure = e.what();
+            } catch (...) {
+                smallestFailure = "an unknown exception";
+            }
         }
         throw;
     }
