@@ -70,6 +70,9 @@ QComboBox* makeEntry(QWidget* parent, const QString& name)
     c->setObjectName(name);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    // The list keeps what was set; what is typed is never completed from it ("1" must not
+    // become "12,5" of an earlier entry).
+    c->setCompleter(nullptr);
     markNumberEntry(c);
     c->setFont(controlFont());
     setTextColour(c, Qt::black);

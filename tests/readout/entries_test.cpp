@@ -71,6 +71,31 @@ TEST_F(EntryFixture, PresetTakesWhateverIsTypedOrPastedWhole)
     }
 }
 
+// The entries keep what was set in their lists, but never complete what is typed from them:
+// "-199,345" typed after "-199,345-191,452" was set must set -199,345, not the longer
+// entry's -390,797.
+TEST_F(EntryFixture, ATypedNumberIsNotCompletedFromTheList)
+{
+    QComboBox* entry = w.block(AxisId::Y).presetEntry;
+    for (const char* typed : {"-199,345-191,452", "-199,345", "12,5", "1"}) {
+        SCOPED_TRACE(typed);
+        entry->setFocus();
+        entry->clearEditText();
+        QTest::keyClicks(entry->lineEdit(), QString::fromUtf8(typed));
+        QTest::mouseClick(w.block(AxisId::Y).preset, Qt::LeftButton);
+        w.SchleifeTimer();
+        EXPECT_TRUE(dialogs.shown.empty());
+    }
+    EXPECT_EQ(digits(AxisId::Y), QStringLiteral("1,000"));  // "12,5" in the list did not complete "1"
+    entry->setFocus();
+    entry->clearEditText();
+    QTest::keyClicks(entry->lineEdit(), QStringLiteral("-199,345"));
+    EXPECT_EQ(entry->currentText(), QStringLiteral("-199,345"));
+    QTest::mouseClick(w.block(AxisId::Y).preset, Qt::LeftButton);
+    w.SchleifeTimer();
+    EXPECT_EQ(digits(AxisId::Y), QStringLiteral("-199,345"));
+}
+
 // Presets are typed in the unit shown; their bounds hold for the millimetres they mean.
 TEST_F(EntryFixture, InInchesThePresetBoundsAreThoseOfTheMillimetres)
 {
