@@ -90,6 +90,18 @@ void cycles(Model& m, Bench* b, int n = 1)
         m.tick();
 }
 
+// A guide's window ended by its "Ende" or by the title bar's close box.
+void endGuide(Bench* b, QWidget* window, bool closeBox)
+{
+    if (b == nullptr)
+        return;
+    if (closeBox)
+        window->close();
+    else
+        b->click(b->find<QPushButton>(window, "Ende"));
+    b->quiet();
+}
+
 void activate(Model& m, Bench* b, Window w)
 {
     if (b != nullptr)
@@ -530,13 +542,7 @@ struct Circle : Step {
             break;
         case Ende:
         case CloseBox:
-            if (b != nullptr) {
-                if (op == Ende)
-                    b->click(b->find<QPushButton>(w, "Ende"));
-                else
-                    w->close();
-                b->quiet();
-            }
+            endGuide(b, w, op == CloseBox);
             m.circleEnde();
             if (b != nullptr)
                 b->activate(Window::Main);  // where the program brings the operator
@@ -641,13 +647,7 @@ struct Lochbild : Step {
             break;
         case Ende:
         case CloseBox:
-            if (b != nullptr) {
-                if (op == Ende)
-                    b->click(b->find<QPushButton>(w, "Ende"));
-                else
-                    w->close();
-                b->quiet();
-            }
+            endGuide(b, w, op == CloseBox);
             m.lochbildEnde();
             if (b != nullptr)
                 b->activate(Window::Main);
