@@ -73,6 +73,9 @@ struct AxisReadout {
     // the readout takes it off now (only once the axis's reference mark is found).
     double tableError = 0;
     bool tableInForce = false;
+    // The device error code the digits show now (0: a value); set by the cycle for every
+    // axis, B included.
+    int shownErrorCode = 0;
 };
 
 // One point of an axis's error table: at `position` (mm, degrees for B, relative to the
@@ -116,6 +119,8 @@ struct ReadoutState {
     QString deviceDescription;
     QString comSetting;
     bool closing = false;
+    // The newest cycle showed measured digits (a device delivers; not grey).
+    bool delivering = false;
 };
 
 struct DeviceModel {

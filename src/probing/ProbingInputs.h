@@ -4,6 +4,7 @@
 // the window's notes.
 
 #include "core/LengthUnit.h"
+#include "core/ReadingCheck.h"
 #include "probing/ProbeTypes.h"
 
 #include <QLocale>
@@ -15,7 +16,6 @@ namespace sorvana {
 inline constexpr int kProbingTableRows = 10;
 
 inline const QString kProbingToolNumberMessage = QStringLiteral("Bitte eine Werkzeugnummer von 1 bis 10 eingeben");
-inline const QString kNoReadingsMessage = QStringLiteral("Keine Messwerte: die Anzeige ist grau");
 inline const QString kProbingZeroPointMessage = QStringLiteral("Bitte eine Nullpunktnummer von 1 bis 10 eingeben");
 
 // A whole number from 1 to 10, or `message`.

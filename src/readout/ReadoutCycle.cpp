@@ -313,8 +313,11 @@ void ReadoutCycle::applyReferences()
 void ReadoutCycle::present()
 {
     std::array<AxisPicture, 4> pictures;
-    for (AxisId a : kAllAxes)
+    for (AxisId a : kAllAxes) {
         pictures[channelOf(a)] = pictureOf(a);
+        core_.axis(a).shownErrorCode = pictures[channelOf(a)].errorCode;
+    }
+    core_.state.delivering = deviceDelivers();
     // The guides judge where the spindle stands in this cycle, so colour, distance to go
     // and a hole logged with "Weiter" agree with the digits on the screen.
     const GuideReadings readings{core_.axis(AxisId::X).centreRelativePosition,

@@ -1,6 +1,7 @@
 // The readout cycle on its own, with a host that records what the windows would show,
 // reading through the device session (its serial box's health scripted where it matters).
 
+#include "core/ReadingCheck.h"
 #include "core/SensorLibrary.h"
 #include "device/DeviceSession.h"
 #include "readout/AxisOperations.h"
@@ -362,7 +363,21 @@ TEST_F(UsbCycleFixture, PresentsDeviceErrorsPerAxis)
         library.errors[channelOf(c.axis)] = c.code;
         cycle.run();
         EXPECT_EQ(host.presented[c.axis], c.presented) << "axis " << channelOf(c.axis) << " code " << c.code;
+        // Nothing is taken from an axis whose digits show an error; the others still give.
+        const std::optional<QString> refusal = readingsRefusal(core, {c.axis});
+        EXPECT_EQ(refusal.has_value(), c.presented != 0) << "axis " << channelOf(c.axis) << " code " << c.code;
+        for (AxisId other : kAllAxes) {
+            if (other != c.axis) {
+                EXPECT_EQ(readingsRefusal(core, {other}), std::nullopt) << "axis " << channelOf(other);
+            }
+        }
     }
+    core.settingsOf(AxisId::X).name = QStringLiteral("U");
+    library.errors = {};
+    library.errors[channelOf(AxisId::X)] = 1;
+    cycle.run();
+    EXPECT_EQ(readingsRefusal(core, {AxisId::Y, AxisId::X}),
+              QStringLiteral("Keine Messwerte: U zeigt einen Gerätefehler"));
 }
 
 TEST_F(UsbCycleFixture, UsbReferenceRunApproachThenFound)
@@ -420,9 +435,11 @@ TEST_F(SerialSilenceFixture, OneSecondWithoutFramesGreysTheDigitsAndTheNextFrame
     frameAt(5000, 1000);
     quietCycleAt(5999);
     EXPECT_FALSE(digitsGrey());
+    EXPECT_EQ(readingsRefusal(core, {AxisId::X, AxisId::Y}), std::nullopt);
     quietCycleAt(6000);
     EXPECT_TRUE(digitsGrey());
     EXPECT_EQ(host.status, QStringLiteral("Verbindung zur Velmora unterbrochen"));
+    EXPECT_EQ(readingsRefusal(core, {AxisId::X}), QStringLiteral("Keine Messwerte: die Anzeige ist grau"));
     EXPECT_EQ(core.axis(AxisId::X).position, 1000) << "the last position stays";
 
     frameAt(9000, 2000);

@@ -6,6 +6,7 @@
 #include "plans/ui/TArbeitsplan.h"
 
 #include "core/NumberExpression.h"
+#include "core/ReadingCheck.h"
 #include "plans/PlanHost.h"
 #include "plans/PlanKeys.h"
 #include "platform/Dialogs.h"
@@ -31,7 +32,6 @@ namespace sorvana {
 
 namespace {
 
-const QString kNoReadingsMessage = QStringLiteral("Keine Messwerte: die Anzeige ist grau");
 
 const StepKind kKinds[] = {StepKind::Position, StepKind::Circle, StepKind::Row, StepKind::Grid, StepKind::Division};
 
