@@ -854,7 +854,28 @@ rc::Gen<CommandPtr> anyCommand(const Model& m)
 
 // ---- regression files ---------------------------------------------------------------------
 
-Axis axisOf(const std::string& letter) { return static_cast<Axis>(std::string(kAxisLetters).find(letter.at(0))); }
+[[noreturn]] void unknownStep(const std::string& line)
+{
+    throw std::runtime_error("a regression file has a step the test does not know: " + line);
+}
+
+Axis axisOf(const std::string& letter, const std::string& line)
+{
+    const std::size_t at = letter.size() == 1 ? std::string(kAxisLetters).find(letter[0]) : std::string::npos;
+    if (at == std::string::npos)
+        unknownStep(line);
+    return static_cast<Axis>(at);
+}
+
+// The index of `name` among `names`; a name not among them fails the replay loudly.
+template <std::size_t N>
+int nameIndex(const char* const (&names)[N], const std::string& name, const std::string& line)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (name == names[i])
+            return static_cast<int>(i);
+    unknownStep(line);
+}
 
 CommandPtr parseStep(const std::string& line)
 {
@@ -865,7 +886,7 @@ CommandPtr parseStep(const std::string& line)
         auto c = std::make_shared<Preset>();
         std::string axis;
         in >> axis >> c->style;
-        c->axis = axisOf(axis);
+        c->axis = axisOf(axis, line);
         for (long long t; in >> t;)
             c->terms.push_back(t);
         return c;
@@ -877,7 +898,7 @@ CommandPtr parseStep(const std::string& line)
             std::string axis, mark;
             in >> axis >> mark;
             c->which = static_cast<DatumButton::Which>(which);
-            c->axis = axisOf(axis);
+            c->axis = axisOf(axis, line);
             c->mark = mark != "nomark";
             return c;
         }
@@ -894,7 +915,7 @@ CommandPtr parseStep(const std::string& line)
         std::string axis;
         int mode = 2;
         in >> c->number >> axis >> mode;
-        c->axis = axisOf(axis);
+        c->axis = axisOf(axis, line);
         c->mode = static_cast<Mode>(mode);
         return c;
     }
@@ -912,7 +933,7 @@ CommandPtr parseStep(const std::string& line)
         auto c = std::make_shared<Reverse>();
         std::string axis;
         in >> axis;
-        c->axis = axisOf(axis);
+        c->axis = axisOf(axis, line);
         return c;
     }
     if (kind == "Rotary")
@@ -923,7 +944,7 @@ CommandPtr parseStep(const std::string& line)
         auto c = std::make_shared<Calibrate>();
         std::string axis;
         in >> axis >> c->delta >> c->ppm;
-        c->axis = axisOf(axis);
+        c->axis = axisOf(axis, line);
         return c;
     }
     if (kind == "Activate") {
@@ -931,9 +952,7 @@ CommandPtr parseStep(const std::string& line)
         std::string name;
         in >> name;
         static const char* const names[] = {"Main", "BWindow", "Circle", "Lochbild", "Settings", "Calibration"};
-        for (int i = 0; i < 6; ++i)
-            if (name == names[i])
-                c->window = static_cast<Window>(i);
+        c->window = static_cast<Window>(nameIndex(names, name, line));
         return c;
     }
     if (kind == "Circle") {
@@ -941,9 +960,7 @@ CommandPtr parseStep(const std::string& line)
         std::string op;
         in >> op;
         static const char* const names[] = {"open", "centre", "start", "weiter", "ende", "closebox", "restweg"};
-        for (int i = 0; i < 7; ++i)
-            if (op == names[i])
-                c->op = static_cast<Circle::Op>(i);
+        c->op = static_cast<Circle::Op>(nameIndex(names, op, line));
         if (c->op == Circle::Start)
             in >> c->holes >> c->diameter >> c->offset;
         return c;
@@ -953,14 +970,14 @@ CommandPtr parseStep(const std::string& line)
         std::string op;
         in >> op;
         static const char* const names[] = {"open", "start", "weiter", "ende", "closebox", "restweg"};
-        for (int i = 0; i < 6; ++i)
-            if (op == names[i])
-                c->op = static_cast<Lochbild::Op>(i);
+        c->op = static_cast<Lochbild::Op>(nameIndex(names, op, line));
         if (c->op == Lochbild::Start) {
             std::string pattern;
             long long frame = 0;
             in >> pattern >> c->startX >> c->startY >> c->spacing >> c->rowSpacing >> c->quarter >> c->count >> c->rows >> frame;
-            c->pattern = pattern == "row" ? Pattern::Row : pattern == "grid" ? Pattern::Grid : Pattern::Division;
+            static const char* const patterns[] = {"row", "grid", "division"};
+            static constexpr Pattern kinds[] = {Pattern::Row, Pattern::Grid, Pattern::Division};
+            c->pattern = kinds[nameIndex(patterns, pattern, line)];
             c->frameOnly = frame != 0;
         }
         return c;
@@ -969,10 +986,11 @@ CommandPtr parseStep(const std::string& line)
         auto c = std::make_shared<Restart>();
         std::string answer;
         in >> answer;
-        c->takeOver = answer == "ja";
+        static const char* const answers[] = {"nein", "ja"};
+        c->takeOver = nameIndex(answers, answer, line) == 1;
         return c;
     }
-    throw std::runtime_error("a regression file has a step the test does not know: " + line);
+    unknownStep(line);
 }
 
 // Shrinking a long failing sequence runs many shorter ones. Past a budget (seconds in
@@ -997,6 +1015,8 @@ void endShrinkingPastBudget()
         std::fprintf(stderr, "%s\n", step.c_str());
     std::fprintf(stderr, "\n%s\n", smallestFailure.c_str());
     std::fflush(stderr);
+    // _Exit runs no destructors: the broker this program started goes first.
+    sharedBroker().kill();
     std::_Exit(1);
 }
 

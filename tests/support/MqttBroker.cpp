@@ -14,6 +14,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -178,8 +179,16 @@ bool MqttBroker::spawn()
     QByteArray conf = dir_.filePath(QStringLiteral("mosquitto.conf")).toLocal8Bit();
     QByteArray c("-c");
     std::vector<char*> argv{const_cast<char*>(program.constData()), c.data(), conf.data(), nullptr};
+    // The broker logs to its file. Its standard streams go nowhere, so that a broker left
+    // behind by a test program that ended abruptly never holds the test runner's pipes.
+    posix_spawn_file_actions_t streams;
+    posix_spawn_file_actions_init(&streams);
+    for (int fd : {0, 1, 2})
+        posix_spawn_file_actions_addopen(&streams, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
     pid_t pid = -1;
-    if (::posix_spawn(&pid, program.constData(), nullptr, nullptr, argv.data(), environ) != 0)
+    const int spawned = ::posix_spawn(&pid, program.constData(), &streams, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&streams);
+    if (spawned != 0)
         return false;
     pid_ = pid;
     return true;
