@@ -187,7 +187,7 @@ TEST_F(PlanInProgram, TheRunFollowsZoll)
     click(&patterns, "Start");  // from 0 / 0
     w.action("Zoll1")->trigger();
     EXPECT_EQ(control<QLabel>(&plan, "ZielX")->text(), QStringLiteral("1,0000"));
-    EXPECT_EQ(control<QLabel>(&plan, "Vorgaben")->text(), QStringLiteral("Toleranz 0,000787 Zoll"));
+    EXPECT_EQ(control<QLabel>(&plan, "Vorgaben")->text(), QStringLiteral("Werkzeug 0   Nullpunkt 0   Toleranz 0,000787 Zoll"));
     EXPECT_EQ(windows.guides.speaker(), &patterns.guide());
 }
 
