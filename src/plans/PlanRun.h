@@ -32,20 +32,6 @@ inline const QString kPartCountMessage = QStringLiteral("Bitte die Anzahl der Te
 // The number of parts the operator typed (arithmetic allowed): 1..kMostParts, else none.
 std::optional<int> partCountFromText(const QString& text);
 
-class PlanRun;
-
-// What "Vorgaben" shows of a run: the tool and the zero point in force in the main window,
-// which the digits are judged with ("Werkzeug 4", "?" while its entry holds no number),
-// each followed by the plan's own where that differs ("Werkzeug 4 (Plan: 3)"), then
-// `tolerance` ("Toleranz 0,05 mm"; left out when empty).
-struct RunSettings {
-    QString text;
-    bool differsFromPlan = false;  // the window marks the text
-    bool operator==(const RunSettings&) const = default;
-};
-RunSettings runSettings(const PlanRun& run, std::optional<int> toolInForce, std::optional<int> zeroPointInForce,
-                        const QString& tolerance);
-
 class PlanRun {
 public:
     PlanRun(Plan plan, const TargetDisplay& display);
@@ -112,5 +98,16 @@ private:
     int hole_ = 0;
     StepTargets targets_;
 };
+
+// What "Vorgaben" shows of a run: the tool and the zero point in force in the main window,
+// which the digits are judged with ("Werkzeug 4", "?" while its entry holds no number),
+// each followed by the plan's own where that differs ("Werkzeug 4 (Plan: 3)"), then
+// `tolerance` ("Toleranz 0,05 mm"; left out when empty).
+struct RunSettings {
+    QString text;
+    bool differsFromPlan = false;  // the window marks the text
+};
+RunSettings runSettings(const PlanRun& run, std::optional<int> toolInForce, std::optional<int> zeroPointInForce,
+                        const QString& tolerance);
 
 }  // namespace sorvana
