@@ -3,7 +3,8 @@
 // the main window, the readout core, the table windows and the program's hole log, puts
 // the window's guide under the one arbiter, follows the axis names and the unit of the
 // digits, remembers the last plan in the settings file, and once the start sequence is
-// done opens the plan of the command line ("--plan FILE") or offers the last one.
+// done opens the plan of the command line ("--plan FILE") or offers the last one, and then
+// offers a run of it that was cut off to go on where it stood.
 
 #include "plans/PlanHost.h"
 
@@ -62,6 +63,7 @@ public:
 
 private:
     void startSequenceDone();
+    void openPlanAtStart();
 
     // PlanHost
     std::optional<TaughtPosition> spindlePosition() const override;
@@ -79,6 +81,7 @@ private:
     void setDistanceToGo(bool on) override;
     void logHole(const HoleRecord& record) override;
     void showMainWindow() override;
+    void showStatus(const QString& text) override;
     QString programFolder() const override { return parts_.programFolder; }
     void rememberPlan(const QString& path) override;
 

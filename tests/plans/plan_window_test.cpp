@@ -54,6 +54,7 @@ public:
     void setDistanceToGo(bool on) override { toGo = on; }
     void logHole(const HoleRecord& record) override { holes.push_back(record); }
     void showMainWindow() override { ++mainWindowShown; }
+    void showStatus(const QString& text) override { statusTexts << text; }
     QString programFolder() const override { return folder; }
     void rememberPlan(const QString& path) override { remembered << path; }
 
@@ -66,6 +67,7 @@ public:
     int mainWindowShown = 0;
     QString folder;
     QStringList remembered;
+    QStringList statusTexts;
 };
 
 struct PlanWindow : ::testing::Test {

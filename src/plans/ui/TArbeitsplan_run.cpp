@@ -155,14 +155,40 @@ void TArbeitsplan::AbarbeitenClick()
         dialogs_.error(*problem);
         return;
     }
+    takeUpRun(std::move(run));
+}
+
+bool TArbeitsplan::takeUpRun(PlanRun run)
+{
     if (!bringTablesIntoForce())
-        return;
+        return false;
     run_ = std::move(run);
     showPage(true);
     bringStepIntoForce();
     followRun(guide_, *run_);
     showRun();
+    keepRunState();
     Weiter->setFocus();
+    return true;
+}
+
+void TArbeitsplan::offerInterruptedRun()
+{
+    ResumeOffer offer = resumeOffer(runStateFile_.read(), document_, targetDisplay());
+    if (offer.run && dialogs_.confirm(offer.question)) {
+        Teile->setText(QString::number(offer.run->partCount()));
+        if (takeUpRun(std::move(*offer.run)))
+            return;
+    }
+    if (!offer.notice.isEmpty())
+        host_.showStatus(offer.notice);
+    say(runStateFile_.forget());
+}
+
+void TArbeitsplan::keepRunState()
+{
+    const std::optional<RunState> state = run_ ? runState(*run_, document_) : std::nullopt;
+    say(state ? runStateFile_.keep(*state) : runStateFile_.forget());
 }
 
 void TArbeitsplan::WeiterClick()
@@ -180,6 +206,7 @@ void TArbeitsplan::WeiterClick()
         followRun(guide_, *run_);
     }
     showRun();
+    keepRunState();
 }
 
 void TArbeitsplan::ZurueckClick()
@@ -193,6 +220,7 @@ void TArbeitsplan::ZurueckClick()
         bringStepIntoForce();
     followRun(guide_, *run_);
     showRun();
+    keepRunState();
 }
 
 void TArbeitsplan::BearbeitenClick()
@@ -203,9 +231,14 @@ void TArbeitsplan::BearbeitenClick()
 
 void TArbeitsplan::endRun()
 {
+    const bool ended = run_.has_value();
     run_.reset();
     guide_.end();
     guide_.showReadingsRed();
+    // Only a run that was under way takes its kept place away: opening the plan at the
+    // start leaves the place of the last session's run to be offered.
+    if (ended)
+        keepRunState();
 }
 
 void TArbeitsplan::showRun()
