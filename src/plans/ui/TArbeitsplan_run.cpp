@@ -177,8 +177,11 @@ void TArbeitsplan::offerInterruptedRun()
     ResumeOffer offer = resumeOffer(runStateFile_.read(), document_, targetDisplay());
     if (offer.run && dialogs_.confirm(offer.question)) {
         Teile->setText(QString::number(offer.run->partCount()));
-        if (takeUpRun(std::move(*offer.run)))
+        if (takeUpRun(std::move(*offer.run))) {
+            // The box gave the keys back to the main window: "Weiter" is the next key.
+            showInFront(this);
             return;
+        }
     }
     if (!offer.notice.isEmpty())
         host_.showStatus(offer.notice);
