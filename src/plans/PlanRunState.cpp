@@ -21,6 +21,8 @@ constexpr qint64 kMostStateBytes = 16 * 1024;
 constexpr int kFingerprintDigits = 64;
 const QString kDamagedNotice = QStringLiteral("Der Stand des letzten Laufs ist beschädigt: der Lauf wird nicht fortgesetzt.");
 
+constexpr int kFiveDigits = 99999;
+
 // A whole number of at most five plain digits (no sign, no blanks) from 1 to `most`.
 std::optional<int> count(const QByteArray& text, int most)
 {
@@ -83,21 +85,19 @@ QByteArray runStateBytes(const RunState& s)
 
 std::optional<RunState> parseRunState(const QByteArray& bytes)
 {
-    // Every line ended: a file cut off in its last line is no state.
-    if (bytes.size() > kMostStateBytes || !bytes.endsWith(kLineEnd))
+    // CR LF after every line and nowhere else: a file cut off in its last line is no state.
+    const qsizetype lineEnds = bytes.count(kLineEnd);
+    if (bytes.size() > kMostStateBytes || !bytes.endsWith(kLineEnd) || bytes.count('\r') != lineEnds
+        || bytes.count('\n') != lineEnds)
         return std::nullopt;
-    const QList<QByteArray> lines = bytes.chopped(kLineEnd.size()).split('\n');
+    const QList<QByteArray> lines = bytes.chopped(kLineEnd.size()).replace(kLineEnd, "\n").split('\n');
     static const std::array<QByteArray, 7> keys{QByteArray(), "Plan=", "Fingerabdruck=", "Teile=", "Teil=", "Schritt=", "Loch="};
     if (lines.size() != static_cast<qsizetype>(keys.size()))
         return std::nullopt;
     std::array<QByteArray, 7> values;
     for (size_t i = 0; i < keys.size(); ++i) {
-        QByteArray line = lines[static_cast<qsizetype>(i)];
-        if (i + 1 < keys.size() && !line.endsWith('\r'))
-            return std::nullopt;
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.contains('\r') || !line.startsWith(keys[i]))
+        const QByteArray& line = lines[static_cast<qsizetype>(i)];
+        if (!line.startsWith(keys[i]))
             return std::nullopt;
         values[i] = line.mid(keys[i].size());
     }
@@ -111,8 +111,9 @@ std::optional<RunState> parseRunState(const QByteArray& bytes)
             return std::nullopt;
     const std::optional<int> parts = count(values[3], kMostParts);
     const std::optional<int> part = count(values[4], kMostParts);
-    const std::optional<int> step = count(values[5], 99999);
-    const std::optional<int> hole = count(values[6], 99999);
+    // The plan says which steps and holes it has.
+    const std::optional<int> step = count(values[5], kFiveDigits);
+    const std::optional<int> hole = count(values[6], kFiveDigits);
     if (!parts || !part || !step || !hole || *part > *parts)
         return std::nullopt;
     return RunState{path, values[2], *parts, RunPlace{*part, *step, *hole}};
