@@ -57,6 +57,12 @@ PlanWiring::~PlanWiring() = default;
 
 void PlanWiring::startSequenceDone()
 {
+    openPlanAtStart();
+    window_->offerInterruptedRun();
+}
+
+void PlanWiring::openPlanAtStart()
+{
     if (!startPlan_.isEmpty()) {
         window_->openPlan(startPlan_);
         return;
@@ -194,6 +200,11 @@ void PlanWiring::logHole(const HoleRecord& record)
 void PlanWiring::showMainWindow()
 {
     parts_.guideHost.showMainWindow();
+}
+
+void PlanWiring::showStatus(const QString& text)
+{
+    parts_.main.setStatusText(text);
 }
 
 void PlanWiring::rememberPlan(const QString& path)

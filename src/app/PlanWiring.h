@@ -4,7 +4,7 @@
 // the window's guide under the one arbiter, follows the axis names, the unit of the digits
 // and the tool and zero point in force, remembers the last plan in the settings file, and
 // once the start sequence is done opens the plan of the command line ("--plan FILE") or
-// offers the last one.
+// offers the last one, and then offers a run of it that was cut off to go on where it stood.
 
 #include "plans/PlanHost.h"
 #include "readout/ReadoutObserver.h"
@@ -67,6 +67,7 @@ public:
 
 private:
     void startSequenceDone();
+    void openPlanAtStart();
 
     // PlanHost
     TaughtPosition shownPosition() const override;
@@ -85,6 +86,7 @@ private:
     void setDistanceToGo(bool on) override;
     void logHole(const HoleRecord& record) override;
     void showMainWindow() override;
+    void showStatus(const QString& text) override;
     QString programFolder() const override { return parts_.programFolder; }
     void rememberPlan(const QString& path) override;
 

@@ -5,6 +5,7 @@
 #include "core/NumberExpression.h"
 #include "core/NumberText.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -87,6 +88,13 @@ void PlanDocument::takeFile(const QString& path, const PlanParse& parse)
     source_.reset();
     if (parse.plan)
         source_ = parse.source;
+}
+
+QByteArray PlanDocument::fingerprint() const
+{
+    if (path_.isEmpty() || !source_ || changed())
+        return {};
+    return QCryptographicHash::hash(source_->bytes, QCryptographicHash::Sha256).toHex();
 }
 
 std::optional<QString> PlanDocument::save()

@@ -56,6 +56,9 @@ public:
     QString path() const { return path_; }
     // Unsaved changes: the plan differs from the one in its file.
     bool changed() const { return plan_ != saved_; }
+    // What tells this file's contents from any other: the SHA-256 of its bytes as read or
+    // saved last, in hexadecimal; empty for a plan without file or with unsaved changes.
+    QByteArray fingerprint() const;
 
     // The changes since the file was read or saved are dropped: the plan is that of its
     // file again (a new plan without steps when it has none).

@@ -53,6 +53,8 @@ public:
     // A position done: one line of the hole log, which also goes to the data output.
     virtual void logHole(const HoleRecord& record) = 0;
     virtual void showMainWindow() = 0;
+    // A notice in the main window's status bar.
+    virtual void showStatus(const QString& text) = 0;
     // Where the file dialogs start while the plan has no file yet.
     virtual QString programFolder() const = 0;
     // The plan just opened or saved, kept in the settings file at once and offered at the

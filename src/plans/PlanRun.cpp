@@ -46,6 +46,21 @@ void PlanRun::enterStep(int index, bool atLastHole)
     hole_ = atLastHole ? holeCount() - 1 : 0;
 }
 
+bool PlanRun::goTo(const RunPlace& place)
+{
+    if (!started_ || place.part < 1 || place.part > parts_ || place.step < 1 || place.step > stepCount())
+        return false;
+    const StepTargets targets = stepTargets(plan_.steps[static_cast<size_t>(place.step - 1)], plan_.unit, display_);
+    if (place.hole < 1 || place.hole > static_cast<int>(targets.run.targets.size()))
+        return false;
+    done_ = false;
+    part_ = place.part;
+    step_ = place.step - 1;
+    targets_ = targets;
+    hole_ = place.hole - 1;
+    return true;
+}
+
 RunMove PlanRun::next()
 {
     if (!running())

@@ -59,6 +59,7 @@ public:
     void setDistanceToGo(bool on) override { toGo = on; }
     void logHole(const HoleRecord& record) override { holes.push_back(record); }
     void showMainWindow() override { ++mainWindowShown; }
+    void showStatus(const QString& text) override { statusTexts << text; }
     QString programFolder() const override { return folder; }
     void rememberPlan(const QString& path) override { remembered << path; }
 
@@ -73,6 +74,7 @@ public:
     int mainWindowShown = 0;
     QString folder;
     QStringList remembered;
+    QStringList statusTexts;
 };
 
 struct PlanWindow : ::testing::Test {
@@ -492,6 +494,126 @@ TEST_F(PlanWindow, RunForTwoPartsWithWeiterAndZurueck)
     EXPECT_TRUE(control("Schritte")->isVisible());
     EXPECT_FALSE(window->guide().running());
 }
+
+// ---- a run cut off ----------------------------------------------------------------------
+
+// Three positions, the first with tool 3, run for three parts and cut off after part 2's
+// first position: the window goes away without any of its handlers, as a killed program's.
+struct CutOffRun : PlanWindow {
+    QString plan = path("Serie.plan");
+    QString stateFile = QDir(folder.path()).filePath(QStringLiteral("Arbeitsplan_Lauf.txt"));
+    const QString question = QStringLiteral(
+        "Der Lauf des Arbeitsplans „Serie“ wurde bei Teil 2 von 3, Schritt 2 von 3 unterbrochen. Dort weitermachen?");
+
+    CutOffRun()
+    {
+        writeFile(plan, "Sorvana Arbeitsplan 1\r\nName=Serie\r\nEinheit=mm\r\n"
+                        "Schritt\r\nWerkzeug=3\r\nPosition X=10 Y=20\r\n"
+                        "Schritt\r\nPosition X=30 Y=20\r\n"
+                        "Schritt\r\nPosition X=30 Y=40\r\n");
+    }
+    void runAndPullThePlug()
+    {
+        host.tool = 0;  // asked for at step 1
+        open();
+        openThroughDialog(plan);
+        type("Teile", QStringLiteral("3"));
+        dialogs.answer({true});
+        click("Abarbeiten");
+        for (int i = 0; i < 4; ++i)
+            click("Weiter");
+        ASSERT_EQ(label("Teil"), QStringLiteral("Teil 2 von 3"));
+        ASSERT_EQ(questions().last(), QStringLiteral("Werkzeug 3 einsetzen?"));
+        ASSERT_EQ(label("Schritt"), QStringLiteral("Schritt 2 von 3 – Position"));
+        window.reset();
+    }
+    // The next session: its window, and the plan opened at the start as the wiring opens it.
+    void startAgain()
+    {
+        host = RecordingHost{};
+        host.folder = folder.path();
+        dialogs.shown.clear();
+        window = std::make_unique<TArbeitsplan>(dialogs, host);
+        ASSERT_TRUE(window->openPlan(plan));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 10000));
+    }
+    bool running() { return !control("Abarbeitung")->isHidden(); }
+};
+
+// "Ja": the plan's tool question as at "Abarbeiten", then part 2 at step 2, and its positions
+// logged as part 2 of 3; every "Weiter" keeps the new place. "Ende" forgets the run: the next
+// session offers nothing.
+TEST_F(CutOffRun, JaGoesOnWhereTheRunStood)
+{
+    ASSERT_NO_FATAL_FAILURE(runAndPullThePlug());
+    ASSERT_NO_FATAL_FAILURE(startAgain());
+    dialogs.answer({true, true});
+    window->offerInterruptedRun();
+    EXPECT_EQ(questions(), (QStringList{question, QStringLiteral("Werkzeug 3 einsetzen?")}));
+    EXPECT_EQ(host.tool, 3);
+    ASSERT_TRUE(running());
+    EXPECT_EQ(label("Teil"), QStringLiteral("Teil 2 von 3"));
+    EXPECT_EQ(label("Schritt"), QStringLiteral("Schritt 2 von 3 – Position"));
+    EXPECT_EQ(label("ZielX"), QStringLiteral("30,000"));
+    EXPECT_EQ(label("ZielY"), QStringLiteral("20,000"));
+    EXPECT_EQ(entry("Teile"), QStringLiteral("3"));
+    EXPECT_TRUE(control("Zurueck")->isEnabled());
+
+    machineAt(30, 20);
+    click("Weiter");
+    ASSERT_EQ(host.holes.size(), 1u);
+    EXPECT_EQ(host.holes[0].plan, (HolePlanContext{QStringLiteral("Serie"), 2, 3, 2, 3}));
+    EXPECT_TRUE(host.holes[0].inTolerance);
+    EXPECT_EQ(label("Schritt"), QStringLiteral("Schritt 3 von 3 – Position"));
+    EXPECT_TRUE(readFile(stateFile).endsWith("Teile=3\r\nTeil=2\r\nSchritt=3\r\nLoch=1\r\n")) << readFile(stateFile).toStdString();
+
+    click("Ende");
+    EXPECT_FALSE(QFile::exists(stateFile));
+    ASSERT_NO_FATAL_FAILURE(startAgain());
+    window->offerInterruptedRun();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// "Nein": the plan in its table as today, "Abarbeiten" from part 1; the run is forgotten, so
+// the next session does not offer it again.
+TEST_F(CutOffRun, NeinKeepsThePlanInItsTable)
+{
+    ASSERT_NO_FATAL_FAILURE(runAndPullThePlug());
+    ASSERT_NO_FATAL_FAILURE(startAgain());
+    dialogs.answer({false});
+    window->offerInterruptedRun();
+    EXPECT_EQ(questions(), QStringList{question});
+    EXPECT_FALSE(running());
+    EXPECT_TRUE(host.statusTexts.isEmpty());
+    EXPECT_FALSE(QFile::exists(stateFile));
+    dialogs.answer({true});
+    click("Abarbeiten");
+    EXPECT_EQ(label("Teil"), QStringLiteral("Teil 1 von 1"));
+    EXPECT_EQ(label("Schritt"), QStringLiteral("Schritt 1 von 3 – Position"));
+
+    ASSERT_NO_FATAL_FAILURE(runAndPullThePlug());
+    ASSERT_NO_FATAL_FAILURE(startAgain());
+    dialogs.answer({false});
+    window->offerInterruptedRun();
+    ASSERT_NO_FATAL_FAILURE(startAgain());
+    window->offerInterruptedRun();
+    EXPECT_TRUE(dialogs.shown.empty()) << "offered once: " << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The plan file changed since the run was cut off: not offered, said in the status bar.
+TEST_F(CutOffRun, AChangedPlanIsNotOffered)
+{
+    ASSERT_NO_FATAL_FAILURE(runAndPullThePlug());
+    writeFile(plan, readFile(plan).replace("X=30 Y=40", "X=30 Y=45"));
+    ASSERT_NO_FATAL_FAILURE(startAgain());
+    window->offerInterruptedRun();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(host.statusTexts, QStringList{QStringLiteral("Der Arbeitsplan „Serie“ wurde seit dem unterbrochenen Lauf "
+                                                           "geändert: der Lauf wird nicht fortgesetzt.")});
+    EXPECT_FALSE(running());
+    EXPECT_FALSE(QFile::exists(stateFile));
+}
+
 
 // "Restweg" is the one setting of every guide: the window shows and changes the host's.
 TEST_F(PlanWindow, RestwegIsTheSharedSetting)

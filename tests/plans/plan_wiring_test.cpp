@@ -8,6 +8,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/widgets/ChmHelpViewer.h"
 #include "boltcircle/ui/TLochbild.h"
+#include "plans/PlanRunState.h"
 #include "plans/ui/TArbeitsplan.h"
 #include "tools/ToolTable.h"
 #include "tools/ui/TTooldaten.h"
@@ -284,6 +285,64 @@ TEST_F(PlanInProgram, TheLastPlanIsOfferedAtStart)
         << dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(control<QLineEdit>(&plan, "Name")->text(), QStringLiteral("Letzter"));
     EXPECT_EQ(dialogs.unscripted, 0);
+}
+
+// A run of the last plan cut off in the last session at part 2, step 2 of 3: after "Ja" to
+// the last plan the run is offered, "Ja" goes on there and the position goes into the
+// program's hole log as part 2. The same plan changed since: not offered, said in the
+// status bar.
+struct CutOffInProgram : PlanInProgram {
+    QString last = file("Serie.plan");
+    QByteArray text = "Sorvana Arbeitsplan 1\r\nName=Serie\r\nEinheit=mm\r\nSchritt\r\nPosition X=10 Y=20\r\n"
+                      "Schritt\r\nPosition X=30 Y=20\r\nSchritt\r\nPosition X=30 Y=40\r\n";
+
+    // Where the last session's run stood, as its window kept it.
+    void cutOff()
+    {
+        writeFile(last, text);
+        const PlanOpen opened = PlanDocument::open(last);
+        ASSERT_TRUE(opened.document);
+        PlanRun run(opened.document->plan(), TargetDisplay{});
+        ASSERT_EQ(run.start(3), std::nullopt);
+        ASSERT_TRUE(run.goTo({2, 2, 1}));
+        ASSERT_EQ(RunStateFile(folder.path()).keep(*runState(run, *opened.document)), std::nullopt);
+        ASSERT_TRUE(w.settingsFile().writeString(QStringLiteral("Arbeitsplan"), QStringLiteral("Letzter Plan"), last));
+    }
+};
+
+TEST_F(CutOffInProgram, TheRunGoesOnAfterTheLastPlan)
+{
+    ASSERT_NO_FATAL_FAILURE(cutOff());
+    showMainWindow();
+    dialogs.answer({true, true});
+    ASSERT_TRUE(startUntil([&] { return plan.isVisible(); }));
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Der Lauf des Arbeitsplans „Serie“ wurde bei Teil 2 von 3, "
+                                                     "Schritt 2 von 3 unterbrochen. Dort weitermachen?"));
+    EXPECT_EQ(control<QLabel>(&plan, "Teil")->text(), QStringLiteral("Teil 2 von 3"));
+    for (AxisId axis : {AxisId::X, AxisId::Y})  // the start took the settings file's
+        core.settingsOf(axis).periodLength = 0.001;
+    deviceDelivers();  // the start found no unit of its own
+    activate(&plan);
+    machineAt(30, 20);
+    click(&plan, "Weiter");
+    QFile log(file("Bohrprotokoll.csv"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray lines = log.readAll();
+    EXPECT_TRUE(lines.endsWith(";Position;1;30,000;20,000;30,000;20,000;0,000;0,000;;;;ja;mm;Serie;2;3;2;3\r\n"))
+        << lines.toStdString();
+}
+
+TEST_F(CutOffInProgram, AChangedPlanIsSaidInTheStatusBar)
+{
+    ASSERT_NO_FATAL_FAILURE(cutOff());
+    writeFile(last, text + "; Spannmittel neu\r\n");
+    showMainWindow();
+    dialogs.answer({true});
+    ASSERT_TRUE(startUntil([&] { return plan.isVisible(); }));
+    EXPECT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w.statusText(0), QStringLiteral("Der Arbeitsplan „Serie“ wurde seit dem unterbrochenen Lauf "
+                                              "geändert: der Lauf wird nicht fortgesetzt."));
+    EXPECT_TRUE(control<QWidget>(&plan, "Abarbeitung")->isHidden());
 }
 
 // ---- the plan's tables ------------------------------------------------------------------

@@ -155,14 +155,43 @@ void TArbeitsplan::AbarbeitenClick()
         dialogs_.error(*problem);
         return;
     }
+    takeUpRun(std::move(run));
+}
+
+bool TArbeitsplan::takeUpRun(PlanRun run)
+{
     if (!bringTablesIntoForce())
-        return;
+        return false;
     run_ = std::move(run);
     showPage(true);
     bringStepIntoForce();
     followRun(guide_, *run_);
     showRun();
+    keepRunState();
     Weiter->setFocus();
+    return true;
+}
+
+void TArbeitsplan::offerInterruptedRun()
+{
+    ResumeOffer offer = resumeOffer(runStateFile_.read(), document_, targetDisplay());
+    if (offer.run && dialogs_.confirm(offer.question)) {
+        Teile->setText(QString::number(offer.run->partCount()));
+        if (takeUpRun(std::move(*offer.run))) {
+            // The box gave the keys back to the main window: "Weiter" is the next key.
+            showInFront(this);
+            return;
+        }
+    }
+    if (!offer.notice.isEmpty())
+        host_.showStatus(offer.notice);
+    say(runStateFile_.forget());
+}
+
+void TArbeitsplan::keepRunState()
+{
+    const std::optional<RunState> state = run_ ? runState(*run_, document_) : std::nullopt;
+    say(state ? runStateFile_.keep(*state) : runStateFile_.forget());
 }
 
 void TArbeitsplan::WeiterClick()
@@ -185,6 +214,7 @@ void TArbeitsplan::WeiterClick()
         followRun(guide_, *run_);
     }
     showRun();
+    keepRunState();
 }
 
 void TArbeitsplan::ZurueckClick()
@@ -198,6 +228,7 @@ void TArbeitsplan::ZurueckClick()
         bringStepIntoForce();
     followRun(guide_, *run_);
     showRun();
+    keepRunState();
 }
 
 void TArbeitsplan::BearbeitenClick()
@@ -208,9 +239,14 @@ void TArbeitsplan::BearbeitenClick()
 
 void TArbeitsplan::endRun()
 {
+    const bool ended = run_.has_value();
     run_.reset();
     guide_.end();
     guide_.showReadingsRed();
+    // Only a run that was under way takes its kept place away: opening the plan at the
+    // start leaves the place of the last session's run to be offered.
+    if (ended)
+        keepRunState();
 }
 
 void TArbeitsplan::showRun()
