@@ -185,6 +185,7 @@ void PlanWiring::setDistanceToGo(bool on)
 
 void PlanWiring::logHole(const HoleRecord& record)
 {
+    // Refused while the readings may not be taken (the operator is told; nothing is logged).
     parts_.guideHost.logHole(record);
 }
 
