@@ -81,6 +81,7 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
         DataOutput::Selections{[this] { return main->toolNumberText(); }, [this] { return main->zeroPointSelectionText(); },
                                [this] { return motion->estimate().feed(); }});
     dataOutput->keepUnconfirmedLinesIn(services.programFolder);
+    dataOutput->tellOperatorBy([this](const QString& text) { main->setStatusText(text); });
     dataOutputWindow = std::make_unique<TDatenausgabe>(*dataOutput, services.dialogs, services.stacking);
     QObject::connect(main.get(), &TAnzeige_1::deviceStartDue, main.get(), [this] { dataOutput->start(); });
     QObject::connect(main.get(), &TAnzeige_1::deviceShutdownDue, main.get(), [this] { dataOutput->stop(); });
