@@ -192,9 +192,9 @@ void PlanWiring::setDistanceToGo(bool on)
     parts_.guideHost.setDistanceToGo(on);
 }
 
-void PlanWiring::logHole(const HoleRecord& record)
+bool PlanWiring::logHole(const HoleRecord& record)
 {
-    parts_.guideHost.logHole(record);
+    return parts_.guideHost.logHole(record);
 }
 
 void PlanWiring::showMainWindow()

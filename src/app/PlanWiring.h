@@ -84,7 +84,7 @@ private:
     bool switchRadiusCompensationOff() override;
     bool distanceToGo() const override;
     void setDistanceToGo(bool on) override;
-    void logHole(const HoleRecord& record) override;
+    bool logHole(const HoleRecord& record) override;
     void showMainWindow() override;
     void showStatus(const QString& text) override;
     QString programFolder() const override { return parts_.programFolder; }

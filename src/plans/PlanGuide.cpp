@@ -66,21 +66,6 @@ HoleRecord positionRecord(const HoleGuide& guide, const QDateTime& when, bool in
 
 }  // namespace
 
-std::vector<AxisId> loggedAxes(const PlanRun& run)
-{
-    if (!run.running())
-        return {};
-    const GuideTarget& t = run.target();
-    std::vector<AxisId> axes;
-    if (t.x)
-        axes.push_back(AxisId::X);
-    if (t.y)
-        axes.push_back(AxisId::Y);
-    if (t.b)
-        axes.push_back(AxisId::B);
-    return axes;
-}
-
 void followRun(HoleGuide& guide, const PlanRun& run)
 {
     if (!run.running()) {

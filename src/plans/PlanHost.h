@@ -50,8 +50,9 @@ public:
     // "Restweg", one setting for every hole guide.
     virtual bool distanceToGo() const = 0;
     virtual void setDistanceToGo(bool on) = 0;
-    // A position done: one line of the hole log, which also goes to the data output.
-    virtual void logHole(const HoleRecord& record) = 0;
+    // A position done: one line of the hole log, which also goes to the data output. False
+    // when its readings may not be taken: the operator was told, nothing is logged.
+    virtual bool logHole(const HoleRecord& record) = 0;
     virtual void showMainWindow() = 0;
     // A notice in the main window's status bar.
     virtual void showStatus(const QString& text) = 0;

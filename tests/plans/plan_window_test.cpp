@@ -57,7 +57,11 @@ public:
     bool switchRadiusCompensationOff() override { return false; }
     bool distanceToGo() const override { return toGo; }
     void setDistanceToGo(bool on) override { toGo = on; }
-    void logHole(const HoleRecord& record) override { holes.push_back(record); }
+    bool logHole(const HoleRecord& record) override
+    {
+        holes.push_back(record);
+        return true;
+    }
     void showMainWindow() override { ++mainWindowShown; }
     void showStatus(const QString& text) override { statusTexts << text; }
     QString programFolder() const override { return folder; }

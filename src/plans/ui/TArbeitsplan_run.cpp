@@ -200,11 +200,8 @@ void TArbeitsplan::WeiterClick()
         return;
     // The target just done goes into the hole log, from measured digits only: grey ones, or
     // an axis showing a device error, leave the run where it is.
-    if (const auto refusal = host_.readingsRefusal(loggedAxes(*run_))) {
-        dialogs_.error(*refusal);
+    if (!host_.logHole(planHoleRecord(*run_, guide_, QDateTime::currentDateTime(), host_.lengthUnit() == LengthUnit::Inch)))
         return;
-    }
-    host_.logHole(planHoleRecord(*run_, guide_, QDateTime::currentDateTime(), host_.lengthUnit() == LengthUnit::Inch));
     const RunMove move = run_->next();
     if (move == RunMove::Hole) {
         guide_.next();
