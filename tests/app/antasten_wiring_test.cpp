@@ -13,6 +13,7 @@
 #include "zeropoints/ui/TNullpunktdaten.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -497,15 +498,19 @@ TEST_F(AntastenWiring, AFlickeringLastDigitKeepsTheSide)
 }
 
 // Counts that jump without a motion tell no side: after the finder came up in +X to 47,
-// the unit is plugged in again and counts from 0 where the machine stands, or the count
-// direction is reversed. "Erfassen" then asks for the side.
+// the unit is plugged in again and counts from 0 where the machine stands, the count
+// direction is reversed or the third input switched to B (the estimate starts afresh as a
+// whole). "Erfassen" then asks for the side.
 TEST_F(AntastenWiring, CountsThatJumpWithoutAMotionTellNoSide)
 {
     struct Case {
         const char* what;
         std::function<void()> jump;
     };
+    auto* thirdAxis = windows.axisSettings->findChild<QCheckBox*>(QStringLiteral("dritte_Achse_als_Drehachse"));
+    ASSERT_NE(thirdAxis, nullptr);
     const Case cases[] = {
+        {"the third input switched to B", [&] { thirdAxis->setChecked(true); }},
         {"the unit plugged in again",
          [&] {
              core.sample.status = 0;
