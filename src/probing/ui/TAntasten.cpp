@@ -455,9 +455,10 @@ void TAntasten::showSession()
     skewRow_->setVisible(skew);
     (session_.skewEdge() == SkewEdge::AlongX ? EntlangX : EntlangY)->setChecked(true);
 
+    const LengthText length = lengths();
     const bool ready = session_.ready();
-    const QString result = session_.resultText(names_, lengths());
-    shown_ = sessionTexts(lengths());
+    const QString result = session_.resultText(names_, length);
+    shown_ = sessionTexts(length);
     Ergebnis->setText(shown_.first());
     setTextColour(Ergebnis, ready ? QColor(Qt::black) : result.isEmpty() ? QColor(Qt::darkBlue) : QColor(Qt::darkRed));
 
