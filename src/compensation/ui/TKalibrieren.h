@@ -7,7 +7,9 @@
 // axis's factor and writes that one key of the settings file at once.
 //
 // The positions taken are the scale's own readings, without any compensation, so a
-// calibration gives the same factor whatever factor is in force.
+// calibration gives the same factor whatever factor is in force. While the third input is
+// the rotary axis B, Z is refused with that reason. Undo of "Kalibrieren" (the journal)
+// gives back the old factor with the old datum; the window then says what came back.
 
 #include "compensation/Calibration.h"
 #include "compensation/CalibrationHost.h"
