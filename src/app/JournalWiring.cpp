@@ -1,6 +1,9 @@
 #include "app/JournalWiring.h"
 
+#include "compensation/CompensationSettings.h"
 #include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
 #include "readout/AxisOperations.h"
 #include "readout/ui/TAnzeige_1.h"
 #include "ui/MenuItems.h"
@@ -13,6 +16,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <array>
 
 namespace sorvana {
 
@@ -90,13 +95,30 @@ void JournalWiring::recordTogether(const std::vector<AxisId>& axes, DatumKind ki
 
 void JournalWiring::RueckgaengigClick()
 {
-    main_.setStatusText(journal_.undo(core_).value_or(QStringLiteral("Nichts rückgängig zu machen")));
-    tell();
+    undoOrRedo(&DatumJournal::undo, QStringLiteral("Nichts rückgängig zu machen"));
 }
 
 void JournalWiring::WiederholenClick()
 {
-    main_.setStatusText(journal_.redo(core_).value_or(QStringLiteral("Nichts zu wiederholen")));
+    undoOrRedo(&DatumJournal::redo, QStringLiteral("Nichts zu wiederholen"));
+}
+
+void JournalWiring::undoOrRedo(std::optional<QString> (DatumJournal::*step)(ReadoutCore&), const QString& nothing)
+{
+    std::array<double, 4> factors{};
+    for (AxisId a : kAllAxes)
+        factors[channelOf(a)] = core_.compensationOf(a).linearFactor;
+    const QString said = (journal_.*step)(core_).value_or(nothing);
+    main_.setStatusText(said);
+    for (AxisId a : kAllAxes) {
+        const double factor = core_.compensationOf(a).linearFactor;
+        if (factor == factors[channelOf(a)])
+            continue;
+        IniFile settings(settingsFilePath(programFolder_));
+        if (const auto failure = writeLinearFactor(settings, a, factor))
+            dialogs_.error(*failure);
+        emit linearFactorRestored(said);
+    }
     tell();
 }
 

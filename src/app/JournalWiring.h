@@ -4,7 +4,8 @@
 // and as the key "H" in a preset entry, the question whether an axis takes back the datum
 // of the last run once its reference mark is found, and the journal's messages with the
 // note in the status bar while the file cannot be written. Every datum change of the
-// program is recorded through it.
+// program is recorded through it. A linear factor that undo or redo brings back (that of a
+// calibration) is written to the settings file at once, as "Kalibrieren" wrote it.
 
 #include "core/ReadoutCore.h"
 #include "journal/DatumJournal.h"
@@ -38,6 +39,10 @@ public:
     // "Halbieren": the axis shows half of what it showed.
     void halveClick(AxisId axis);
 
+signals:
+    // Undo or redo gave an axis another linear factor; `said` is the text of the status bar.
+    void linearFactorRestored(const QString& said);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;  // "H" in a preset entry
 
@@ -46,6 +51,8 @@ private:
     // The start sequence: the datums of the last run, for the axes whose marks are found again.
     void openAtStart();
     void offerLastRunDatum(AxisId foundAxis);
+    // Undo or redo by `step`: the status bar says what it did, a factor it changed is kept.
+    void undoOrRedo(std::optional<QString> (DatumJournal::*step)(ReadoutCore&), const QString& nothing);
     // The journal's message, once, and the note while it cannot write.
     void tell();
 

@@ -62,6 +62,8 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
                                                  services.programFolder);
     // Before the device session: the start sequence reads the journal before the device starts.
     journalWiring = std::make_unique<JournalWiring>(journal, core, *main, services.dialogs, services.programFolder);
+    QObject::connect(journalWiring.get(), &JournalWiring::linearFactorRestored, calibration.get(),
+                     &TKalibrieren::factorRestored);
 
     // The session reports the serial link's outcome in the main window, whose clicks and
     // readout cycle go through it; the start sequence and the exit start and close it.

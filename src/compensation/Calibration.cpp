@@ -55,6 +55,15 @@ CalibrationOutcome calibrate(const CalibrationInput& in)
     return {Calibration{measured, factor == 0 ? 0.0 : factor, gaugeReads}, QString()};
 }
 
+std::optional<QString> calibrationAxisRefusal(AxisId axis, bool thirdAxisRotary, const QString& name)
+{
+    if (axis != AxisId::Z || !thirdAxisRotary)
+        return std::nullopt;
+    return QStringLiteral("%1 ist jetzt die Drehachse B (3. Achse als Drehachse) und kann nicht als Länge kalibriert "
+                          "werden.")
+        .arg(name);
+}
+
 QString calibrationLengthText(double millimetres)
 {
     return formatFixed(millimetres, 3) + QStringLiteral(" mm");

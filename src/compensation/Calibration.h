@@ -17,6 +17,8 @@
 // L. The diameter is a true length and is not scaled: so the factor comes from the travel,
 // not from the gauge's measured length alone (with d = 0 the two agree).
 
+#include "core/ReadoutCore.h"
+
 #include <QString>
 
 #include <optional>
@@ -48,6 +50,10 @@ struct CalibrationOutcome {
 };
 
 CalibrationOutcome calibrate(const CalibrationInput& input);
+
+// Why `axis` (shown as `name`) cannot be calibrated as a length now, in German; none when
+// it can. Z cannot while the third input is the rotary axis B: its scale gives degrees.
+std::optional<QString> calibrationAxisRefusal(AxisId axis, bool thirdAxisRotary, const QString& name);
 
 // A length as the calibration shows it: "99,976 mm".
 QString calibrationLengthText(double millimetres);

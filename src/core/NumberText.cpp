@@ -116,6 +116,11 @@ QString withLocalePoint(const std::string& s, const QLocale& locale)
 
 }  // namespace
 
+QString linearFactorShown(double micrometresPerMetre, const QLocale& locale)
+{
+    return formatFixed(micrometresPerMetre, 2, locale) + QStringLiteral(" µm/m");
+}
+
 QString formatFixed(double value, double decimals, const QLocale& locale)
 {
     const int places = decimalsCount(decimals);

@@ -21,6 +21,9 @@ std::optional<int> parseWholeNumber(const QString& text);
 // 0..18); the value rounded halves away from zero; no thousands separator.
 QString formatFixed(double value, double decimals, const QLocale& locale = QLocale());
 
+// A linear factor of error compensation as the operator reads it: "150,02 µm/m".
+QString linearFactorShown(double micrometresPerMetre, const QLocale& locale = QLocale());
+
 // Shortest text with at most 15 significant digits, trailing zeros dropped; fixed
 // notation for 0.00001 <= |v| < 1e15, exponent notation otherwise. Every finite value
 // gives a text that parseNumber reads back (the largest doubles as 1,79769313486231E+308).

@@ -183,7 +183,8 @@ std::optional<QString> DatumJournal::takeMessage()
 
 DatumJournal::Before DatumJournal::beforeOf(const ReadoutCore& core, AxisId axis)
 {
-    return {datumOf(core, axis), referenceShiftInForce(core, axis), core.axis(axis).tableInForce};
+    return {datumOf(core, axis), referenceShiftInForce(core, axis), core.axis(axis).tableInForce,
+            core.compensationOf(axis).linearFactor};
 }
 
 DatumRecord DatumJournal::describe(const ReadoutCore& core, AxisId axis, DatumKind kind, const Datum& before,
@@ -220,12 +221,13 @@ void DatumJournal::noteChanges(const ReadoutCore& core, DatumKind kind,
         const double error = core.axis(axis).tableError;
         const bool shownChanged = before.datum.setOffset + before.shift - (before.table ? error : 0.0)
                                   != after.setOffset + shiftAfter - (tableAfter ? error : 0.0);
-        if (after == before.datum && !shownChanged)
+        const double factorAfter = core.compensationOf(axis).linearFactor;
+        if (after == before.datum && !shownChanged && factorAfter == before.factor)
             continue;
         const int a = channelOf(axis);
         const bool referencedNow = referenceFound(core, axis);
         const DatumRecord r = describe(core, axis, kind, before.datum, DatumAction::Done, referencedNow);
-        step.push_back({r, referenced_[a], before.shift, shiftAfter, before.table, tableAfter});
+        step.push_back({r, referenced_[a], before.shift, shiftAfter, before.table, tableAfter, before.factor, factorAfter});
         referenced_[a] = referencedNow;
         latest_[a] = r;
         write(r);
@@ -265,6 +267,9 @@ void DatumJournal::apply(ReadoutCore& core, const Entry& entry, bool forward)
     }
     if (e.before.centre != e.after.centre)
         r.circleCentre = target.centre;
+    // The factor of a calibration goes with the datum it kept in place.
+    if (entry.factorBefore != entry.factorAfter)
+        core.compensationOf(e.axis).linearFactor = forward ? entry.factorAfter : entry.factorBefore;
     const int a = channelOf(e.axis);
     // The value goes back with what it was relative to, as far as the reference still holds.
     referenced_[a] = (forward ? e.referenced : entry.beforeReferenced) && referenceFound(core, e.axis);
@@ -281,12 +286,22 @@ void DatumJournal::forgetCircleCentres()
     std::erase_if(redo_, isCentre);
 }
 
-QString DatumJournal::stepText(const ReadoutCore& core, const Step& step, const QString& done)
+QString DatumJournal::stepText(const ReadoutCore& core, const Step& step, bool forward)
 {
     QStringList names;
     for (const Entry& e : step)
         names << shownName(core, e.record.axis);
-    return QStringLiteral("%1: %2 %3").arg(names.join(QStringLiteral(", ")), datumKindText(step.front().record.kind), done);
+    QString text = QStringLiteral("%1: %2 %3").arg(names.join(QStringLiteral(", ")), datumKindText(step.front().record.kind),
+                                                   forward ? QStringLiteral("wiederhergestellt")
+                                                           : QStringLiteral("rückgängig gemacht"));
+    // Which factor is in force now, where the step changed it.
+    for (const Entry& e : step) {
+        if (e.factorBefore == e.factorAfter)
+            continue;
+        const QString factor = linearFactorShown(forward ? e.factorAfter : e.factorBefore);
+        text += forward ? QStringLiteral(", Faktor %1").arg(factor) : QStringLiteral(", wieder Faktor %1").arg(factor);
+    }
+    return text;
 }
 
 std::optional<QString> DatumJournal::undo(ReadoutCore& core)
@@ -298,7 +313,7 @@ std::optional<QString> DatumJournal::undo(ReadoutCore& core)
     for (auto it = step.rbegin(); it != step.rend(); ++it)
         apply(core, *it, false);
     redo_.push_back(step);
-    return stepText(core, step, QStringLiteral("rückgängig gemacht"));
+    return stepText(core, step, false);
 }
 
 std::optional<QString> DatumJournal::redo(ReadoutCore& core)
@@ -310,7 +325,7 @@ std::optional<QString> DatumJournal::redo(ReadoutCore& core)
     for (const Entry& e : step)
         apply(core, e, true);
     undo_.push_back(step);
-    return stepText(core, step, QStringLiteral("wiederhergestellt"));
+    return stepText(core, step, true);
 }
 
 std::optional<double> DatumJournal::restorableOffset(AxisId axis, const ReadoutCore& core) const

@@ -72,11 +72,13 @@ public:
         }
     }
     // What an axis showed relative to its scale before a change: its datum, the reference
-    // shift the readout added and whether it took off the error of the axis's table.
+    // shift the readout added, whether it took off the error of the axis's table, and the
+    // linear factor in force.
     struct Before {
         Datum datum;
         double shift = 0;
         bool table = false;
+        double factor = 0;
     };
     static Before beforeOf(const ReadoutCore& core, AxisId axis);
     // The same for an operation already done, from what the axes had before it.
@@ -84,9 +86,12 @@ public:
 
     // Undo or redo the last change on any axis: the axis shows again exactly what it
     // showed before (after) that change, whatever reference shift the readout adds now
-    // (a "Ref" undone after its mark was found again included). The text for the status
-    // bar, e.g. "X: Nullen rückgängig gemacht" / "X: Nullen wiederhergestellt"; nothing
-    // when there is nothing to undo or redo.
+    // (a "Ref" undone after its mark was found again included), with the linear factor
+    // then in force (a calibration undone gives back the datum and the old factor together).
+    // The text for the status bar, e.g. "X: Nullen rückgängig gemacht" / "X: Nullen
+    // wiederhergestellt", and the factor that came back when it changed ("X: Kalibrieren
+    // rückgängig gemacht, wieder Faktor 100,00 µm/m"); nothing when there is nothing to undo
+    // or redo.
     std::optional<QString> undo(ReadoutCore& core);
     std::optional<QString> redo(ReadoutCore& core);
     bool canUndo() const { return !undo_.empty(); }
@@ -126,11 +131,14 @@ private:
         double shiftAfter;      // and after it (for "Ref": once the mark is found again)
         bool tableBefore;       // the axis's error table was in force before the change
         bool tableAfter;        // and after it (for "Ref": once the mark is found again)
+        double factorBefore;    // the linear factor in force before the change (µm/m)
+        double factorAfter;     // and after it (a calibration changes it)
     };
 
     // One step of undo and redo: the changes of one operation, one per axis it changed.
     using Step = std::vector<Entry>;
-    static QString stepText(const ReadoutCore& core, const Step& step, const QString& done);
+    // forward: a redo ("wiederhergestellt"), else an undo ("rückgängig gemacht").
+    static QString stepText(const ReadoutCore& core, const Step& step, bool forward);
 
     void apply(ReadoutCore& core, const Entry& entry, bool forward);
     void write(const DatumRecord& record);

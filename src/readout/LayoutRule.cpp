@@ -66,6 +66,7 @@ public:
         copyRowsToYAndZ();
         sizeRenameEdits();
         sizeValueBoxes();
+        placeLetters();
         fitDigits();
         applyDigitFonts();
         fitButtonFont();
@@ -266,32 +267,60 @@ private:
         }
     }
 
+    // Each letter as high as the panel and as wide as the axis's name in the largest
+    // digits the panel's height allows: its room depends on the name alone, so the digits
+    // beside it keep their size whatever the letter shows.
+    void placeLetters()
+    {
+        tallestDigits_ = LargestSizeWithinHeight(measure_, request_.fonts.digits, height(kX.panel));
+        for (int i = 0; i < 3; ++i) {
+            const QString& name = request_.letters[i].name;
+            const int room = TextWidthAtSize(measure_, name.isEmpty() ? QStringLiteral("W") : name,
+                                             request_.fonts.digits, tallestDigits_) + 4;
+            const char* letter = kAxes[i].letter;
+            put(letter, QRect(left(letter), 0, room, height(kX.panel)));
+        }
+    }
+
     // The digits as tall as the panel allows, then smaller until the sample, the axis
     // letter and 60 pixels fit the panel's width. All three axes are measured on the X
     // panel and letter; they differ only in the sample.
     void fitDigits()
     {
         const int panelWidth = width(kX.panel);
-        const int tallest =
-            LargestSizeWithinHeight(measure_, request_.fonts.digits, height(kX.panel));
         for (int i = 0; i < 3; ++i) {
             const QString sample = valueSample(request_.errorShown[i]);
             result_.valueFontSize[i] = LargestSizeWithinWidth(measure_, request_.fonts.digits, sample,
-                                                              panelWidth - width(kX.letter) - 60, tallest);
+                                                              panelWidth - width(kX.letter) - 60, tallestDigits_);
         }
     }
 
-    // Letter, rename edit and digits in the axis's size; the value box from 15 right of
-    // the letter to 5 before the panel's right edge.
+    // Rename edit and digits in the axis's size; the value box from 15 right of the letter
+    // to 5 before the panel's right edge.
     void applyDigitFonts()
     {
         for (int i = 0; i < 3; ++i) {
             const AxisControls& axis = kAxes[i];
-            for (const char* name : {axis.rename, axis.letter, axis.valueBox})
+            for (const char* name : {axis.rename, axis.valueBox})
                 setFont(name, result_.valueFontSize[i]);
             setLeft(axis.valueBox, width(axis.letter) + 15);
             setWidth(axis.valueBox, width(axis.panel) - width(axis.letter) - 20);
+            fitLetter(i);
         }
+    }
+
+    // The letter in the digits' size. The arrow of a distance to go takes its room from
+    // the letter: "X→" as large as fits the letter's room, on the digits' line.
+    void fitLetter(int i)
+    {
+        const char* letter = kAxes[i].letter;
+        const FontSpec& font = request_.fonts.digits;
+        const int digits = result_.valueFontSize[i];
+        const int size = LargestSizeWithinWidth(measure_, font, letterText(request_.letters[i]), width(letter) - 4, digits);
+        setFont(letter, size);
+        const int drop = std::max(TextHeightAtSize(measure_, font, digits) - TextHeightAtSize(measure_, font, size), 0);
+        if (drop > 0)
+            put(letter, QRect(left(letter), drop, width(letter), std::max(height(letter) - drop, 0)));
     }
 
     void fitButtonFont()
@@ -378,6 +407,7 @@ private:
     const double sy_;
     GeometryTable table_;
     LayoutResult result_;
+    int tallestDigits_ = kSmallestFontSize;  // the largest digits the panel's height allows
 };
 
 }  // namespace
@@ -408,6 +438,11 @@ FontSpec arialBold()
     f.family = QStringLiteral("Arial");
     f.bold = true;
     return f;
+}
+
+QString letterText(const AxisLetter& letter)
+{
+    return letter.distanceToGo ? letter.name + QStringLiteral("\u2192") : letter.name;
 }
 
 QString valueSample(bool errorShown)

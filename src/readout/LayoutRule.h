@@ -1,8 +1,9 @@
 #pragma once
 // The main window's layout rule: from the client size, the design sizes and the
 // controls as they are now, it computes the new place and size of the controls, the
-// size of the large digits of X, Y and Z, the fitted fonts and where the B-axis window
-// goes. Pure arithmetic over a text measure; the window applies the result by name.
+// size of the large digits of X, Y and Z, the axis letters beside them, the fitted fonts
+// and where the B-axis window goes. Pure arithmetic over a text measure; the window
+// applies the result by name.
 
 #include "core/TextMeasure.h"
 #include "readout/DesignGeometry.h"
@@ -53,18 +54,30 @@ struct LayoutFonts {
     FontSpec statusBar = arialBold();  // StatusBar1
 };
 
+// What an axis letter shows: the axis's name, with an arrow while the digits are the
+// distance still to go.
+struct AxisLetter {
+    QString name;               // empty: room as for a "W"
+    bool distanceToGo = false;
+};
+
+// The letter's text: "X", or "X→" while the digits are the distance still to go.
+QString letterText(const AxisLetter& letter);
+
 struct LayoutRequest {
     QSize client;                      // current client width and height
     GeometryTable geometry;            // the controls as they are now (start: designGeometry())
     LayoutFonts fonts;
     std::array<bool, 3> errorShown{};  // X, Y, Z: the axis shows its error layout
+    std::array<AxisLetter, 3> letters{};  // X, Y, Z
     bool closing = false;              // the exit was confirmed: leave the B-axis window be
     QSize bWindowFrame;                // B-axis window: outer size minus client size
 };
 
 struct LayoutResult {
     GeometryTable geometry;             // new rects of the controls the rule places
-    std::array<int, 3> valueFontSize{}; // X, Y, Z digits, letter and rename edit
+    std::array<int, 3> valueFontSize{}; // X, Y, Z digits and rename edit (the letter's font
+                                        // is in fontSizes: smaller beside an arrow)
     QHash<QString, int> fontSizes;      // new font sizes of the controls the rule fits
     int statusPanelWidth = 0;           // StatusBar1's first panel
     std::optional<QPoint> bWindowTopLeft;  // none while closing

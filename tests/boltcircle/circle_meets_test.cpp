@@ -188,6 +188,26 @@ TEST_F(CircleMeets, RestwegShowsTheDistanceStillToGo)
     EXPECT_EQ(w.block(AxisId::X).letter->text(), QStringLiteral("X"));
 }
 
+// An axis renamed while the letters show the distance to go: the menu of the axes names
+// the axes, not their arrows, and the renamed letter keeps its arrow.
+TEST_F(CircleMeets, RenamedBesideTheArrowTheMenuNamesTheAxes)
+{
+    machineAt(0, 0);
+    openCircle();
+    confirmCentre();
+    QTest::mouseClick(control<QPushButton>("Start10"), Qt::LeftButton);
+    control<QCheckBox>("Restweg")->click();
+    machineAt(20, 40);
+    ASSERT_EQ(w.block(AxisId::Y).letter->text(), QStringLiteral("Y\u2192"));
+    w.block(AxisId::X).rename->setText(QStringLiteral("U"));
+    w.renameStep(AxisId::X);
+    EXPECT_EQ(w.action("XY1")->text(), QStringLiteral("U Y"));
+    EXPECT_EQ(w.action("XYZ1")->text(), QStringLiteral("U Y Z"));
+    EXPECT_EQ(w.block(AxisId::X).letter->text(), QStringLiteral("U\u2192"));
+    machineAt(20, 40);
+    EXPECT_EQ(w.block(AxisId::X).letter->text(), QStringLiteral("U\u2192"));
+}
+
 // Every hole done with "Weiter" (and the last with "Ende") goes into the hole log with
 // where the machine stood.
 TEST_F(CircleMeets, WeiterWritesTheHoleJustDoneIntoTheHoleLog)

@@ -558,7 +558,8 @@ TEST_F(Calibrating, YAndZTakeTheirFactorsIntoTheirKeys)
 
 // A new factor keeps the datum where it is on the machine: set 400 mm from the scale's
 // zero, X still reads 0,000 there with the new factor, and distances from it are measured
-// with the new factor. One step of undo gives the old offset back.
+// with the new factor. One step of undo gives the old offset and the old factor back
+// together, in force and in the settings file, and says so; redo brings both again.
 TEST_F(Calibrating, TheDatumStaysWhereItIsWhenTheFactorChanges)
 {
     open();
@@ -584,11 +585,69 @@ TEST_F(Calibrating, TheDatumStaysWhereItIsWhenTheFactorChanges)
     countsAt(AxisId::X, 500000);
     cycle();
     EXPECT_EQ(digits(AxisId::X), QStringLiteral("100,015")) << "100 x 1,00015002";
-    trigger("Rueckgaengig1");
-    EXPECT_EQ(w.statusText(0), QStringLiteral("X: Kalibrieren rückgängig gemacht"));
-    countsAt(AxisId::X, 400000);
-    cycle();
-    EXPECT_EQ(digits(AxisId::X), QStringLiteral("0,020")) << "the old offset with the new factor: 400 x 50,02 µm/m";
+    ASSERT_EQ(settingsBytes(), fileWithFactor("150,02"));
+
+    struct Step {
+        const char* item;
+        const char* said;
+        double factor;
+        const char* kept;         // in the settings file
+        const char* shownFactor;  // in the window
+        const char* at500;        // X at 500000 counts, 100 mm beyond the datum
+    };
+    const Step steps[] = {
+        {"Rueckgaengig1", "X: Kalibrieren rückgängig gemacht, wieder Faktor 100,00 µm/m", 100, "100", "100,00", "100,010"},
+        {"Wiederholen1", "X: Kalibrieren wiederhergestellt, Faktor 150,02 µm/m", 150.02, "150,02", "150,02", "100,015"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.item);
+        trigger(s.item);
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(w.statusText(0), QString::fromUtf8(s.said));
+        EXPECT_EQ(core.compensationOf(AxisId::X).linearFactor, s.factor);
+        EXPECT_EQ(settingsBytes(), fileWithFactor(s.kept)) << "the factor in force is the one kept";
+        // The window says what came back, and shows the factor in force.
+        EXPECT_EQ(shown("Hinweis"), QString::fromUtf8(s.said));
+        EXPECT_EQ(shown("BisherigerFaktor"), QStringLiteral("Bisheriger Faktor: %1 µm/m").arg(QString::fromUtf8(s.shownFactor)));
+        countsAt(AxisId::X, 400000);
+        cycle();
+        EXPECT_EQ(digits(AxisId::X), QStringLiteral("0,000")) << "the datum stays where it was on the machine";
+        countsAt(AxisId::X, 500000);
+        cycle();
+        EXPECT_EQ(digits(AxisId::X), QString::fromUtf8(s.at500));
+    }
+}
+
+// While the third input is the rotary axis B, Z has no length to calibrate: choosing it
+// says so, its faces are not taken and "Übernehmen" is refused with that reason.
+TEST_F(Calibrating, ZIsRefusedWhileItIsTheRotaryAxis)
+{
+    open();
+    windows.axisSettings->setThirdAxisRotary(true);
+    ASSERT_TRUE(core.thirdAxisRotary);
+    const QString refusal =
+        QStringLiteral("Z ist jetzt die Drehachse B (3. Achse als Drehachse) und kann nicht als Länge kalibriert werden.");
+    click(control<QRadioButton>("AchseZ"));
+    EXPECT_EQ(shown("Hinweis"), refusal);
+    take("ErsteFlaeche", 1000, AxisId::Z);
+    take("ZweiteFlaeche", 101000, AxisId::Z);
+    EXPECT_EQ(dialogs.texts(), (QStringList{refusal, refusal}));
+    EXPECT_EQ(shown("ErsteFlaecheWert"), QStringLiteral("–"));
+    EXPECT_EQ(shown("ZweiteFlaecheWert"), QStringLiteral("–"));
+    type("Nennmass", QStringLiteral("100"));
+    dialogs.shown.clear();
+    click(control<QPushButton>("Uebernehmen"));
+    EXPECT_EQ(dialogs.texts(), QStringList{refusal});
+    EXPECT_EQ(shown("Hinweis"), refusal);
+    EXPECT_EQ(core.compensationOf(AxisId::Z).linearFactor, 0);
+    EXPECT_EQ(settingsBytes(), fileBefore);
+
+    // X and Y are lengths still; Z is again once the third input is Z.
+    click(control<QRadioButton>("AchseX"));
+    EXPECT_EQ(shown("Hinweis"), QStringLiteral("Beide Flächen antasten und übernehmen."));
+    windows.axisSettings->setThirdAxisRotary(false);
+    click(control<QRadioButton>("AchseZ"));
+    EXPECT_EQ(shown("Hinweis"), QStringLiteral("Beide Flächen antasten und übernehmen."));
 }
 
 // The axes carry their names in force in the window.

@@ -294,6 +294,41 @@ TEST_F(JournalFile, RecordsAreAppendedOneLineEach)
     EXPECT_TRUE(parsed.records[3].referenced);
 }
 
+// A calibration is undone with its factor: the set offset and the factor that were in
+// force come back in one step, and redo brings both again, also for a calibration that
+// moved no offset (the machine stood where the old and the new factor agree). The file
+// keeps what is in force, so the next run compares its compensation with the right one.
+TEST_F(JournalFile, ACalibrationIsUndoneAndRedoneWithItsFactor)
+{
+    struct Case {
+        const char* what;
+        double offset;  // set by the calibration, beside the factor 150
+    };
+    for (const Case& c : {Case{"offset and factor", 4.9}, Case{"the factor alone", 5}}) {
+        SCOPED_TRACE(c.what);
+        ReadoutCore core;
+        referenceAll(core);
+        DatumJournal journal;
+        ASSERT_FALSE(journal.open(folder()).has_value());
+        core.axis(AxisId::X).setOffset = 5;
+        core.compensationOf(AxisId::X).linearFactor = 100;
+        journal.record(core, AxisId::X, DatumKind::Kalibrieren, [&] {
+            core.axis(AxisId::X).setOffset = c.offset;
+            core.compensationOf(AxisId::X).linearFactor = 150;
+        });
+        ASSERT_TRUE(journal.canUndo());
+        EXPECT_EQ(journal.undo(core), QStringLiteral("X: Kalibrieren rückgängig gemacht, wieder Faktor 100,00 µm/m"));
+        EXPECT_EQ(core.axis(AxisId::X).setOffset, 5);
+        EXPECT_EQ(core.compensationOf(AxisId::X).linearFactor, 100);
+        EXPECT_EQ(parseJournal(readAll(path())).records.back().linearFactor, 100);
+        EXPECT_EQ(journal.redo(core), QStringLiteral("X: Kalibrieren wiederhergestellt, Faktor 150,00 µm/m"));
+        EXPECT_EQ(core.axis(AxisId::X).setOffset, c.offset);
+        EXPECT_EQ(core.compensationOf(AxisId::X).linearFactor, 150);
+        EXPECT_EQ(parseJournal(readAll(path())).records.back().linearFactor, 150);
+        QFile::remove(path());
+    }
+}
+
 TEST(JournalFormat, RecordsReadBackExactly)
 {
     DatumRecord r;

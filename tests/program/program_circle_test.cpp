@@ -322,6 +322,54 @@ TEST_F(BoltCircle, RestwegShowsTheWayStillToGo)
     EXPECT_TRUE(showsValue(1, QStringLiteral("0,000")));
 }
 
+// On the screen of 1280 x 1024: while "X→" and "Y→" say that the digits are the way still to
+// go, the digits of X, Y and Z stand as high as without the arrows. Measured on the digits
+// at the right of each value box ("000" in every value here), in red or green pixels.
+TEST_F(BoltCircle, DigitsKeepTheirHeightBesideTheArrows)
+{
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 20 40 3")));
+    startProgram();
+    const auto heights = [&] {
+        const QImage image = screen->grab();
+        std::array<int, 3> h{};
+        for (size_t a = 0; a < 3; ++a) {
+            const QRect digits = valueBoxes()[a];
+            const QRect right(digits.left() + digits.width() * 2 / 3, digits.top(), digits.width() - digits.width() * 2 / 3,
+                              digits.height());
+            const auto rows = runs(
+                right.height(),
+                [&](int y) {
+                    for (int x = right.left(); x <= right.right(); ++x)
+                        if (isRed(image.pixel(x, right.top() + y)) || isGreen(image.pixel(x, right.top() + y)))
+                            return true;
+                    return false;
+                },
+                0);
+            h[a] = rows.isEmpty() ? 0 : rows.last().second - rows.first().first + 1;
+        }
+        return h;
+    };
+    ASSERT_TRUE(showsValue(0, QStringLiteral("20,000")));
+    const std::array<int, 3> plain = heights();
+    EXPECT_GE(plain[0], 60) << "large digits on 1280 x 1024";
+
+    const WindowId circle = openCircleWindow();
+    ASSERT_NE(circle, 0u);
+    click(circle, kRestweg);
+    confirmCentre(circle);
+    click(circle, kStartButton);
+    // The default circle (12 holes on 100) around the machine's place: hole 1 50 on in Y,
+    // hole 2 25 / 43,3 on.
+    ASSERT_TRUE(showsValue(1, QStringLiteral("-50,000")));
+    EXPECT_EQ(heights(), plain) << "X, Y and Z beside the arrows of X and Y, at hole 1";
+    click(circle, kWeiterButton);
+    ASSERT_TRUE(pollUntil([&] { return target(circle, kHoleNumber) == QStringLiteral("2"); }, kPatienceMs, 100))
+        << "hole " << target(circle, kHoleNumber).toStdString();
+    EXPECT_TRUE(showsValue(0, QStringLiteral("-25,000")));
+    EXPECT_TRUE(showsValue(1, QStringLiteral("-43,300")));
+    EXPECT_EQ(heights(), plain) << "X, Y and Z beside the arrows of X and Y, at hole 2";
+}
+
 // "Werkzeuge" → "Lochbild": a row of 3 from (10 / 10) at 30° with spacing 20, typed
 // through the mnemonics, done hole by hole with "Weiter" and "Ende" on the last; the hole
 // log holds each hole with where the box stood.

@@ -3,6 +3,8 @@
 
 #include "platform/widgets/ScratchTextMeasure.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace sorvana {
@@ -24,13 +26,8 @@ TEST(LayoutWithArialMetrics, DigitsAndLetterFillAFullHdPanel)
     LayoutRequest request;
     request.client = QSize(1920, 1080);
     request.geometry = designGeometry();
-    LayoutResult r = FormResize(request, design, measure);
-    // The window then lets each letter label take the width of its text in the new
-    // size, and the next run fits the digits beside that letter.
-    for (auto it = r.geometry.cbegin(); it != r.geometry.cend(); ++it)
-        request.geometry.insert(it.key(), it.value());
-    request.geometry["Anzeige1X"].setWidth(measure.textWidth("X", font, r.valueFontSize[0]));
-    r = FormResize(request, design, measure);
+    request.letters = {AxisLetter{QStringLiteral("X")}, AxisLetter{QStringLiteral("Y")}, AxisLetter{QStringLiteral("Z")}};
+    const LayoutResult r = FormResize(request, design, measure);
 
     const QRect panel = r.geometry.value("PanelX");
     const QRect box = r.geometry.value("PaintBox1");
@@ -53,8 +50,16 @@ TEST(LayoutWithArialMetrics, DesignFontsAreWhatTheRuleGivesAtTheDesignSize)
 {
     ScratchTextMeasure measure;
     const LayoutResult r = layoutAt(kDesignClientSize, measure);
-    for (auto it = r.fontSizes.cbegin(); it != r.fontSizes.cend(); ++it)
-        EXPECT_EQ(designFontSize(it.key()), it.value()) << it.key().toStdString();
+    // The digits, their letters and rename edits stand beside a letter measured in Arial,
+    // wider than the design's 49: they come out smaller than designed (the fit beside the
+    // letter is DigitsAndLetterFillAFullHdPanel's).
+    const QSet<QString> besideTheLetter{"Anzeige1X", "Anzeige2Y",    "Anzeige3Z",    "PaintBox1",   "PaintBox2",
+                                        "PaintBox3", "x_umbenennen", "y_umbenennen", "z_umbenennen"};
+    for (auto it = r.fontSizes.cbegin(); it != r.fontSizes.cend(); ++it) {
+        if (!besideTheLetter.contains(it.key())) {
+            EXPECT_EQ(designFontSize(it.key()), it.value()) << it.key().toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -15,12 +15,14 @@ namespace sorvana {
 namespace {
 
 LayoutResult layoutAt(QSize client, TextMeasure& measure, std::array<bool, 3> errorShown = {},
-                      bool closing = false)
+                      bool closing = false, std::array<bool, 3> distanceToGo = {})
 {
     LayoutRequest request;
     request.client = client;
     request.geometry = designGeometry();
     request.errorShown = errorShown;
+    for (int i = 0; i < 3; ++i)
+        request.letters[i] = {QString(QChar(u"XYZ"[i])), distanceToGo[i]};
     request.closing = closing;
     request.bWindowFrame = QSize(8, 31);
     return FormResize(request, makeDesignLayout(), measure);
@@ -55,8 +57,12 @@ TEST(LayoutAtDesignSize, BlocksErrorBarsButtonsAndDigitPanelsAsDesigned)
         {"Setzen_Z", QRect(102, 98, 68, 25)},
         {"PanelX", QRect(8, 8, 409, 85)},
         {"PanelZ", QRect(8, 8, 409, 85)},
-        {"PaintBox1", QRect(64, 0, 340, 82)},
-        {"PaintBox3", QRect(64, 0, 340, 82)},
+        // The letters as wide as "X" in the tallest digits of the panel (74 points: 44
+        // pixels), and 4; the value boxes from 15 beside them to 5 before the panel's edge.
+        {"Anzeige1X", QRect(8, 0, 48, 85)},
+        {"Anzeige3Z", QRect(8, 0, 48, 85)},
+        {"PaintBox1", QRect(63, 0, 341, 82)},
+        {"PaintBox3", QRect(63, 0, 341, 82)},
         {"StatusBar1", QRect(0, 504, 792, 29)},
     });
     EXPECT_EQ(r.statusPanelWidth, 610);
@@ -70,25 +76,29 @@ TEST(LayoutAtDesignSize, ReproducesTheDesignTable)
     // The rename edits are 10 wider than designed: the rule adds 10 (scaled) to their
     // design width, so even at the design size they cover a little more than the letter.
     const QSet<QString> renameEdits{"x_umbenennen", "y_umbenennen", "z_umbenennen"};
+    // The letters are measured (here 48 wide, the panel's height), and the value boxes
+    // stand beside them (see BlocksErrorBarsButtonsAndDigitPanelsAsDesigned).
+    const QSet<QString> measured{"Anzeige1X", "Anzeige2Y", "Anzeige3Z", "PaintBox1", "PaintBox2", "PaintBox3"};
     for (auto it = r.geometry.cbegin(); it != r.geometry.cend(); ++it) {
         QRect expected = design.value(it.key());
         if (renameEdits.contains(it.key()))
             expected.setWidth(expected.width() + 10);
-        EXPECT_EQ(it.value(), expected) << it.key().toStdString();
+        if (!measured.contains(it.key())) {
+            EXPECT_EQ(it.value(), expected) << it.key().toStdString();
+        }
     }
 }
 
-TEST(LayoutAtDesignSize, PlacesEveryControlButTheLettersAndEdgeLabels)
+TEST(LayoutAtDesignSize, PlacesEveryControlButTheEdgeLabels)
 {
     FixedTextMeasure measure;
     const LayoutResult r = layoutAt(kDesignClientSize, measure);
-    const QSet<QString> leftAlone{"Anzeige1X", "Anzeige2Y", "Anzeige3Z",
-                                  "Label12",   "Label16",   "Label20"};
+    const QSet<QString> leftAlone{"Label12", "Label16", "Label20"};
     for (const DesignControl& c : designControls()) {
         const QString name = QString::fromLatin1(c.name);
         EXPECT_EQ(r.geometry.contains(name), !leftAlone.contains(name)) << c.name;
     }
-    EXPECT_EQ(r.geometry.size(), static_cast<qsizetype>(designControls().size()) - 6);
+    EXPECT_EQ(r.geometry.size(), static_cast<qsizetype>(designControls().size()) - 3);
 }
 
 TEST(LayoutAtDesignSize, FitsFontsToTheControls)
@@ -99,7 +109,7 @@ TEST(LayoutAtDesignSize, FitsFontsToTheControls)
     // Selectors: 65 within 75, "10" fits 66 at 55. Groups: four lines within 85 at 18,
     // the caption fits 173 at 11. Status bar: 25 within 29, lowered to 13 so that
     // the clock sample (22 characters) fits the 182 beside the first panel. Digits: 74 within 85,
-    // "-8888,888" + letter 49 + 60 fit 409 at 55.
+    // "-8888,888" + letter 48 + 60 fit 409 at 55.
     const std::initializer_list<std::pair<const char*, int>> fonts{
         {"ButtonX", 10},     {"Nulpunkty_loeschen", 10}, {"Setzen_Z", 10},
         {"SetzenY", 10},     {"Zaehlerz_Nullen", 10},    {"Referenzpunkt_X", 10},
@@ -142,7 +152,9 @@ TEST(LayoutRule, ScalesToAFullHdClient)
         {"Referenzpunkt_z", QRect(857, 244, 216, 51)},
         {"PanelY", QRect(8, 8, 1063, 231)},
         {"x_umbenennen", QRect(4, 5, 201, 221)},
-        {"PaintBox2", QRect(64, 0, 994, 228)},
+        // Beside a letter of 125: "Y" at 201 points (the tallest within 231) is 121 wide.
+        {"Anzeige2Y", QRect(8, 0, 125, 231)},
+        {"PaintBox2", QRect(140, 0, 918, 228)},
     });
     EXPECT_EQ(r.statusPanelWidth, 1479);
     // The file names and notes grow with the height: 10 x 1080 / 533 = 20,3.
@@ -239,14 +251,42 @@ TEST(LayoutRule, ErrorLayoutFitsTheDigitsToTheLongestErrorText)
     // The longest error text, the letter and 60 fit the panel at that size, not one above.
     const QString longest = QStringLiteral("  Geschwindigkeitsfehler! ");
     EXPECT_EQ(valueSample(true), longest);
-    EXPECT_LE(measure.width(longest, x) + 49 + 60, 409);
-    EXPECT_GT(measure.width(longest, x + 1) + 49 + 60, 409);
+    EXPECT_LE(measure.width(longest, x) + 48 + 60, 409);
+    EXPECT_GT(measure.width(longest, x + 1) + 48 + 60, 409);
     for (const char* name : {"PaintBox1", "Anzeige1X", "x_umbenennen"})
         EXPECT_EQ(error.fontSizes.value(name), x) << name;
     EXPECT_EQ(error.fontSizes.value("PaintBox2"), normal.valueFontSize[1]);
 
     const LayoutResult cleared = layoutAt(kDesignClientSize, measure, {false, false, false});
     EXPECT_EQ(cleared.valueFontSize, normal.valueFontSize);
+}
+
+// The arrow of a distance to go takes its room from the letter: the letters keep their
+// room and the digits of every axis their size; "X→" is as large as fits the letter's 48
+// less 4 (two characters: 37 points, 44 wide; 38 would be 46) and drops onto the digits'
+// line, by the height of the digits (55: 63) less its own (37: 43).
+TEST(LayoutRule, TheArrowTakesItsRoomFromTheLetter)
+{
+    FixedTextMeasure measure;
+    const LayoutResult plain = layoutAt(kDesignClientSize, measure);
+    const LayoutResult arrows = layoutAt(kDesignClientSize, measure, {}, false, {true, true, false});
+    EXPECT_EQ(arrows.valueFontSize, plain.valueFontSize);
+    for (const char* name : {"PaintBox1", "PaintBox2", "PaintBox3", "Anzeige3Z", "x_umbenennen"}) {
+        EXPECT_EQ(arrows.geometry.value(name), plain.geometry.value(name)) << name;
+        EXPECT_EQ(arrows.fontSizes.value(name), plain.fontSizes.value(name)) << name;
+    }
+    EXPECT_EQ(plain.fontSizes.value("Anzeige1X"), 55);
+    EXPECT_EQ(plain.geometry.value("Anzeige1X"), QRect(8, 0, 48, 85));
+    for (const char* name : {"Anzeige1X", "Anzeige2Y"}) {
+        EXPECT_EQ(arrows.fontSizes.value(name), 37) << name;
+        EXPECT_EQ(arrows.geometry.value(name), QRect(8, 20, 48, 65)) << name;
+    }
+    EXPECT_EQ(letterText({QStringLiteral("X"), true}), QStringLiteral("X\u2192"));
+    EXPECT_EQ(letterText({QStringLiteral("X"), false}), QStringLiteral("X"));
+
+    // Beside the error layout too: the digits as without the arrow.
+    const LayoutResult error = layoutAt(kDesignClientSize, measure, {true, false, false}, false, {true, false, false});
+    EXPECT_EQ(error.valueFontSize, layoutAt(kDesignClientSize, measure, {true, false, false}).valueFontSize);
 }
 
 TEST(LayoutRule, PutsTheBAxisWindowOverTheZGroupUnlessClosing)

@@ -1,8 +1,8 @@
 // Every window at operator scale, on the screen this test program is given (CTest runs it
-// on offscreen screens of 1024 x 768, 1920 x 1080, 3840 x 2160, and 3840 x 2160 with the
-// toolkit's scale factor 2): no control outside its window, no two controls on top of
-// each other, and no text smaller relative to the screen than the smallest text of the
-// design (9 points, 12 pixels, on 1024 x 768).
+// on offscreen screens of 1024 x 768, 1280 x 1024, 1920 x 1080, 3840 x 2160, and 3840 x
+// 2160 with the toolkit's scale factor 2): no control outside its window, no two controls
+// on top of each other, and no text smaller relative to the screen than the smallest text
+// of the design (9 points, 12 pixels, on 1024 x 768).
 
 #include "app/ProgramWindows.h"
 #include "boltcircle/ui/TLochbild.h"
@@ -24,6 +24,8 @@
 #include "support/WindowsFixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -68,6 +70,7 @@ struct ScreenCase {
 };
 const ScreenCase kScreens[] = {
     {"1024x768", {1024, 768}, 1.0},        // 1 and 1
+    {"1280x1024", {1280, 1024}, 1.25},     // 1,25 and 1,3333
     {"1920x1080", {1920, 1080}, 1.40625},  // 1,875 and 1,40625
     {"3840x2160", {3840, 2160}, 2.8125},   // 3,75 and 2,8125
     // The toolkit's factor 2 halves the screen for the windows: 1920 x 1080 as above.
@@ -240,6 +243,89 @@ TEST_F(AtScale, MainWindowAndBWindow)
         const ValueBox* box = w.block(a).valueBox;
         EXPECT_GE(QFontInfo(box->font()).pixelSize(), box->height() / 2) << "axis " << channelOf(a);
     }
+}
+
+// While the digits show the distance still to go, the letters say so ("X→", "Y→", "B→"):
+// the arrow finds its room beside the letter, and the digits of every axis, Z's too, keep
+// the size they have without it, whole and clear of the letter.
+TEST_F(AtScale, DigitsKeepTheirSizeBesideTheArrow)
+{
+    core.state.cycleCount = 1;  // past the first cycle's port search
+    for (AxisId a : kAllAxes)
+        core.settingsOf(a).periodLength = 0.001;
+    deviceDelivers();
+    core.bAxisWindowOn = true;
+    windows.showMain();
+    windows.bAxis->show();
+    QApplication::processEvents();
+    const auto machineAt = [&](double x, double y, double b) {
+        core.sample.channelValue[channelOf(AxisId::X)] = x * 1000;
+        core.sample.channelValue[channelOf(AxisId::Y)] = y * 1000;
+        core.sample.channelValue[channelOf(AxisId::B)] = b * 1000;
+        w.SchleifeTimer();
+        QApplication::processEvents();
+    };
+    QLabel* bDigits = windows.bAxis->findChild<QLabel*>(QStringLiteral("AnzeigeB"));
+    QLabel* bLetter = windows.bAxis->findChild<QLabel*>(QStringLiteral("Label18"));
+    const auto pixels = [](const QWidget* digits) { return QFontInfo(digits->font()).pixelSize(); };
+    const auto letterOf = [&](AxisId a) { return w.block(a).letter; };
+    machineAt(20, 40, 350);
+    std::array<int, 3> plain{};
+    for (AxisId a : kLinearAxes)
+        plain[channelOf(a)] = pixels(w.block(a).valueBox);
+    const int plainB = pixels(bDigits);
+    // The sizes the layout rule gives the digits without an arrow, on this screen.
+    ASSERT_GE(plain[0], w.block(AxisId::X).valueBox->height() / 2);
+
+    // Every letter stands whole in its place, left of where the widest digits begin.
+    const auto expectLetterClear = [&](AxisId a, const char* shown) {
+        SCOPED_TRACE(shown);
+        const QLabel* letter = letterOf(a);
+        const ValueBox* box = w.block(a).valueBox;
+        EXPECT_EQ(letter->text(), QString::fromUtf8(shown));
+        EXPECT_LE(letter->fontMetrics().horizontalAdvance(letter->text()), letter->width()) << "the arrow is not cut off";
+        const int widestDigits = box->fontMetrics().horizontalAdvance(QStringLiteral("-8888,888"));
+        EXPECT_LE(letter->geometry().right(), box->geometry().right() - widestDigits) << "the letter stays clear of the digits";
+    };
+
+    // The bolt-hole circle's run with "Restweg": X and Y show the distance to go.
+    TTeilkreis& circle = *windows.boltCircle;
+    w.findChild<QAction*>(QStringLiteral("Teilkreis1"))->trigger();
+    circle.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&circle, 10000));
+    dialogs.answer({true});
+    circle.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    circle.findChild<QPushButton*>(QStringLiteral("Start10"))->click();
+    circle.findChild<QCheckBox*>(QStringLiteral("Restweg"))->click();
+    machineAt(20, 40, 350);
+    expectLetterClear(AxisId::X, "X\u2192");
+    expectLetterClear(AxisId::Y, "Y\u2192");
+    expectLetterClear(AxisId::Z, "Z");
+    for (AxisId a : kLinearAxes)
+        EXPECT_EQ(pixels(w.block(a).valueBox), plain[channelOf(a)]) << "axis " << channelOf(a) << " beside the arrow";
+    circle.findChild<QPushButton*>(QStringLiteral("Ende"))->click();
+    machineAt(20, 40, 350);
+    expectLetterClear(AxisId::X, "X");
+    for (AxisId a : kLinearAxes)
+        EXPECT_EQ(pixels(w.block(a).valueBox), plain[channelOf(a)]) << "axis " << channelOf(a) << " after the run";
+
+    // The divisions of B, "Restweg" still on: "B→" in the B window, its digits as large as before.
+    TLochbild& patterns = *windows.holePatterns;
+    w.findChild<QAction*>(QStringLiteral("Lochbild1"))->trigger();
+    patterns.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&patterns, 10000));
+    patterns.findChild<QRadioButton*>(QStringLiteral("TeilungB"))->click();
+    for (const auto& [entry, text] : {std::pair{"Teilungen", "4"}, std::pair{"Startwinkel", "10"}, std::pair{"Toleranz", "0,05"}})
+        patterns.findChild<QLineEdit*>(QString::fromLatin1(entry))->setText(QString::fromLatin1(text));
+    patterns.findChild<QPushButton*>(QStringLiteral("Start"))->click();
+    ASSERT_TRUE(patterns.findChild<QCheckBox*>(QStringLiteral("Restweg"))->isChecked()) << "kept from the circle";
+    machineAt(20, 40, 350);
+    ASSERT_EQ(bLetter->text(), QStringLiteral("B\u2192"));
+    EXPECT_LE(bLetter->fontMetrics().horizontalAdvance(bLetter->text()), bLetter->width()) << "the arrow is not cut off";
+    EXPECT_EQ(pixels(bDigits), plainB);
+    EXPECT_LE(bLetter->geometry().right(), bDigits->geometry().left()) << "the letter stays clear of the angle";
+    EXPECT_EQ(pixels(w.block(AxisId::X).valueBox), plain[0]);
+    patterns.findChild<QPushButton*>(QStringLiteral("Ende"))->click();
 }
 
 // The keypad's keys are at least as large as "Setzen", on every screen.

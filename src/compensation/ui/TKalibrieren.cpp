@@ -35,11 +35,6 @@ constexpr int kValueLeft = 630;
 constexpr int kValueWidth = 118;
 constexpr int kRowHeight = 34;
 
-QString factorText(double factor)
-{
-    return formatFixed(factor, 2) + QStringLiteral(" µm/m");
-}
-
 const QString kNone = QStringLiteral("–");
 
 }  // namespace
@@ -174,20 +169,30 @@ void TKalibrieren::forgetFaces()
 
 void TKalibrieren::ErsteFlaecheClick()
 {
-    first_ = core_.axis(axis_).scalePosition;
-    ErsteFlaecheWert->setText(calibrationLengthText(*first_));
-    showOutcome();
+    takeFace(first_, ErsteFlaecheWert);
 }
 
 void TKalibrieren::ZweiteFlaecheClick()
 {
-    second_ = core_.axis(axis_).scalePosition;
-    ZweiteFlaecheWert->setText(calibrationLengthText(*second_));
+    takeFace(second_, ZweiteFlaecheWert);
+}
+
+void TKalibrieren::takeFace(std::optional<double>& face, QLabel* shown)
+{
+    if (const auto why = calibrationAxisRefusal(axis_, core_.thirdAxisRotary, nameOf(axis_))) {
+        showOutcome();
+        dialogs_.error(*why);
+        return;
+    }
+    face = core_.axis(axis_).scalePosition;
+    shown->setText(calibrationLengthText(*face));
     showOutcome();
 }
 
 CalibrationOutcome TKalibrieren::outcome() const
 {
+    if (const auto why = calibrationAxisRefusal(axis_, core_.thirdAxisRotary, nameOf(axis_)))
+        return {std::nullopt, *why};
     if (!first_ || !second_)
         return {std::nullopt, QStringLiteral("Beide Flächen antasten und übernehmen.")};
     const auto nominal = parseNumberExpression(Nennmass->text());
@@ -203,11 +208,11 @@ CalibrationOutcome TKalibrieren::outcome() const
 void TKalibrieren::showOutcome()
 {
     const AxisCompensation& c = core_.compensationOf(axis_);
-    BisherigerFaktor->setText(QStringLiteral("Bisheriger Faktor: ") + factorText(c.linearFactor));
+    BisherigerFaktor->setText(QStringLiteral("Bisheriger Faktor: ") + linearFactorShown(c.linearFactor));
     const CalibrationOutcome o = outcome();
     if (o.calibration) {
         GemesseneLaenge->setText(calibrationLengthText(o.calibration->measured));
-        NeuerFaktor->setText(factorText(o.calibration->factor));
+        NeuerFaktor->setText(linearFactorShown(o.calibration->factor));
         EndmassZeigt->setText(calibrationLengthText(o.calibration->gaugeReads));
     } else {
         GemesseneLaenge->setText(first_ && second_ ? calibrationLengthText(std::fabs(*second_ - *first_)) : kNone);
@@ -252,11 +257,11 @@ void TKalibrieren::UebernehmenClick()
     const std::optional<QString> failure = writeLinearFactor(settingsFile_, axis_, factor);
     showOutcome();
     if (failure) {
-        Hinweis->setText(QStringLiteral("%1: Faktor %2 gilt, ist aber nicht gespeichert.").arg(nameOf(axis_), factorText(factor)));
+        Hinweis->setText(QStringLiteral("%1: Faktor %2 gilt, ist aber nicht gespeichert.").arg(nameOf(axis_), linearFactorShown(factor)));
         dialogs_.error(*failure);
         return;
     }
-    Hinweis->setText(QStringLiteral("%1: Faktor %2 übernommen und gespeichert.").arg(nameOf(axis_), factorText(factor)));
+    Hinweis->setText(QStringLiteral("%1: Faktor %2 übernommen und gespeichert.").arg(nameOf(axis_), linearFactorShown(factor)));
 }
 
 void TKalibrieren::setAxisNames(const std::array<QString, 3>& names)
@@ -265,6 +270,12 @@ void TKalibrieren::setAxisNames(const std::array<QString, 3>& names)
     for (AxisId a : kLinearAxes)
         AchseItems[channelOf(a)]->setText(nameOf(a));
     showOutcome();
+}
+
+void TKalibrieren::factorRestored(const QString& said)
+{
+    showOutcome();
+    Hinweis->setText(said);
 }
 
 QString TKalibrieren::nameOf(AxisId axis) const

@@ -7,7 +7,9 @@
 // axis's factor and writes that one key of the settings file at once.
 //
 // The positions taken are the scale's own readings, without any compensation, so a
-// calibration gives the same factor whatever factor is in force.
+// calibration gives the same factor whatever factor is in force. While the third input is
+// the rotary axis B, Z is refused with that reason. Undo of "Kalibrieren" (the journal)
+// gives back the old factor with the old datum; the window then says what came back.
 
 #include "compensation/Calibration.h"
 #include "compensation/CalibrationHost.h"
@@ -43,6 +45,9 @@ public:
     AxisId axis() const { return axis_; }
     // The axes carry the names in force.
     void setAxisNames(const std::array<QString, 3>& names);
+    // Undo or redo of the journal gave an axis another factor: the window shows the factor
+    // in force and says what came back (`said`, as the status bar says it).
+    void factorRestored(const QString& said);
 
     // Handlers.
     void axisClick(AxisId axis);
@@ -78,6 +83,8 @@ private:
     void build();
     // The calibration from what the window holds now, or why there is none yet.
     CalibrationOutcome outcome() const;
+    // Takes the scale's position of the axis as a face, unless the axis cannot be calibrated.
+    void takeFace(std::optional<double>& face, QLabel* shown);
     void showOutcome();
     void forgetFaces();
 

@@ -364,12 +364,7 @@ void TAnzeige_1::moveEvent(QMoveEvent* event)
 void TAnzeige_1::FormResize()
 {
     ++layoutRuns_;
-    // The digits leave room for the axis letter. The letters are as wide as the largest
-    // digits the panel height allows, which the first pass finds; a second pass fits the
-    // digits beside letters of that width.
     runLayoutPass();
-    if (fitLettersToText())
-        runLayoutPass();
     client->update();
 }
 
@@ -379,8 +374,10 @@ void TAnzeige_1::runLayoutPass()
     LayoutRequest request;
     request.client = client->size();
     request.geometry = geometry_;
-    for (AxisId a : kLinearAxes)
+    for (AxisId a : kLinearAxes) {
         request.errorShown[channelOf(a)] = core_.axis(a).errorShown;
+        request.letters[channelOf(a)] = letterOf(a);
+    }
     request.closing = core_.state.closing;
     if (peers_ != nullptr)
         request.bWindowFrame = peers_->bAxisWindowFrame();
@@ -424,26 +421,9 @@ void TAnzeige_1::applyGeometry(const GeometryTable& rects)
     }
 }
 
-bool TAnzeige_1::fitLettersToText()
+AxisLetter TAnzeige_1::letterOf(AxisId axis) const
 {
-    bool changed = false;
-    const FontSpec font = arialBold();
-    for (AxisId a : kLinearAxes) {
-        QLabel* letter = blocks_[channelOf(a)].letter;
-        const int panelHeight = blocks_[channelOf(a)].panel->height();
-        const int size = LargestSizeWithinHeight(services_.measure, font, panelHeight);
-        const QString sample = letter->text().isEmpty() ? QStringLiteral("W") : letter->text();
-        QRect r = geometry_.value(letter->objectName(), letter->geometry());
-        const int width = TextWidthAtSize(services_.measure, sample, font, size) + 4;
-        if (r.width() == width && r.height() == blocks_[channelOf(a)].panel->height())
-            continue;
-        r.setWidth(width);
-        r.setTop(0);
-        r.setHeight(blocks_[channelOf(a)].panel->height());
-        applyGeometry({{letter->objectName(), r}});
-        changed = true;
-    }
-    return changed;
+    return {core_.settingsOf(axis).name, distanceToGo_[channelOf(axis)]};
 }
 
 void TAnzeige_1::placeBWindow()
@@ -482,7 +462,8 @@ void TAnzeige_1::paintLinearAxis(AxisId axis, const AxisPicture& picture)
     setTextColour(b.valueBox, digits);
     setTextColour(b.letter, picture.colour == ReadingColour::Green ? QColor(Qt::green) : QColor(Qt::red));
     // "X→": the digits are the distance still to go.
-    const QString letter = core_.settingsOf(axis).name + (picture.remaining ? QStringLiteral("\u2192") : QString());
+    distanceToGo_[channelOf(axis)] = picture.remaining;
+    const QString letter = letterText(letterOf(axis));
     if (b.letter->text() != letter) {
         b.letter->setText(letter);
         FormResize();

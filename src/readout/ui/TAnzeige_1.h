@@ -254,7 +254,7 @@ private:
     std::array<QString, 3> axisNames() const;
     void applyGeometry(const GeometryTable& rects);
     void runLayoutPass();
-    bool fitLettersToText();
+    AxisLetter letterOf(AxisId axis) const;  // what the axis's letter shows
     void placeBWindow();
     void connectSelectors();
     void showNote(QPlainTextEdit* panel, const QString& note);
@@ -275,6 +275,7 @@ private:
     DeviceSession* device_ = nullptr;
     std::array<AxisBlock, 3> blocks_{};
     std::array<int, 3> valueFontSize_{};
+    std::array<bool, 3> distanceToGo_{};  // the digits are the distance still to go
     int layoutRuns_ = 0;
     QSize layoutClient_;  // the client size the last layout was made for
     bool settingsMessageShown_ = false;

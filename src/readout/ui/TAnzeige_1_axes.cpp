@@ -161,12 +161,16 @@ void TAnzeige_1::renameStep(AxisId axis)
     const RenameTargets& t = targets[channelOf(axis)];
     AxisBlock& b = block(axis);
     const QString name = b.rename->text();
+    const bool renamed = core_.settingsOf(axis).name != name;
     core_.settingsOf(axis).name = name;
     menu(t.directionMenu)->setTitle(name);
-    b.letter->setText(name);
+    b.letter->setText(letterText(letterOf(axis)));
     action(t.renameItem)->setText(name);
     b.rename->hide();
     relabelFromNames();
+    // The letter's room is that of the new name.
+    if (renamed)
+        FormResize();
 }
 
 void TAnzeige_1::relabelFromNames()
@@ -174,8 +178,9 @@ void TAnzeige_1::relabelFromNames()
     const QString x = block(AxisId::X).rename->text();
     const QString y = block(AxisId::Y).rename->text();
     const QString z = block(AxisId::Z).rename->text();
-    const QString xLetter = block(AxisId::X).letter->text();
-    const QString yLetter = block(AxisId::Y).letter->text();
+    // The names, not the letters: a letter may show the arrow of a distance to go.
+    const QString xLetter = core_.settingsOf(AxisId::X).name;
+    const QString yLetter = core_.settingsOf(AxisId::Y).name;
     action("X1")->setText(x);
     action("XY1")->setText(xLetter + QLatin1Char(' ') + y);
     action("XYZ1")->setText(xLetter + QLatin1Char(' ') + yLetter + QLatin1Char(' ') + z);
