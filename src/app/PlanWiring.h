@@ -2,7 +2,7 @@
 // The window "Arbeitsplan" in the program: the wiring answers the window's PlanHost from
 // the main window, the readout core, the table windows and the program's hole log, puts
 // the window's guide under the one arbiter, follows the axis names and the unit of the
-// digits, remembers the last plan in the settings file, and once the start sequence is
+// digits, remembers the last plan and the G-code choices in the settings file, and once the start sequence is
 // done opens the plan of the command line ("--plan FILE") or offers the last one.
 
 #include "plans/PlanHost.h"
@@ -81,6 +81,8 @@ private:
     void showMainWindow() override;
     QString programFolder() const override { return parts_.programFolder; }
     void rememberPlan(const QString& path) override;
+    GCodeChoices gcodeChoices(LengthUnit unit) const override;
+    std::optional<QString> rememberGCodeChoices(LengthUnit unit, const GCodeChoices& choices) override;
 
     Parts parts_;
     std::unique_ptr<TArbeitsplan> window_;

@@ -5,6 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
+class QSaveFile;
+
 namespace sorvana {
 
 // The file (when it exists) and its folder may be written. Judged by the permission
@@ -14,5 +18,25 @@ bool mayReplace(const QString& path);
 
 // Replaces the file with `bytes`; false when it could not, the old file then unchanged.
 bool replaceFile(const QString& path, const QByteArray& bytes);
+
+// The same for a file written piece by piece: the pieces go to the temporary file, which
+// takes the file's place at commit(). A piece that cannot be written, a failed commit, and
+// a replacement dropped before its commit leave the old file unchanged.
+class FileReplacement {
+public:
+    explicit FileReplacement(const QString& path);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // False when the file may not be replaced or the temporary file cannot be made.
+    bool open();
+    bool write(const QByteArray& bytes);
+    bool commit();
+
+private:
+    QString path_;
+    std::unique_ptr<QSaveFile> file_;
+};
 
 }  // namespace sorvana

@@ -56,6 +56,12 @@ public:
     void showMainWindow() override { ++mainWindowShown; }
     QString programFolder() const override { return folder; }
     void rememberPlan(const QString& path) override { remembered << path; }
+    GCodeChoices gcodeChoices(LengthUnit unit) const override { return choices.value_or(defaultGCodeChoices(unit)); }
+    std::optional<QString> rememberGCodeChoices(LengthUnit, const GCodeChoices& c) override
+    {
+        choices = c;
+        return std::nullopt;
+    }
 
     std::optional<TaughtPosition> at = TaughtPosition{0, 0, 0, std::nullopt};
     int tool = 0;
@@ -66,6 +72,7 @@ public:
     int mainWindowShown = 0;
     QString folder;
     QStringList remembered;
+    std::optional<GCodeChoices> choices;
 };
 
 struct PlanWindow : ::testing::Test {
