@@ -92,7 +92,8 @@ void TGCodeExport::ask(const GCodeChoices& choices, LengthUnit unit)
     for (const EntrySpec& spec : kEntries) {
         const auto i = static_cast<size_t>(spec.entry);
         entries_[i]->setText(choices[spec.entry]);
-        labels_[i]->setText(QString::fromUtf8(spec.label).arg(unitText(unit)));
+        const QString label = QString::fromUtf8(spec.label);
+        labels_[i]->setText(label.contains(QLatin1String("%1")) ? label.arg(unitText(unit)) : label);
     }
     (choices.cycle == DrillCycle::G83 ? G83 : G81)->setChecked(true);
     Werkzeugwechsel->setChecked(choices.toolChanges);
@@ -142,6 +143,14 @@ void TGCodeExport::ExportierenClick()
 void TGCodeExport::AbbrechenClick()
 {
     hide();
+}
+
+void TGCodeExport::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // Back to the plan's window, which the operator came from.
+    if (parentWidget() != nullptr)
+        parentWidget()->window()->activateWindow();
 }
 
 }  // namespace sorvana

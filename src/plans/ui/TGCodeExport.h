@@ -37,6 +37,9 @@ public:
 signals:
     void chosen(const GCodeChoices& choices, const GCodeOptions& options);
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     GCodeChoices choicesShown() const;
     void showPeck();
