@@ -13,6 +13,7 @@ namespace sorvana {
 namespace {
 
 constexpr int kFastestSpindle = 100000;
+constexpr double kSmallestFeedOrPeck = 0.001;
 
 const QString kNoNumber = QStringLiteral("Keine Zahl bitte neu eingeben !");
 const QString kTooLarge = QStringLiteral("Zahl zu groß bitte neu eingeben !");
@@ -28,7 +29,8 @@ std::optional<QString> entryProblem(GCodeEntry entry, double value)
     }
     if (std::fabs(value) > kLargestPlanValue)
         return kTooLarge;
-    if ((entry == GCodeEntry::Feed || entry == GCodeEntry::Peck) && value <= 0)
+    // A feed and a peck the program writes as 0 would be refused by the controller.
+    if ((entry == GCodeEntry::Feed || entry == GCodeEntry::Peck) && value < kSmallestFeedOrPeck)
         return kTooSmall;
     return std::nullopt;
 }

@@ -80,10 +80,10 @@ struct GCodeCheck {
 };
 
 // The entries in their order: a text that is no number "Keine Zahl bitte neu eingeben !";
-// a feed above 0, heights and a peck of at most 1000000 in size ("Zahl zu klein bitte neu
-// eingeben !" / "Zahl zu groß bitte neu eingeben !"); a spindle speed "Bitte Drehzahl von
-// 1 - 100000 eingeben !"; the peck (above 0) only with G83; then the R plane not above
-// the safe height and the depth below the R plane, each with its own sentence.
+// a feed and a peck of at least 0,001 and every number of at most 1000000 in size ("Zahl
+// zu klein bitte neu eingeben !" / "Zahl zu groß bitte neu eingeben !"); a spindle speed
+// "Bitte Drehzahl von 1 - 100000 eingeben !"; the peck only with G83; then the R plane not
+// above the safe height and the depth below the R plane, each with its own sentence.
 GCodeCheck checkGCodeChoices(const GCodeChoices& choices);
 
 }  // namespace sorvana

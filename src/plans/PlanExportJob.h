@@ -28,7 +28,6 @@ public:
 
     // The first piece comes from the event loop; finished() says how it ended.
     void start();
-    bool running() const { return timer_.isActive(); }
 
 signals:
     void progressed(long long written, long long total);

@@ -250,6 +250,8 @@ TEST(PlanExport, GCodeChoicesAreChecked)
     const Case cases[] = {
         {GCodeEntry::Feed, "abc", DrillCycle::G81, GCodeEntry::Feed, "Keine Zahl bitte neu eingeben !"},
         {GCodeEntry::Feed, "0", DrillCycle::G81, GCodeEntry::Feed, "Zahl zu klein bitte neu eingeben !"},
+        {GCodeEntry::Feed, "0,0009", DrillCycle::G81, GCodeEntry::Feed, "Zahl zu klein bitte neu eingeben !"},
+        {GCodeEntry::Feed, "0,001", DrillCycle::G81, GCodeEntry::Feed, ""},
         {GCodeEntry::Feed, "2000000", DrillCycle::G81, GCodeEntry::Feed, "Zahl zu groß bitte neu eingeben !"},
         {GCodeEntry::SpindleSpeed, "1500,5", DrillCycle::G81, GCodeEntry::SpindleSpeed, "Bitte Drehzahl von 1 - 100000 eingeben !"},
         {GCodeEntry::SpindleSpeed, "0", DrillCycle::G81, GCodeEntry::SpindleSpeed, "Bitte Drehzahl von 1 - 100000 eingeben !"},

@@ -583,5 +583,19 @@ TEST_F(PlanWindow, GCodeExportAsksTheChoicesFirst)
 
 }
 
+// An export into a folder that is not there: the file's message, and the buttons are back.
+TEST_F(PlanWindow, AnExportThatCannotBeWrittenIsSaid)
+{
+    open();
+    click("PositionUebernehmen");
+    const QString file = path("fehlt/Plan.csv");
+    dialogs.chooseFile(file);
+    click("CsvExportieren");
+    EXPECT_FALSE(control<QWidget>("GCodeExportieren")->isEnabled()) << "while it is written";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QWidget>("CsvExportieren")->isEnabled(); }, 10000));
+    EXPECT_EQ(lastError(), QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(file)));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
 }  // namespace
 }  // namespace sorvana
