@@ -19,12 +19,12 @@ namespace sorvana {
 
 namespace {
 
-struct EntrySpec {
+struct EntryRow {
     GCodeEntry entry;
     const char* name;   // the entry's object name
     const char* label;  // "%1": the plan's unit
 };
-constexpr EntrySpec kEntries[kGCodeEntryCount] = {
+constexpr EntryRow kEntries[kGCodeEntryCount] = {
     {GCodeEntry::Feed, "Vorschub", "&Vorschub (%1/min)"},
     {GCodeEntry::SpindleSpeed, "Drehzahl", "&Drehzahl (1/min)"},
     {GCodeEntry::SafeHeight, "Sicherheitshoehe", "&Sicherheitshöhe Z (%1)"},
@@ -44,16 +44,16 @@ TGCodeExport::TGCodeExport(Dialogs& dialogs, QWidget* parent) : QDialog(parent),
     setFont(controlFont(10));
 
     auto* form = new QFormLayout;
-    for (const EntrySpec& spec : kEntries) {
+    for (const EntryRow& row : kEntries) {
         auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(spec.name));
+        e->setObjectName(QString::fromLatin1(row.name));
         markNumberEntry(e);
         auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("Label_") + e->objectName());
         l->setBuddy(e);
         form->addRow(l, e);
-        entries_[static_cast<size_t>(spec.entry)] = e;
-        labels_[static_cast<size_t>(spec.entry)] = l;
+        entries_[static_cast<size_t>(row.entry)] = e;
+        labels_[static_cast<size_t>(row.entry)] = l;
     }
     G81 = new QRadioButton(QStringLiteral("G8&1 Bohren"), this);
     G81->setObjectName(QStringLiteral("G81"));
@@ -89,10 +89,10 @@ TGCodeExport::TGCodeExport(Dialogs& dialogs, QWidget* parent) : QDialog(parent),
 
 void TGCodeExport::ask(const GCodeChoices& choices, LengthUnit unit)
 {
-    for (const EntrySpec& spec : kEntries) {
-        const auto i = static_cast<size_t>(spec.entry);
-        entries_[i]->setText(choices[spec.entry]);
-        const QString label = QString::fromUtf8(spec.label);
+    for (const EntryRow& row : kEntries) {
+        const auto i = static_cast<size_t>(row.entry);
+        entries_[i]->setText(choices[row.entry]);
+        const QString label = QString::fromUtf8(row.label);
         labels_[i]->setText(label.contains(QLatin1String("%1")) ? label.arg(unitText(unit)) : label);
     }
     (choices.cycle == DrillCycle::G83 ? G83 : G81)->setChecked(true);
