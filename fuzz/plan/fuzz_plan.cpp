@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -33,6 +34,17 @@ void expectReadBack(const Plan& plan, const QByteArray& bytes, const char* what)
         std::fprintf(stderr, "%s\n%s\n", qPrintable(again.message), bytes.left(2000).constData());
         fail(what);
     }
+}
+
+// The export's file, written in pieces of a few targets.
+QByteArray whole(std::unique_ptr<PlanExportWriter> writer)
+{
+    QByteArray out;
+    while (writer->writeSome(out, 7)) {
+    }
+    if (writer->written() != writer->total())
+        fail("the export left targets out");
+    return out;
 }
 
 void runAndExport(const Plan& plan)
@@ -57,9 +69,9 @@ void runAndExport(const Plan& plan)
             fail("the run does not go back to its start");
     if (backs != 2 * holes || run.part() != 1 || run.stepNumber() != 1 || run.hole() != 1)
         fail("the run does not go back the way it came");
-    if (planCsv(plan).count('\n') != holes + 1)
+    if (whole(planCsvWriter(plan)).count('\n') != holes + 1)
         fail("the CSV has not one line per target");
-    if (!planGCode(plan, GCodeOptions{}).endsWith("M30\r\n"))
+    if (!gcodeProblem(plan, GCodeOptions{}) && !whole(planGCodeWriter(plan, GCodeOptions{})).endsWith("M30\r\n"))
         fail("the G-code has no end");
 }
 
@@ -73,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const PlanParse read = parsePlan(bytes);
+    if (read.plan && planHoleCount(read.plan->steps) > kMostPlanHoles)
+        fail("a plan of too many holes was taken");
     if (!read.plan) {
         if (read.line < 1 ? bytes.size() <= kMostPlanFileBytes : !read.message.startsWith(QStringLiteral("Zeile %1: ").arg(read.line)))
             fail("a file refused without a message naming its line");

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "readout/ui/TAnzeige_1.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsValues.h"
 #include "tools/ToolFiles.h"
 #include "tools/ui/TTooldaten.h"
 #include "zeropoints/ZeroPointFiles.h"
@@ -212,6 +213,33 @@ void PlanWiring::rememberPlan(const QString& path)
     IniFile& settings = parts_.main.settingsFile();
     if (!settings.writeString(kPlanSection, kLastPlanKey, QDir::toNativeSeparators(path)))
         parts_.dialogs.error(cannotWriteMessage(settings.path()));
+}
+
+GCodeChoices PlanWiring::gcodeChoices(LengthUnit unit) const
+{
+    const IniFile& settings = parts_.main.settingsFile();
+    const QString section = gcodeSettingsSection(unit);
+    std::array<QString, kGCodeEntryCount> entries;
+    for (int i = 0; i < kGCodeEntryCount; ++i)
+        entries[static_cast<size_t>(i)] = settings.readString(section, gcodeEntryKey(static_cast<GCodeEntry>(i)), QString());
+    return rememberedGCodeChoices(entries, settings.readString(section, kGCodeCycleKey, QString()),
+                                  settings.readString(section, kGCodeToolChangesKey, QString()), unit);
+}
+
+std::optional<QString> PlanWiring::rememberGCodeChoices(LengthUnit unit, const GCodeChoices& choices)
+{
+    IniFile& settings = parts_.main.settingsFile();
+    const QString section = gcodeSettingsSection(unit);
+    bool written = true;
+    for (int i = 0; i < kGCodeEntryCount; ++i)
+        written = written
+                  && settings.writeString(section, gcodeEntryKey(static_cast<GCodeEntry>(i)),
+                                          choices.entries[static_cast<size_t>(i)].trimmed());
+    written = written && settings.writeString(section, kGCodeCycleKey, drillCycleText(choices.cycle))
+              && settings.writeString(section, kGCodeToolChangesKey, settingsBoolText(choices.toolChanges));
+    if (!written)
+        return cannotWriteMessage(settings.path());
+    return std::nullopt;
 }
 
 }  // namespace sorvana

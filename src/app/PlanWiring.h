@@ -2,9 +2,10 @@
 // The window "Arbeitsplan" in the program: the wiring answers the window's PlanHost from
 // the main window, the readout core, the table windows and the program's hole log, puts
 // the window's guide under the one arbiter, follows the axis names, the unit of the digits
-// and the tool and zero point in force, remembers the last plan in the settings file, and
-// once the start sequence is done opens the plan of the command line ("--plan FILE") or
-// offers the last one, and then offers a run of it that was cut off to go on where it stood.
+// and the tool and zero point in force, remembers the last plan and the G-code choices in
+// the settings file, and once the start sequence is done opens the plan of the command line
+// ("--plan FILE") or offers the last one, and then offers a run of it that was cut off to
+// go on where it stood.
 
 #include "plans/PlanHost.h"
 #include "readout/ReadoutObserver.h"
@@ -89,6 +90,8 @@ private:
     void showStatus(const QString& text) override;
     QString programFolder() const override { return parts_.programFolder; }
     void rememberPlan(const QString& path) override;
+    GCodeChoices gcodeChoices(LengthUnit unit) const override;
+    std::optional<QString> rememberGCodeChoices(LengthUnit unit, const GCodeChoices& choices) override;
 
     Parts parts_;
     std::unique_ptr<TArbeitsplan> window_;

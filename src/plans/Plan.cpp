@@ -304,6 +304,19 @@ int holeCount(const PlanStep& step)
     return holes > kMostPatternHoles ? kMostPatternHoles + 1 : static_cast<int>(holes);
 }
 
+long long planHoleCount(std::span<const PlanStep> steps)
+{
+    long long holes = 0;
+    for (const PlanStep& step : steps)
+        holes += holeCount(step);
+    return holes;
+}
+
+QString tooManyPlanHolesMessage()
+{
+    return QStringLiteral("Der Arbeitsplan hat mehr als %1 Löcher.").arg(kMostPlanHoles);
+}
+
 PlanStep stepInMillimetres(const PlanStep& step, LengthUnit planUnit)
 {
     return stepInUnit(step, planUnit, LengthUnit::Millimetre);

@@ -69,6 +69,7 @@ struct Plan {
 // Limits: larger files, more steps, longer texts and larger numbers are refused.
 inline constexpr qint64 kMostPlanFileBytes = 1024 * 1024;
 inline constexpr int kMostPlanSteps = 1000;
+inline constexpr int kMostPlanHoles = 10000;         // the holes of all its steps together
 inline constexpr int kMostNoteCharacters = 1000;
 inline constexpr int kMostNameCharacters = 260;
 inline constexpr double kLargestPlanValue = 1000000;  // lengths in the plan's unit, angles
@@ -123,6 +124,10 @@ QString stepValuesText(const PlanStep& step, const std::array<QString, 3>& axisN
 
 // The holes the step leads through (1 for a position).
 int holeCount(const PlanStep& step);
+// The holes of all the steps together, and what is said of more than kMostPlanHoles:
+// "Der Arbeitsplan hat mehr als 10000 Löcher."
+long long planHoleCount(std::span<const PlanStep> steps);
+QString tooManyPlanHolesMessage();
 
 // The step with its lengths (positions, diameter, spacings, a tolerance not in degrees)
 // in millimetres; angles stay in degrees.

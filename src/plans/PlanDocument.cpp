@@ -188,6 +188,8 @@ std::optional<QString> PlanDocument::insertStep(int index, const PlanStep& step)
     cleaned.note = oneLine(cleaned.note);
     if (auto problem = stepProblem(cleaned))
         return problem;
+    if (planHoleCount(plan_.steps) + holeCount(cleaned) > kMostPlanHoles)
+        return tooManyPlanHolesMessage();
     plan_.steps.insert(plan_.steps.begin() + index, std::move(cleaned));
     return std::nullopt;
 }
@@ -208,13 +210,13 @@ bool PlanDocument::moveStepUp(int index)
 
 bool PlanDocument::moveStepDown(int index) { return moveStepUp(index + 1); }
 
-void PlanDocument::setStepKind(int index, StepKind kind)
+std::optional<QString> PlanDocument::setStepKind(int index, StepKind kind)
 {
     if (!has(index))
-        return;
+        return std::nullopt;
     PlanStep& old = plan_.steps[static_cast<size_t>(index)];
     if (old.kind == kind)
-        return;
+        return std::nullopt;
     PlanStep step = defaultStep(kind);
     step.note = old.note;
     step.tool = old.tool;
@@ -224,7 +226,18 @@ void PlanDocument::setStepKind(int index, StepKind kind)
         step.x = old.x;
         step.y = old.y;
     }
+    if (auto problem = holesProblem(index, step))
+        return problem;
     old = step;
+    return std::nullopt;
+}
+
+std::optional<QString> PlanDocument::holesProblem(int index, const PlanStep& replacement) const
+{
+    const long long others = planHoleCount(plan_.steps) - holeCount(step(index));
+    if (others + holeCount(replacement) > kMostPlanHoles)
+        return tooManyPlanHolesMessage();
+    return std::nullopt;
 }
 
 std::optional<QString> PlanDocument::setField(int index, StepField field, const QString& text)
@@ -252,6 +265,8 @@ std::optional<QString> PlanDocument::setField(int index, StepField field, const 
         setFieldValue(step, field, *value);
     }
     if (auto problem = stepProblem(step))
+        return problem;
+    if (auto problem = holesProblem(index, step))
         return problem;
     plan_.steps[static_cast<size_t>(index)] = std::move(step);
     return std::nullopt;

@@ -92,8 +92,9 @@ public:
     bool moveStepUp(int index);
     bool moveStepDown(int index);
     // The step becomes one of `kind`: note, tool, zero point and tolerance stay, and X/Y
-    // where both kinds have them; the other values are those of defaultStep.
-    void setStepKind(int index, StepKind kind);
+    // where both kinds have them; the other values are those of defaultStep. A message, and
+    // the step as it was, when the plan would have too many holes.
+    std::optional<QString> setStepKind(int index, StepKind kind);
 
     // An entry of the operator for a value of a step (see fieldText for what it shows).
     // Numbers may be arithmetic ("12+6,35/2"); an empty entry clears a value that may be
@@ -108,6 +109,8 @@ public:
 private:
     void takeFile(const QString& path, const PlanParse& parse);
     bool has(int index) const { return index >= 0 && index < stepCount(); }
+    // The plan's holes with step `index` replaced: the message when they are too many.
+    std::optional<QString> holesProblem(int index, const PlanStep& replacement) const;
 
     Plan plan_;
     Plan saved_;

@@ -5,6 +5,7 @@
 #include "core/HoleRecord.h"
 #include "core/LengthUnit.h"
 #include "core/ReadoutCore.h"
+#include "plans/GCodeOptions.h"
 #include "plans/PlanDocument.h"
 #include "plans/PlanTables.h"
 
@@ -61,6 +62,11 @@ public:
     // The plan just opened or saved, kept in the settings file at once and offered at the
     // next start.
     virtual void rememberPlan(const QString& path) = 0;
+    // What the G-code of a plan in `unit` was exported with last, as the settings file
+    // keeps it (rememberedGCodeChoices); and choices that were good, kept there at once
+    // (the message when the file cannot be written).
+    virtual GCodeChoices gcodeChoices(LengthUnit unit) const = 0;
+    virtual std::optional<QString> rememberGCodeChoices(LengthUnit unit, const GCodeChoices& choices) = 0;
 };
 
 }  // namespace sorvana

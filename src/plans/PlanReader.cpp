@@ -273,6 +273,9 @@ private:
                 return fail(line, QStringLiteral("%1= fehlt.").arg(QString::fromUtf16(spec.key)));
         if (const auto problem = stepProblem(step))
             return fail(line, *problem);
+        holes_ += holeCount(step);
+        if (holes_ > kMostPlanHoles)
+            return fail(line, tooManyPlanHolesMessage());
         return true;
     }
 
@@ -304,6 +307,7 @@ private:
     bool formatSeen_ = false;
     int unitLine_ = 0;
     int lines_ = 0;
+    long long holes_ = 0;  // of the steps so far
     std::array<int, kHeaderKeyCount> headerKeyLine_{};
     int stepLine_ = 0;
     int targetLine_ = 0;

@@ -29,19 +29,47 @@ bool mayReplace(const QString& path)
 
 bool replaceFile(const QString& path, const QByteArray& bytes)
 {
-    if (!mayReplace(path))
+    FileReplacement out(path);
+    return out.open() && out.write(bytes) && out.commit();
+}
+
+FileReplacement::FileReplacement(const QString& path) : path_(path) {}
+
+FileReplacement::~FileReplacement()
+{
+    if (file_ && file_->isOpen())
+        file_->cancelWriting();
+}
+
+bool FileReplacement::open()
+{
+    if (!mayReplace(path_))
         return false;
-    QSaveFile out(path);
+    file_ = std::make_unique<QSaveFile>(path_);
     // Unbuffered, so that a write the disk cuts short (full, or over a size limit) shows
     // in what write() returns: a buffered one reports every byte taken, and the commit
     // would then put the cut-off file in place of the old one.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
+    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        file_.reset();
         return false;
     }
-    return out.commit();
+    return true;
+}
+
+bool FileReplacement::write(const QByteArray& bytes)
+{
+    if (!file_ || !file_->isOpen())
+        return false;
+    if (file_->write(bytes) != bytes.size()) {
+        file_->cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool FileReplacement::commit()
+{
+    return file_ && file_->isOpen() && file_->commit();
 }
 
 bool removeFile(const QString& path)

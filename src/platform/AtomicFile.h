@@ -5,6 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
+class QSaveFile;
+
 namespace sorvana {
 
 // The file (when it exists) and its folder may be written. Judged by the permission
@@ -23,5 +27,25 @@ bool removeFile(const QString& path);
 // folder that may not (where replaceFile cannot put a new file). Not atomic: a crash in
 // the middle leaves the file cut short. False when the file is missing or may not be written.
 bool overwriteFile(const QString& path, const QByteArray& bytes);
+
+// The same for a file written piece by piece: the pieces go to the temporary file, which
+// takes the file's place at commit(). A piece that cannot be written, a failed commit, and
+// a replacement dropped before its commit leave the old file unchanged.
+class FileReplacement {
+public:
+    explicit FileReplacement(const QString& path);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // False when the file may not be replaced or the temporary file cannot be made.
+    bool open();
+    bool write(const QByteArray& bytes);
+    bool commit();
+
+private:
+    QString path_;
+    std::unique_ptr<QSaveFile> file_;
+};
 
 }  // namespace sorvana

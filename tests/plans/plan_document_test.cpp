@@ -173,6 +173,26 @@ TEST(PlanEditing, StepsAreInsertedRemovedMovedAndChangeTheirKind)
     EXPECT_EQ(document.appendTaughtPosition({1, 2, 3, 4, std::nullopt}), kPlanTooManyStepsMessage);
 }
 
+// The plan's holes together are bounded: a count, a new step and a change of kind that
+// would bring more than 10000 are refused, and the plan stays as it was.
+TEST(PlanEditing, APlanHasAtMost10000Holes)
+{
+    PlanDocument document;
+    PlanStep circle = defaultStep(StepKind::Circle);
+    circle.count = 9998;
+    ASSERT_EQ(document.insertStep(0, circle), std::nullopt);
+    ASSERT_EQ(document.insertStep(1, defaultStep(StepKind::Position)), std::nullopt);
+    const QString tooMany = QStringLiteral("Der Arbeitsplan hat mehr als 10000 Löcher.");
+    EXPECT_EQ(document.setField(0, StepField::Count, QStringLiteral("9999")), std::nullopt);  // 10000 in all
+    EXPECT_EQ(document.setField(0, StepField::Count, QStringLiteral("10000")), tooMany);
+    EXPECT_EQ(document.insertStep(2, defaultStep(StepKind::Position)), tooMany);
+    EXPECT_EQ(document.setStepKind(1, StepKind::Row), tooMany);  // a row of 3 for a position
+    EXPECT_EQ(document.step(0).count, 9999);
+    EXPECT_EQ(document.step(1).kind, StepKind::Position);
+    EXPECT_EQ(document.stepCount(), 2);
+    EXPECT_EQ(planHoleCount(document.plan().steps), 10000);
+}
+
 TEST(PlanUnits, APlanKeepsItsUnitWhateverTheDigitsShow)
 {
     // A plan in mm while the digits show inches: the targets are the plan's places, shown

@@ -345,6 +345,10 @@ TEST(PlanFile, DamagedLinesAreSaidWithTheirLine)
         {crlf("; Kommentar\n\nSorvana Arbeitsplan 1\nEinheit=Zoll\n; noch einer\nSchritt\nPosition Q=1\n"), 7,
          QStringLiteral("Position kennt kein Q=.")},
         {tooManySteps, 2003, QStringLiteral("Ein Arbeitsplan hat höchstens 1000 Schritte.")},
+        // 10000 holes in all, and the step that brings one more.
+        {head + crlf("Schritt\nLochkreis X=0 Y=0 Durchmesser=9 Anzahl=9999\nSchritt\nPosition X=1\nSchritt\n"
+                     "; eins zu viel\nHinweis=x\nTeilung B Anzahl=1\n"),
+         10, QStringLiteral("Der Arbeitsplan hat mehr als 10000 Löcher.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.left(200).toStdString());

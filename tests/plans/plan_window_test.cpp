@@ -66,6 +66,12 @@ public:
     void showStatus(const QString& text) override { statusTexts << text; }
     QString programFolder() const override { return folder; }
     void rememberPlan(const QString& path) override { remembered << path; }
+    GCodeChoices gcodeChoices(LengthUnit unit) const override { return choices.value_or(defaultGCodeChoices(unit)); }
+    std::optional<QString> rememberGCodeChoices(LengthUnit, const GCodeChoices& c) override
+    {
+        choices = c;
+        return std::nullopt;
+    }
 
     TaughtPosition at = TaughtPosition{0, 0, 0, std::nullopt, std::nullopt};
     std::optional<QString> refusal;
@@ -79,6 +85,7 @@ public:
     QString folder;
     QStringList remembered;
     QStringList statusTexts;
+    std::optional<GCodeChoices> choices;
 };
 
 struct PlanWindow : ::testing::Test {
@@ -633,6 +640,105 @@ TEST_F(PlanWindow, RestwegIsTheSharedSetting)
     EXPECT_FALSE(host.toGo);
     window->setDistanceToGo(true);
     EXPECT_TRUE(restweg->isChecked());
+}
+
+// "G-Code exportieren": the choices in a window of their own, in the plan's unit, with the
+// keypad; a wrong entry is said and keeps the window with the focus on it; good choices
+// are remembered, the file is named and written; "Abbrechen" writes nothing; a zero point
+// without a work offset is said with its step before a file is asked for.
+TEST_F(PlanWindow, GCodeExportAsksTheChoicesFirst)
+{
+    open();
+    host.at = TaughtPosition{10, 20, -3, std::nullopt, std::nullopt};
+    click("PositionUebernehmen");
+    auto* options = window->findChild<QWidget*>(QStringLiteral("GCodeExport"));
+    auto exportieren = [&] { QTest::mouseClick(options->findChild<QAbstractButton*>(QStringLiteral("Exportieren")), Qt::LeftButton); };
+
+    // Zero point 10 has no work offset: said with the step, no file asked for.
+    type("Nullpunkt", QStringLiteral("10"));
+    click("GCodeExportieren");
+    options = window->findChild<QWidget*>(QStringLiteral("GCodeExport"));
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
+    exportieren();
+    EXPECT_EQ(lastError(), QStringLiteral("Schritt 1: Für Nullpunkt 10 hat die CNC keine Nullpunktverschiebung; G54 bis "
+                                          "G59.3 sind die Nullpunkte 1 bis 9."));
+    for (const auto& box : dialogs.shown)
+        EXPECT_NE(box.kind, test::ShownBox::SaveFile);
+    QApplication::processEvents();
+    type("Nullpunkt", QStringLiteral("1"));
+    ASSERT_EQ(row(0)[2], QStringLiteral("1")) << dialogs.texts().join(QLatin1Char('|')).toStdString() << entry("Nullpunkt").toStdString();
+
+    click("GCodeExportieren");
+    options->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == options; }, 10000));
+    auto optionEntry = [&](const char* name) { return options->findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    for (const char* name : {"Vorschub", "Drehzahl", "Sicherheitshoehe", "R_Ebene", "Tiefe", "Zustellung"}) {
+        ASSERT_NE(optionEntry(name), nullptr) << name;
+        EXPECT_EQ(numberEntryOf(optionEntry(name)), optionEntry(name)) << name << " takes the keypad";
+    }
+    EXPECT_EQ(optionEntry("Tiefe")->text(), QStringLiteral("-5"));
+    EXPECT_EQ(options->findChild<QLabel*>(QStringLiteral("Label_Tiefe"))->text(), QStringLiteral("&Tiefe Z (mm)"));
+    EXPECT_FALSE(optionEntry("Zustellung")->isEnabled()) << "the peck is G83's";
+    QTest::mouseClick(options->findChild<QAbstractButton*>(QStringLiteral("G83")), Qt::LeftButton);
+    EXPECT_TRUE(optionEntry("Zustellung")->isEnabled());
+
+    // A depth above the R plane: said, the window stays, the entry has the focus.
+    auto typeOption = [&](const char* name, const QString& text) {
+        optionEntry(name)->setFocus();
+        optionEntry(name)->selectAll();
+        QTest::keyClicks(optionEntry(name), text);
+    };
+    typeOption("Tiefe", QStringLiteral("3"));
+    exportieren();
+    EXPECT_EQ(lastError(), QStringLiteral("Die Tiefe muss unter der R-Ebene liegen, bitte neu eingeben !"));
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), optionEntry("Tiefe")) << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_EQ(host.choices, defaultGCodeChoices(LengthUnit::Millimetre)) << "only the good choices of the first export";
+
+    // Good: remembered, then the file dialog, and the program in the file.
+    typeOption("Tiefe", QStringLiteral("-2*4"));
+    typeOption("Zustellung", QStringLiteral("1,5"));
+    const QString file = path("Flansch.nc");
+    dialogs.chooseFile(file);
+    dialogs.shown.clear();
+    exportieren();
+    EXPECT_FALSE(options->isVisible());
+    EXPECT_EQ(optionEntry("Tiefe")->text(), QStringLiteral("-8"));
+    ASSERT_TRUE(host.choices);
+    EXPECT_EQ((*host.choices)[GCodeEntry::Depth], QStringLiteral("-8"));
+    EXPECT_EQ(host.choices->cycle, DrillCycle::G83);
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs.shown[0].kind, test::ShownBox::SaveFile);
+    EXPECT_EQ(dialogs.shown[0].file.filter, QStringLiteral("G-Code|*.nc"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(file); }, 10000));
+    const QByteArray program = readFile(file);
+    EXPECT_TRUE(program.contains("G0 Z10.000\r\nS1000 M3\r\nG0 X10.000 Y20.000\r\nG1 Z-3.000 F100\r\nG0 Z10.000\r\n")) << program.toStdString();
+    EXPECT_TRUE(program.endsWith("M5\r\nM30\r\n"));
+
+    // The choices come back as remembered; "Abbrechen" writes nothing.
+    click("GCodeExportieren");
+    EXPECT_EQ(optionEntry("Tiefe")->text(), QStringLiteral("-8"));
+    EXPECT_TRUE(options->findChild<QAbstractButton*>(QStringLiteral("G83"))->isChecked());
+    dialogs.shown.clear();
+    QTest::mouseClick(options->findChild<QAbstractButton*>(QStringLiteral("Abbrechen")), Qt::LeftButton);
+    EXPECT_FALSE(options->isVisible());
+    EXPECT_TRUE(dialogs.shown.empty());
+
+}
+
+// An export into a folder that is not there: the file's message, and the buttons are back.
+TEST_F(PlanWindow, AnExportThatCannotBeWrittenIsSaid)
+{
+    open();
+    click("PositionUebernehmen");
+    const QString file = path("fehlt/Plan.csv");
+    dialogs.chooseFile(file);
+    click("CsvExportieren");
+    EXPECT_FALSE(control<QWidget>("GCodeExportieren")->isEnabled()) << "while it is written";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QWidget>("CsvExportieren")->isEnabled(); }, 10000));
+    EXPECT_EQ(lastError(), QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(file)));
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/widgets/ChmHelpViewer.h"
 #include "boltcircle/ui/TLochbild.h"
+#include "plans/PlanExportJob.h"
 #include "plans/PlanRunState.h"
 #include "plans/ui/TArbeitsplan.h"
 #include "tools/ToolTable.h"
@@ -571,6 +572,8 @@ TEST_F(PlanWithToolsInProgram, TheTargetOfZReadsAsTheDigitsAtTheSamePlace)
     const QString csv = file("Ablauf.csv");
     dialogs.chooseFile(csv);
     click(&plan, "CsvExportieren");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QWidget>(&plan, "CsvExportieren")->isEnabled(); }, 10000))
+        << "the export is written piece by piece";
     QFile exported(csv);
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     EXPECT_TRUE(exported.readAll().contains("\r\n1;1;10,000;20,000;47,000;")) << "Z as taught";
@@ -696,6 +699,63 @@ TEST_F(PlanInProgram, F1ShowsThePageArbeitsplan)
                                      HelpRequests::Origin::OtherWindow);
     EXPECT_EQ(title(), QStringLiteral("Arbeitsplan"));
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The largest plan allowed, exported as G-code while the readout runs: the choices of the
+// window go to the settings file (in the plan's unit's section) and come back from it; the
+// file is written piece by piece, and between its pieces the readout cycle goes on.
+TEST_F(PlanInProgram, TheDigitsKeepMovingWhileTheLargestPlanIsExported)
+{
+    QByteArray largest = "Sorvana Arbeitsplan 1\r\nEinheit=mm\r\n";
+    for (int s = 1; s <= 1000; ++s)
+        largest += QStringLiteral("Schritt\r\nNullpunkt=1\r\nLochkreis X=%1 Y=0 Durchmesser=20 Anzahl=10\r\n").arg(s).toLatin1();
+    const QString planFile = file("Gross.plan");
+    writeFile(planFile, largest);
+    windows.plans->openAtStart(planFile);
+    showMainWindow();
+    ASSERT_TRUE(startUntil([&] { return plan.isVisible() && core.state.cycleCount > 1; }));
+
+    click(&plan, "GCodeExportieren");
+    auto* options = plan.findChild<QWidget*>(QStringLiteral("GCodeExport"));
+    ASSERT_NE(options, nullptr);
+    auto* depth = options->findChild<QLineEdit*>(QStringLiteral("Tiefe"));
+    depth->setText(QStringLiteral("-8"));
+    const QString out = file("Gross.nc");
+    dialogs.chooseFile(out);
+    click(options, "Exportieren");
+    EXPECT_EQ(w.settingsFile().readString(QStringLiteral("G-Code mm"), QStringLiteral("Tiefe"), {}), QStringLiteral("-8"));
+    EXPECT_EQ(w.settingsFile().readString(QStringLiteral("G-Code mm"), QStringLiteral("Zyklus"), {}), QStringLiteral("G81"));
+
+    // Not written at once in the click: the job writes it from the event loop.
+    auto* job = plan.findChild<PlanExportJob*>(QStringLiteral("Export"));
+    ASSERT_NE(job, nullptr) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_FALSE(control<QWidget>(&plan, "CsvExportieren")->isEnabled()) << "one export at a time";
+    std::vector<std::int32_t> cyclesAtPieces;
+    bool finished = false;
+    QString failure;
+    QObject::connect(job, &PlanExportJob::progressed, job, [&] { cyclesAtPieces.push_back(core.state.cycleCount); });
+    QObject::connect(job, &PlanExportJob::finished, job, [&](const QString& f) {
+        finished = true;
+        failure = f;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 60000));
+    EXPECT_EQ(failure, QString());
+    ASSERT_GE(cyclesAtPieces.size(), 40u) << "10000 holes in pieces of 250";
+    EXPECT_GT(cyclesAtPieces.back(), cyclesAtPieces.front()) << "no readout cycle between the pieces";
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray program = written.readAll();
+    EXPECT_EQ(program.count("G98 G81"), 1000);
+    EXPECT_EQ(program.count(" Z-8.000 R2.000 F100"), 1000);
+    EXPECT_TRUE(program.endsWith("M5\r\nM30\r\n"));
+    QTest::qWait(0);
+    EXPECT_TRUE(control<QWidget>(&plan, "CsvExportieren")->isEnabled());
+
+    // The next export offers what was chosen.
+    click(&plan, "GCodeExportieren");
+    EXPECT_EQ(depth->text(), QStringLiteral("-8"));
+    click(options, "Abbrechen");
 }
 
 }  // namespace

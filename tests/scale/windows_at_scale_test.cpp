@@ -204,6 +204,13 @@ TEST_F(AtScale, SecondaryWindows)
     expectAtOperatorScale(&plan, "plan window");
     deviceDelivers();
     plan.PositionUebernehmenClick();
+    // The choices of its G-code.
+    plan.GCodeExportierenClick();
+    auto* gcode = plan.findChild<QWidget*>(QStringLiteral("GCodeExport"));
+    ASSERT_NE(gcode, nullptr);
+    QApplication::processEvents();
+    expectAtOperatorScale(gcode, "G-code choices");
+    gcode->hide();
     plan.AbarbeitenClick();
     expectAtOperatorScale(&plan, "plan run");
     plan.hide();

@@ -1,7 +1,9 @@
 #include "plans/ui/TArbeitsplan.h"
 
 #include "plans/PlanExport.h"
+#include "plans/PlanExportJob.h"
 #include "plans/PlanHost.h"
+#include "plans/ui/TGCodeExport.h"
 #include "platform/Dialogs.h"
 #include "platform/widgets/OperatorScale.h"
 #include "ui/WidgetLook.h"
@@ -29,18 +31,6 @@ namespace {
 
 const QString kUnsavedQuestion = QStringLiteral("Der Arbeitsplan wurde geändert. Speichern?");
 const QString kPlanFilter = QStringLiteral("Arbeitsplan|*.") + kPlanFileSuffix;
-
-// The drilling cycle of the G-code: the drill comes back to 2 mm above the part and
-// drills 5 mm deep (0,1 in and 0,2 in for a plan in inches).
-GCodeOptions gcodeOptions(LengthUnit unit)
-{
-    GCodeOptions options;
-    if (unit == LengthUnit::Inch) {
-        options.safeHeight = 0.1;
-        options.depth = -0.2;
-    }
-    return options;
-}
 
 }  // namespace
 
@@ -218,27 +208,65 @@ void TArbeitsplan::SpeichernUnterClick()
         saveAs();
 }
 
-void TArbeitsplan::exportPlan(const FileDialogSpec& spec, const std::function<QByteArray(const Plan&)>& bytes)
+bool TArbeitsplan::mayExport()
 {
     if (!commitFocusedEntry())
-        return;
+        return false;
     if (document_.stepCount() == 0) {
         dialogs_.error(kPlanNoStepsMessage);
-        return;
+        return false;
     }
-    if (const auto path = dialogs_.saveFileName(spec))
-        say(writePlanFile(*path, bytes(document_.plan())));
+    return true;
+}
+
+void TArbeitsplan::exportPlan(const FileDialogSpec& spec, std::unique_ptr<PlanExportWriter> writer)
+{
+    const std::optional<QString> path = dialogs_.saveFileName(spec);
+    if (!path)
+        return;
+    // One export at a time; the plan may be edited while it is written, the file holds the
+    // plan as it was when the export began.
+    auto* job = new PlanExportJob(std::move(writer), *path, this);
+    for (QWidget* b : exportButtons_)
+        b->setEnabled(false);
+    connect(job, &PlanExportJob::finished, this, [this, job](const QString& failure) {
+        job->deleteLater();
+        for (QWidget* b : exportButtons_)
+            b->setEnabled(true);
+        if (!failure.isEmpty())
+            dialogs_.error(failure);
+    });
+    job->start();
 }
 
 void TArbeitsplan::CsvExportierenClick()
 {
-    exportPlan({dialogFolder(), QStringLiteral("CSV-Datei|*.csv"), QStringLiteral("csv")}, planCsv);
+    if (mayExport())
+        exportPlan({dialogFolder(), QStringLiteral("CSV-Datei|*.csv"), QStringLiteral("csv")},
+                   planCsvWriter(document_.plan()));
 }
 
 void TArbeitsplan::GCodeExportierenClick()
 {
-    exportPlan({dialogFolder(), QStringLiteral("G-Code|*.nc"), QStringLiteral("nc")},
-               [](const Plan& plan) { return planGCode(plan, gcodeOptions(plan.unit)); });
+    if (!mayExport())
+        return;
+    if (gcodeExport_ == nullptr) {
+        gcodeExport_ = new TGCodeExport(dialogs_, this);
+        connect(gcodeExport_, &TGCodeExport::chosen, this, &TArbeitsplan::exportGCode);
+    }
+    const LengthUnit unit = document_.plan().unit;
+    gcodeExport_->ask(host_.gcodeChoices(unit), unit);
+}
+
+void TArbeitsplan::exportGCode(const GCodeChoices& choices, const GCodeOptions& options)
+{
+    const Plan& plan = document_.plan();
+    say(host_.rememberGCodeChoices(plan.unit, choices));
+    if (const auto problem = gcodeProblem(plan, options)) {
+        dialogs_.error(*problem);
+        return;
+    }
+    exportPlan({dialogFolder(), QStringLiteral("G-Code|*.nc"), QStringLiteral("nc")}, planGCodeWriter(plan, options));
 }
 
 // ---- Ende ---------------------------------------------------------------------------------

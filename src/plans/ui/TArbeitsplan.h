@@ -19,8 +19,8 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,8 +36,12 @@ class QTableWidget;
 namespace sorvana {
 
 class Dialogs;
+class PlanExportWriter;
 class PlanHost;
+class TGCodeExport;
 struct FileDialogSpec;
+struct GCodeChoices;
+struct GCodeOptions;
 
 class TArbeitsplan : public QWidget {
     Q_OBJECT
@@ -130,8 +134,11 @@ private:
     bool saveAs();
     void takeDocument(PlanDocument document);
     bool openFile(const QString& path);
-    // An export of the plan's steps into a file the operator names.
-    void exportPlan(const FileDialogSpec& spec, const std::function<QByteArray(const Plan&)>& bytes);
+    // The exports: the entry in hand taken and a plan with steps; then the file the
+    // operator names, written by a job while the program goes on.
+    bool mayExport();
+    void exportPlan(const FileDialogSpec& spec, std::unique_ptr<PlanExportWriter> writer);
+    void exportGCode(const GCodeChoices& choices, const GCodeOptions& options);
 
     // The run (TArbeitsplan_run.cpp).
     TargetDisplay targetDisplay() const;
@@ -184,6 +191,9 @@ private:
     std::map<StepField, FieldControls> fieldControls_;  // shown for the kinds that have the field
     QCheckBox* Rahmen = nullptr;
     QLineEdit* Teile = nullptr;
+    // "CSV exportieren" and "G-Code exportieren", off while an export is written.
+    std::vector<QWidget*> exportButtons_;
+    TGCodeExport* gcodeExport_ = nullptr;
     // The run.
     QLabel* Teil = nullptr;
     QLabel* Schritt = nullptr;

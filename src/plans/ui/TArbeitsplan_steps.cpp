@@ -170,9 +170,10 @@ QWidget* TArbeitsplan::buildEditPage()
     files->addWidget(addButton("Oeffnen", QStringLiteral("Ö&ffnen"), &TArbeitsplan::OeffnenClick), 0, 1);
     files->addWidget(addButton("Speichern", QStringLiteral("&Speichern"), &TArbeitsplan::SpeichernClick), 0, 2);
     files->addWidget(addButton("SpeichernUnter", QStringLiteral("Speichern un&ter"), &TArbeitsplan::SpeichernUnterClick), 1, 0);
-    files->addWidget(addButton("CsvExportieren", QStringLiteral("&CSV exportieren"), &TArbeitsplan::CsvExportierenClick), 1, 1);
-    files->addWidget(addButton("GCodeExportieren", QStringLiteral("&G-Code exportieren"), &TArbeitsplan::GCodeExportierenClick),
-                     1, 2);
+    exportButtons_ = {addButton("CsvExportieren", QStringLiteral("&CSV exportieren"), &TArbeitsplan::CsvExportierenClick),
+                      addButton("GCodeExportieren", QStringLiteral("&G-Code exportieren"), &TArbeitsplan::GCodeExportierenClick)};
+    files->addWidget(exportButtons_[0], 1, 1);
+    files->addWidget(exportButtons_[1], 1, 2);
     column->addLayout(files);
     return page;
 }
@@ -192,7 +193,7 @@ QWidget* TArbeitsplan::buildStepForm()
         const int step = currentStep();
         if (!commitFocusedEntry() || step < 0)
             return showStepForm();
-        document_.setStepKind(step, kKinds[index]);
+        say(document_.setStepKind(step, kKinds[index]));
         showStepRow(step);
         showStepForm();
     });
