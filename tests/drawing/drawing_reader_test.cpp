@@ -259,10 +259,12 @@ TEST_F(DrawingFixtures, DamagedFilesAndBlocksThatHoldThemselvesAreRefusedNamingT
         ASSERT_GE(result.line, 1);
         EXPECT_TRUE(result.message.startsWith(QStringLiteral("Zeile %1: ").arg(result.line))) << result.message.toStdString();
         EXPECT_TRUE(result.message.contains(r.value(QStringLiteral("contains")).toString())) << result.message.toStdString();
-        if (r.value(QStringLiteral("lineText")).isString())
+        if (r.value(QStringLiteral("lineText")).isString()) {
             EXPECT_EQ(lineText(name, result.line), r.value(QStringLiteral("lineText")).toString()) << result.message.toStdString();
-        if (r.value(QStringLiteral("line")).isDouble())
+        }
+        if (r.value(QStringLiteral("line")).isDouble()) {
             EXPECT_EQ(result.line, r.value(QStringLiteral("line")).toInt());
+        }
         EXPECT_LE(result.line, bytes(name).count('\n') + 1);
     }
     EXPECT_GE(refused, 7);

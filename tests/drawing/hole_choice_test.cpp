@@ -147,10 +147,13 @@ TEST(HoleOrders, AsDrawnNearestNextAndRowsBackAndForth)
         {HoleOrder::Rows, {25, -5}, {3, 1, 6, 2, 8, 5, 7, 0, 4}},
         {HoleOrder::Rows, {-5, 30}, {4, 0, 7, 5, 8, 2, 6, 1, 3}},
         {HoleOrder::Rows, {30, 30}, {7, 0, 4, 2, 8, 5, 3, 1, 6}},
-        // Nearest next from below the left corner: up the left column (10 away each), then
-        // (10,20) at 10 from (0,20.3)... each step to the nearest hole left.
-        {HoleOrder::NearestNext, {-1, -1}, {6, 1, 3, 5, 8, 2, 4, 0, 7}},
-        {HoleOrder::NearestNext, {21, 21}, {7, 0, 4, 2, 8, 5, 3, 1, 6}},
+        // Nearest next from below the left corner: (0,0); then (0,10) at 10 before (10,-0.2)
+        // at 10,002; (10,10.4) at 10,008 before (0,20.3) at 10,3; (10,20) at 9,6; (20,19.8) at
+        // 10,002 before (0,20.3) at 10,0045; down the right column; (10,-0.2); (0,20.3) last.
+        {HoleOrder::NearestNext, {-1, -1}, {6, 2, 8, 0, 7, 5, 3, 1, 4}},
+        // From above the right corner: (20,19.8); (20,10) at 9,8; (20,0) at 10 before (10,10.4);
+        // (10,-0.2); (0,0); (0,10); (10,10.4) at 10,008 before (0,20.3); (10,20); (0,20.3).
+        {HoleOrder::NearestNext, {21, 21}, {7, 5, 3, 1, 6, 2, 8, 0, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.expected));

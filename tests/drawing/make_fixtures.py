@@ -175,6 +175,9 @@ def blocks(version):
     msp.add_blockref("Flansch", (300, 50), dxfattribs={"layer": "Teil C", "xscale": 2, "yscale": 2})
     msp.add_blockref("Flansch", (400, 50), dxfattribs={"layer": "Teil D", "xscale": -1})
     msp.add_blockref("Flansch", (500, 50), dxfattribs={"layer": "Teil E", "rotation": 30, "xscale": 1.5, "yscale": 1.5})
+    # Stretched in X only, its circles are ellipses: no holes (ezdxf makes them ellipses too);
+    # its line is drawn.
+    msp.add_blockref("Flansch", (600, 50), dxfattribs={"layer": "Teil F", "xscale": 2, "yscale": 1})
     # Relative to the base point the circles lie at (10, 0) and (0, 5).
     holes = [[110, 50, 5, "Teil A", "INSERT"], [100, 55, 2, "Stifte", "INSERT"],
              [200, 60, 5, "Teil B", "INSERT"], [195, 50, 2, "Stifte", "INSERT"],
