@@ -3,6 +3,20 @@
 // they are inserted through expanded), the lines and arcs drawn thin beside them, the layers
 // of both and the unit the file names. Lengths are in the drawing's own unit, positions in
 // its world coordinates seen from above (+Z).
+//
+// Read: ASCII DXF from R12 on (a binary one is refused); the HEADER's $INSUNITS and
+// $MEASUREMENT; in ENTITIES and BLOCKS the CIRCLE, POINT, LINE, ARC, LWPOLYLINE, POLYLINE
+// (2D and 3D; meshes left out) and INSERT with scale, rotation and an array's rows and
+// columns. Everything else, and all of paper space, is passed over and not kept.
+// - A closed polyline of two half circles the same way round (bulge 1 or -1) is a hole.
+// - An entity drawn with the extrusion (0,0,-1), as a mirror leaves it, is seen from above
+//   with its x the other way; one on any other plane is left out.
+// - An entity of layer 0 in a block takes the layer of the insert that placed it.
+// - A circle in a block stretched more one way than the other is an ellipse: no hole.
+// - Inserts are expanded as they are read once BLOCKS is read (else at the end); a block
+//   inserting itself (directly or through others), missing or defined twice is refused.
+// - A file must end with EOF: one cut short is refused, not read in part.
+// Numbers in the C notation the format prescribes ("12.5"), whatever the locale.
 
 #include <QIODevice>
 #include <QString>
