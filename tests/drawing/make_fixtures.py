@@ -265,6 +265,26 @@ doc, expected = nested()
 save(doc, "nested.dxf", expected)
 
 
+def blocks_last(text):
+    """The BLOCKS section moved behind ENTITIES, as the format allows."""
+    lines = text.split("\n")
+    def section(name):
+        start = next(i for i in range(0, len(lines) - 3, 2) if lines[i].strip() == "0" and lines[i + 1] == "SECTION"
+                     and lines[i + 3] == name)
+        end = next(i for i in range(start, len(lines) - 1, 2) if lines[i].strip() == "0" and lines[i + 1] == "ENDSEC")
+        return start, end + 2
+    b0, b1 = section("BLOCKS")
+    blocks = lines[b0:b1]
+    rest = lines[:b0] + lines[b1:]
+    lines = rest
+    e0, e1 = section("ENTITIES")
+    return "\n".join(rest[:e1] + blocks + rest[e1:])
+
+
+doc, expected = nested()
+save(doc, "nested_blocks_last.dxf", expected, patch=blocks_last)
+
+
 # ---- files to refuse ----
 
 def write_chain(path, levels):
