@@ -171,8 +171,11 @@ bool DxfPairs::next()
     const QByteArrayView codeText = trimmedView(codeLine_);
     int code = 0;
     const auto [end, ec] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
-    if (codeText.isEmpty() || ec != std::errc() || end != codeText.data() + codeText.size() || code < -5 || code > 1071)
+    if (codeText.isEmpty() || ec != std::errc() || end != codeText.data() + codeText.size() || code < -5 || code > 1071) {
+        if (line_ == 1)
+            return fail(line_, QStringLiteral("Die Datei ist keine DXF-Datei (sie beginnt nicht mit einem Gruppencode)."));
         return fail(line_, QStringLiteral("%1 ist kein Gruppencode.").arg(quotedText(QString::fromLatin1(codeText))));
+    }
     code_ = code;
     if (!readLine(value_)) {
         if (!failed())

@@ -353,6 +353,27 @@ TEST_F(DrawingFixtures, AStreamGivingAFewBytesAtATimeReadsAsTheFile)
     }
 }
 
+TEST(DrawingReader, AFileThatIsNoDxfIsToldSo)
+{
+    struct Case {
+        QByteArray bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "Zeile 1: Die Datei ist leer."},
+        {"Sorvana Arbeitsplan 1\r\nName=Flansch\r\n", "Zeile 1: Die Datei ist keine DXF-Datei (sie beginnt nicht mit einem Gruppencode)."},
+        {"  0\nCIRCLE\n 10\n1.0\n", "Zeile 2: Die Datei ist keine DXF-Datei (sie beginnt nicht mit SECTION)."},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes = c.bytes;
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        const DrawingRead result = readDrawing(buffer);
+        EXPECT_FALSE(result.drawing);
+        EXPECT_EQ(result.message, QString::fromUtf8(c.message));
+    }
+}
+
 TEST_F(DrawingFixtures, AFileThatCannotBeOpenedIsNamed)
 {
     const DrawingRead result = readDrawingFile(path(QStringLiteral("Fehlt.dxf")));
