@@ -105,6 +105,8 @@ TEST_F(HoleLogCsv, TextsFromOutsideStayTextsInTheHoleLogAndTheExport)
     ASSERT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
     dialogs.chooseFile(path("Plan.csv"));
     click("CsvExportieren");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QWidget>("CsvExportieren")->isEnabled(); }, 10000))
+        << "the export is written piece by piece";
 
     // The plan run once under each text as its name: every position into the hole log.
     for (const Text& name : texts) {

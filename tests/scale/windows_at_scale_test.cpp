@@ -203,6 +203,7 @@ TEST_F(AtScale, SecondaryWindows)
     plan.show();
     expectAtOperatorScale(&plan, "plan window");
     deviceDelivers();
+    w.SchleifeTimer();  // a cycle of measured digits to teach from
     plan.PositionUebernehmenClick();
     // The choices of its G-code.
     plan.GCodeExportierenClick();
