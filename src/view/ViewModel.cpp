@@ -248,7 +248,7 @@ std::vector<AxisBar> ViewModel::bars() const
     const double length = std::copysign(share(ry, setup_.tolerance) * h * 0.2, -ry);
     y.fill = QRectF(QPointF(y.track.left(), h / 2 - std::max(0.0, length)), QSizeF(thick, std::abs(length)));
     y.label = {setup_.yName + QStringLiteral("→ ") + formatLength(ry, setup_.unit, setup_.yDecimals),
-               QPointF(w - 4 * scale_, h * 0.3 - 6 * scale_), int(Qt::AlignRight | Qt::AlignBottom)};
+               QPointF(w - 4 * scale_, 4 * scale_), int(Qt::AlignRight | Qt::AlignTop)};
     out.push_back(y);
     return out;
 }
@@ -445,10 +445,11 @@ void ViewModel::drawPlane(ViewPicture& out, const ViewTransform& view) const
     // The scale bar: a round length of about a fifth of the view, in the unit in force.
     const double unitLength = setup_.unit == LengthUnit::Inch ? kMillimetresPerInch : 1.0;
     const double length = roundLength(w / 5 / view.scale / unitLength);
-    const QPointF start(16 * scale_, h - 44 * scale_);
+    // Top left, within the fit's margin.
+    const QPointF start(16 * scale_, 14 * scale_);
     out.scaleBar = QLineF(start, start + QPointF(length * unitLength * view.scale, 0));
-    out.scaleText = {formatGeneral(length) + QLatin1Char(' ') + unitName(setup_.unit), start - QPointF(0, pad),
-                     int(Qt::AlignLeft | Qt::AlignBottom)};
+    out.scaleText = {formatGeneral(length) + QLatin1Char(' ') + unitName(setup_.unit), start + QPointF(0, pad),
+                     int(Qt::AlignLeft | Qt::AlignTop)};
 
     // The spindle and its tool.
     if (planeReading()) {
