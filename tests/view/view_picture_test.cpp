@@ -33,20 +33,22 @@ struct Screen {
 };
 const Screen kScreens[] = {{1024, 768, 1.0}, {1280, 1024, 1.25}, {3840, 2160, 2.8125}};
 
-// A field of 4 x 3 holes, 20 mm apart across and 15 mm up, from (5, 5): its box is
-// 5..65 by 5..35, its middle (35, 20). Made by the Lochbild's own pattern.
-HoleRun field()
+// A field of 4 x `rows` holes, 20 mm apart across and 15 mm up, from (5, 5), made by the
+// Lochbild's own pattern: hole n at column (n - 1) % 4, row (n - 1) / 4. Its box is 5..65
+// by 5..(5 + 15 (rows - 1)).
+HoleRun field(int rows = 3)
 {
-    return gridRun(5, 5, 0, 20, 4, 15, 3, false, PatternUnit{});
+    return gridRun(5, 5, 0, 20, 4, 15, rows, false, PatternUnit{});
 }
-constexpr double kLeft = 5, kRight = 65, kBottom = 5, kTop = 35;
+QPointF holeAt(int n) { return {5 + 20.0 * ((n - 1) % 4), 5 + 15.0 * ((n - 1) / 4)}; }
 
-// Where the fit shows (x, y) mm, by hand.
-QPointF fitPixel(const Screen& s, double x, double y)
+// Where the fit of the field shows (x, y) mm, by hand.
+QPointF fitPixel(const Screen& s, double x, double y, int rows = 3)
 {
+    const double left = 5, right = 65, bottom = 5, top = 5 + 15.0 * (rows - 1);
     const double margin = 56 * s.scale;
-    const double k = std::min((s.width - 2 * margin) / (kRight - kLeft), (s.height - 2 * margin) / (kTop - kBottom));
-    return {s.width / 2.0 + (x - (kLeft + kRight) / 2) * k, s.height / 2.0 - (y - (kBottom + kTop) / 2) * k};
+    const double k = std::min((s.width - 2 * margin) / (right - left), (s.height - 2 * margin) / (top - bottom));
+    return {s.width / 2.0 + (x - (left + right) / 2) * k, s.height / 2.0 - (y - (bottom + top) / 2) * k};
 }
 
 bool near(QRgb pixel, const QColor& colour, int slack = 40)
@@ -68,7 +70,12 @@ int countNear(const QImage& image, QPointF centre, double radius, const QColor& 
 
 int countAll(const QImage& image, const QColor& colour)
 {
-    return countNear(image, QPointF(image.width() / 2.0, image.height() / 2.0), std::hypot(image.width(), image.height()), colour);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        n += static_cast<int>(std::count_if(line, line + image.width(), [&](QRgb p) { return near(p, colour); }));
+    }
+    return n;
 }
 
 // The cross-hair's middle: the rows of its horizontal arm and the columns of its vertical
@@ -115,10 +122,10 @@ struct Picture : ::testing::Test {
         QApplication::processEvents();
     }
     // The field with hole `current` current and the ones before it done.
-    void showField(int current)
+    void showField(int current, int rows = 3)
     {
         view.setSetup(setup);
-        view.setPattern(patternOfRun(field(), current, false));
+        view.setPattern(patternOfRun(field(rows), current, false));
     }
     void spindleAt(double x, double y, bool green = false) { view.setReading({x, y, 0, green}); }
     QImage shot()
@@ -135,9 +142,6 @@ struct Picture : ::testing::Test {
     }
 };
 
-// The field's holes: hole n is at column (n - 1) % 4, row (n - 1) / 4.
-QPointF holeAt(int n) { return {5 + 20.0 * ((n - 1) % 4), 5 + 15.0 * ((n - 1) / 4)}; }
-
 TEST_F(Picture, TheCrossHairStandsOnTheHoleTheSpindleIsAtAtEveryZoomAndInBothUnits)
 {
     for (const Screen& s : kScreens)
@@ -145,11 +149,12 @@ TEST_F(Picture, TheCrossHairStandsOnTheHoleTheSpindleIsAtAtEveryZoomAndInBothUni
             SCOPED_TRACE(testing::Message() << s.width << " x " << s.height << (unit == LengthUnit::Inch ? " in" : " mm"));
             setup.unit = unit;
             at(s);
-            // Hole 1 is current, the spindle at hole 7 (far from it): the fit.
-            showField(1);
+            // Two rows, hole 1 current, the spindle at hole 7 (45, 20), far from it, above
+            // and right of the middle: the fit.
+            showField(1, 2);
             view.fitAll();
             spindleAt(45, 20);
-            const QPointF hole7 = fitPixel(s, 45, 20);
+            const QPointF hole7 = fitPixel(s, 45, 20, 2);
             auto found = crossHair(shot());
             ASSERT_TRUE(found);
             EXPECT_NEAR(found->x(), hole7.x(), 1.0);
@@ -178,7 +183,7 @@ TEST_F(Picture, TheCrossHairStandsOnTheHoleTheSpindleIsAtAtEveryZoomAndInBothUni
             // The spindle at the current hole 7: the aid's end, the hole in the middle;
             // 0,01 mm off in X lands 0,01 x the end scale (0,8 x half the shorter side per
             // 0,02 mm) to the right, well over a pixel.
-            showField(7);
+            showField(7, 2);
             const double endScale = 0.8 * std::min(s.width, s.height) / 2 / 0.02;
             spindleAt(45.01, 20);
             found = crossHair(shot());
