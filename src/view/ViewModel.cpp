@@ -367,7 +367,7 @@ std::optional<int> ViewModel::targetAt(QPointF pixel) const
     return best;
 }
 
-ViewPicture ViewModel::picture()
+ViewPicture ViewModel::picture(quint64 layerShown)
 {
     ViewPicture out;
     const Frame now = frame();
@@ -386,18 +386,33 @@ ViewPicture ViewModel::picture()
     out.layer = layer_;
     if (size_.isEmpty())
         return out;
+    const bool layer = out.layer != layerShown;
     if (dial())
-        drawDial(out);
+        drawDial(out, layer);
     else
-        drawPlane(out, now.view);
+        drawPlane(out, now.view, layer);
     out.bars = bars();
     return out;
 }
 
-void ViewModel::drawPlane(ViewPicture& out, const ViewTransform& view) const
+void ViewModel::drawPlane(ViewPicture& out, const ViewTransform& view, bool layer) const
 {
     const double w = size_.width(), h = size_.height();
     const double pad = 6 * scale_;
+    // The tolerance circle about the current hole, the spindle and its tool.
+    if (const ViewTarget* t = currentHole())
+        out.tolerance = ViewPicture::Tolerance{view.toPixel(QPointF(t->x, t->y)),
+                                               std::max(setup_.tolerance * view.scale, 4 * scale_), reading_ && reading_->inTolerance};
+    if (planeReading()) {
+        const QPointF p = view.toPixel(QPointF(reading_->x, reading_->y));
+        if (drawable(p)) {
+            out.spindle = rounded(p);
+            if (setup_.toolDiameter)
+                out.toolRadius = *setup_.toolDiameter / 2 * view.scale;
+        }
+    }
+    if (!layer)
+        return;
     // The datum's axes with their names at the plus ends.
     const QPointF origin = view.toPixel(QPointF(0, 0));
     if (origin.y() >= 0 && origin.y() <= h) {
@@ -435,8 +450,6 @@ void ViewModel::drawPlane(ViewPicture& out, const ViewTransform& view) const
             out.current = m;
             out.currentNumber = {QString::number(t.number), c + QPointF(m.radius + pad / 2, -m.radius - pad / 2),
                                  int(Qt::AlignLeft | Qt::AlignBottom)};
-            out.tolerance = ViewPicture::Tolerance{c, std::max(setup_.tolerance * view.scale, 4 * scale_),
-                                                   reading_ && reading_->inTolerance};
         } else if (inView && drawable(c)) {
             out.holes.push_back(m);
         }
@@ -450,24 +463,20 @@ void ViewModel::drawPlane(ViewPicture& out, const ViewTransform& view) const
     out.scaleBar = QLineF(start, start + QPointF(length * unitLength * view.scale, 0));
     out.scaleText = {formatGeneral(length) + QLatin1Char(' ') + unitName(setup_.unit), start + QPointF(0, pad),
                      int(Qt::AlignLeft | Qt::AlignTop)};
-
-    // The spindle and its tool.
-    if (planeReading()) {
-        const QPointF p = view.toPixel(QPointF(reading_->x, reading_->y));
-        if (drawable(p)) {
-            out.spindle = rounded(p);
-            if (setup_.toolDiameter)
-                out.toolRadius = *setup_.toolDiameter / 2 * view.scale;
-        }
-    }
 }
 
-void ViewModel::drawDial(ViewPicture& out) const
+void ViewModel::drawDial(ViewPicture& out, bool layer) const
 {
     const double r = dialRadius();
     out.dial = true;
     out.dialCentre = QPointF(size_.width() / 2.0, size_.height() / 2.0);
     out.dialRadius = r;
+    if (const DialMark* m = currentDivision())
+        out.tolerance = ViewPicture::Tolerance{dialPoint(m->angle, r), 7 * scale_, reading_ && reading_->inTolerance};
+    if (reading_ && std::isfinite(reading_->b))
+        out.hand = QLineF(out.dialCentre, dialPoint(reading_->b, 0.95 * r));
+    if (!layer)
+        return;
     out.ticks.reserve(pattern_.divisions.size());
     for (const DialMark& m : pattern_.divisions) {
         DialTick tick;
@@ -475,13 +484,9 @@ void ViewModel::drawDial(ViewPicture& out) const
         tick.look = m.current ? MarkLook::Current : m.done ? MarkLook::Done : MarkLook::Pending;
         tick.outside = dialPoint(m.angle, m.current ? 1.16 * r : 1.07 * r);
         out.ticks.push_back(tick);
-        if (m.current) {
+        if (m.current)
             out.currentNumber = {QString::number(m.number), tick.outside, int(Qt::AlignCenter)};
-            out.tolerance = ViewPicture::Tolerance{dialPoint(m.angle, r), 7 * scale_, reading_ && reading_->inTolerance};
-        }
     }
-    if (reading_ && std::isfinite(reading_->b))
-        out.hand = QLineF(out.dialCentre, dialPoint(reading_->b, 0.95 * r));
     out.axisNames.push_back({setup_.bName, out.dialCentre + QPointF(0, r * 0.3), int(Qt::AlignCenter)});
 }
 

@@ -66,8 +66,9 @@ public:
     bool following() const { return following_; }
     ViewTransform view() const;
 
-    // What to paint now; remembered as what is on the screen.
-    ViewPicture picture();
+    // What to paint now; remembered as what is on the screen. The layer's parts are left
+    // empty when `layerShown` is the layer the painter keeps already.
+    ViewPicture picture(quint64 layerShown = 0);
 
 private:
     // What decides the pixels: compared with what was painted last.
@@ -98,8 +99,8 @@ private:
     std::vector<AxisBar> bars() const;
     QPointF dialPoint(double degrees, double radius) const;
     double dialRadius() const;
-    void drawPlane(ViewPicture& out, const ViewTransform& view) const;
-    void drawDial(ViewPicture& out) const;
+    void drawPlane(ViewPicture& out, const ViewTransform& view, bool layer) const;
+    void drawDial(ViewPicture& out, bool layer) const;
 
     QSize size_;
     double scale_ = 1;

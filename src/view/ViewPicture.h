@@ -2,7 +2,8 @@
 // What the picture shows, and where, in pixels of the view: the widget paints exactly
 // this. The layer (datum axes, holes, path, scale bar, dial) moves only with the view;
 // the live part (tolerance circle, spindle, tool, B's hand, the bars) moves with every
-// reading. `layer` changes whenever the layer does, so a painter may keep it.
+// reading. `layer` changes whenever the layer does, so a painter may keep it (and is then
+// not told the layer's parts again).
 
 #include <QLineF>
 #include <QPoint>

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace sorvana {
 
@@ -123,7 +124,8 @@ bool ViewWidget::event(QEvent* event)
 
 void ViewWidget::paintEvent(QPaintEvent*)
 {
-    const ViewPicture picture = model_.picture();
+    const bool kept = !layer_.isNull() && layer_.size() == size() * devicePixelRatioF();
+    const ViewPicture picture = model_.picture(kept ? layerOf_ : 0);
     paintLayer(picture);
     QPainter p(this);
     p.drawImage(QPoint(0, 0), layer_);
@@ -169,6 +171,22 @@ void drawTick(QPainter& p, QPointF at, double size)
     p.drawPolyline(points, 3);
 }
 
+// A hole drawn about `at`: its ring, and the tick of a done one.
+void drawHole(QPainter& p, const HoleMark& m, QPointF at, const ViewPicture& picture)
+{
+    const double lw = picture.lineWidth;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(m.look == MarkLook::Done ? viewcolour::done : viewcolour::pending, lw));
+    p.drawEllipse(at, m.radius, m.radius);
+    if (m.look == MarkLook::Done) {
+        p.setPen(QPen(viewcolour::tick, lw, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        drawTick(p, at, std::min(picture.tickSize, std::max(2.0, m.radius * 1.4)));
+    }
+}
+
+// Holes up to this radius (pixels) are stamped.
+constexpr double kLargestStamp = 24;
+
 }  // namespace
 
 void ViewWidget::paintLayer(const ViewPicture& picture)
@@ -205,22 +223,28 @@ void ViewWidget::paintLayer(const ViewPicture& picture)
     if (!picture.path.empty())
         p.drawLines(picture.path.data(), static_cast<int>(picture.path.size()));
 
-    // The holes: pending ones bright, done ones dim and ticked.
+    // The holes: pending ones bright, done ones dim and ticked. Small ones look alike by
+    // the thousand: each look and size is drawn once and stamped on whole pixels.
     p.setBrush(Qt::NoBrush);
-    const QPen pending(viewcolour::pending, lw);
-    const QPen done(viewcolour::done, lw);
-    p.setPen(pending);
-    for (const HoleMark& m : picture.holes)
-        if (m.look == MarkLook::Pending)
-            p.drawEllipse(m.centre, m.radius, m.radius);
-    p.setPen(done);
-    for (const HoleMark& m : picture.holes)
-        if (m.look == MarkLook::Done)
-            p.drawEllipse(m.centre, m.radius, m.radius);
-    p.setPen(QPen(viewcolour::tick, lw, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    for (const HoleMark& m : picture.holes)
-        if (m.look == MarkLook::Done)
-            drawTick(p, m.centre, std::min(picture.tickSize, std::max(2.0, m.radius * 1.4)));
+    std::map<std::pair<int, long>, QImage> stamps;
+    for (const HoleMark& m : picture.holes) {
+        if (m.radius > kLargestStamp) {
+            drawHole(p, m, m.centre, picture);
+            continue;
+        }
+        QImage& stamp = stamps[{int(m.look), std::lround(m.radius * 8)}];
+        const int half = static_cast<int>(std::ceil(m.radius + 2 * lw + 1));
+        if (stamp.isNull()) {
+            stamp = QImage(QSize(2 * half, 2 * half) * ratio, QImage::Format_ARGB32_Premultiplied);
+            stamp.setDevicePixelRatio(ratio);
+            stamp.fill(Qt::transparent);
+            QPainter sp(&stamp);
+            sp.setRenderHint(QPainter::Antialiasing);
+            drawHole(sp, m, QPointF(half, half), picture);
+        }
+        const QPoint at(static_cast<int>(std::lround(m.centre.x())), static_cast<int>(std::lround(m.centre.y())));
+        p.drawImage(at - QPoint(half, half), stamp);
+    }
 
     // The current one with its number.
     if (picture.current) {
