@@ -79,7 +79,7 @@ bool ViewModel::setSize(QSize size)
     size_ = size;
     manual_.size = QSizeF(size);
     fitPattern();
-    return changed();
+    return repaintNeeded();
 }
 
 bool ViewModel::setOperatorScale(double scale)
@@ -90,7 +90,7 @@ bool ViewModel::setOperatorScale(double scale)
     scale_ = scale;
     gestures_.setSlop(fingerRadius() / 2);
     fitPattern();
-    return changed();
+    return repaintNeeded();
 }
 
 bool ViewModel::setSetup(const ViewSetup& setup)
@@ -103,7 +103,7 @@ bool ViewModel::setSetup(const ViewSetup& setup)
         return false;
     setup_ = s;
     ++revision_;
-    return changed();
+    return repaintNeeded();
 }
 
 bool ViewModel::setPattern(ViewPattern pattern)
@@ -123,13 +123,13 @@ bool ViewModel::setPattern(ViewPattern pattern)
     if (currentNumber() != before || bounds_ != oldBounds)
         following_ = true;
     ++revision_;
-    return changed();
+    return repaintNeeded();
 }
 
 bool ViewModel::setReading(const ViewReading& reading)
 {
     reading_ = reading;
-    return changed();
+    return repaintNeeded();
 }
 
 void ViewModel::fitPattern()
@@ -293,8 +293,6 @@ bool ViewModel::repaintNeeded() const
     return largestShift(now.view, then.view, shiftArea_) >= 0.5;
 }
 
-bool ViewModel::changed() { return repaintNeeded(); }
-
 void ViewModel::takeOver()
 {
     if (following_) {
@@ -314,7 +312,7 @@ ViewModel::Touch ViewModel::apply(const GestureAction& action)
             const double most = std::max(endScale(QSizeF(size_), setup_.tolerance), fit_.scale) * kZoomRange;
             manual_ = zoomedAbout(manual_, action.about, action.zoom, least, most);
         }
-        touch.repaint = changed();
+        touch.repaint = repaintNeeded();
     }
     if (action.doubleTap)
         touch.repaint = fitAll() || touch.repaint;
@@ -341,7 +339,7 @@ bool ViewModel::wheel(QPointF at, int angleDelta)
 bool ViewModel::fitAll()
 {
     following_ = true;
-    return changed();
+    return repaintNeeded();
 }
 
 std::optional<int> ViewModel::targetAt(QPointF pixel) const

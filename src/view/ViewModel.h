@@ -81,11 +81,9 @@ private:
         int toleranceRadius = 0;
         int scaleBar = 0;
         bool green = false;
-        std::vector<std::pair<int, QString>> bars;
-        bool operator==(const Frame&) const = default;
+        std::vector<std::pair<int, QString>> bars;  // each bar's length and text
     };
     Frame frame() const;
-    bool changed();
     Touch apply(const GestureAction& action);
     void takeOver();
     void fitPattern();

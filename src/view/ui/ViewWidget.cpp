@@ -232,15 +232,19 @@ void ViewWidget::paintLayer(const ViewPicture& picture)
             drawHole(p, m, m.centre, picture);
             continue;
         }
-        QImage& stamp = stamps[{int(m.look), std::lround(m.radius * 8)}];
-        const int half = static_cast<int>(std::ceil(m.radius + 2 * lw + 1));
+        // Sizes an eighth of a pixel apart share a stamp.
+        const long size = std::lround(m.radius * 8);
+        QImage& stamp = stamps[{int(m.look), size}];
+        HoleMark stamped = m;
+        stamped.radius = size / 8.0;
+        const int half = static_cast<int>(std::ceil(stamped.radius + 2 * lw + 1));
         if (stamp.isNull()) {
             stamp = QImage(QSize(2 * half, 2 * half) * ratio, QImage::Format_ARGB32_Premultiplied);
             stamp.setDevicePixelRatio(ratio);
             stamp.fill(Qt::transparent);
             QPainter sp(&stamp);
             sp.setRenderHint(QPainter::Antialiasing);
-            drawHole(sp, m, QPointF(half, half), picture);
+            drawHole(sp, stamped, QPointF(half, half), picture);
         }
         const QPoint at(static_cast<int>(std::lround(m.centre.x())), static_cast<int>(std::lround(m.centre.y())));
         p.drawImage(at - QPoint(half, half), stamp);
