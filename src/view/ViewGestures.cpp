@@ -68,7 +68,9 @@ GestureAction ViewGestures::release(int pointer, QPointF at, qint64 ms)
         dragging_ = false;
     if (!tap)
         return action;
-    if (secondClick || (lastTapAt_ && ms - lastTapMs_ <= doubleTapMs_ && ms >= lastTapMs_ && distance(at, *lastTapAt_) <= 2 * slop_)) {
+    const bool soonAndNear = lastTapAt_ && ms >= lastTapMs_ && ms - lastTapMs_ <= doubleTapMs_
+                             && distance(at, *lastTapAt_) <= 2 * slop_;
+    if (secondClick || soonAndNear) {
         action.doubleTap = true;
         lastTapAt_.reset();
         return action;

@@ -149,11 +149,14 @@ void ViewModel::fitPattern()
         top = std::max(top, t.y + r);
     }
     bounds_ = QRectF(QPointF(left, bottom), QPointF(right, top));
-    shiftArea_ = QRectF(QPointF(std::min(left, 0.0), std::min(bottom, 0.0)), QPointF(std::max(right, 0.0), std::max(top, 0.0)));
-    const auto current = std::find_if(pattern_.holes.begin(), pattern_.holes.end(), [](const ViewTarget& t) { return t.current; });
-    currentHole_ = current != pattern_.holes.end() ? std::optional<std::size_t>(current - pattern_.holes.begin()) : std::nullopt;
-    const auto mark = std::find_if(pattern_.divisions.begin(), pattern_.divisions.end(), [](const DialMark& m) { return m.current; });
-    currentDivision_ = mark != pattern_.divisions.end() ? std::optional<std::size_t>(mark - pattern_.divisions.begin()) : std::nullopt;
+    shiftArea_ = QRectF(QPointF(std::min(left, 0.0), std::min(bottom, 0.0)),
+                        QPointF(std::max(right, 0.0), std::max(top, 0.0)));
+    auto firstCurrent = [](const auto& list) -> std::optional<std::size_t> {
+        const auto it = std::find_if(list.begin(), list.end(), [](const auto& t) { return t.current; });
+        return it != list.end() ? std::optional<std::size_t>(it - list.begin()) : std::nullopt;
+    };
+    currentHole_ = firstCurrent(pattern_.holes);
+    currentDivision_ = firstCurrent(pattern_.divisions);
     // Neighbours in a row lie its length over its count apart, in a field about the root
     // of its area per hole.
     const auto n = static_cast<double>(std::max<std::size_t>(pattern_.holes.size(), 1));
@@ -398,9 +401,10 @@ void ViewModel::drawPlane(ViewPicture& out, const ViewTransform& view, bool laye
     const double w = size_.width(), h = size_.height();
     const double pad = 6 * scale_;
     // The tolerance circle about the current hole, the spindle and its tool.
-    if (const ViewTarget* t = currentHole())
-        out.tolerance = ViewPicture::Tolerance{view.toPixel(QPointF(t->x, t->y)),
-                                               std::max(setup_.tolerance * view.scale, 4 * scale_), reading_ && reading_->inTolerance};
+    if (const ViewTarget* t = currentHole()) {
+        const double radius = std::max(setup_.tolerance * view.scale, 4 * scale_);
+        out.tolerance = ViewPicture::Tolerance{view.toPixel(QPointF(t->x, t->y)), radius, reading_ && reading_->inTolerance};
+    }
     if (planeReading()) {
         const QPointF p = view.toPixel(QPointF(reading_->x, reading_->y));
         if (drawable(p)) {
@@ -415,7 +419,8 @@ void ViewModel::drawPlane(ViewPicture& out, const ViewTransform& view, bool laye
     const QPointF origin = view.toPixel(QPointF(0, 0));
     if (origin.y() >= 0 && origin.y() <= h) {
         out.xAxisRow = origin.y();
-        out.axisNames.push_back({setup_.xName, QPointF(w - 30 * scale_, origin.y() - pad), int(Qt::AlignRight | Qt::AlignBottom)});
+        out.axisNames.push_back(
+            {setup_.xName, QPointF(w - 30 * scale_, origin.y() - pad), int(Qt::AlignRight | Qt::AlignBottom)});
     }
     if (origin.x() >= 0 && origin.x() <= w) {
         out.yAxisColumn = origin.x();
@@ -424,7 +429,8 @@ void ViewModel::drawPlane(ViewPicture& out, const ViewTransform& view, bool laye
 
     // The holes in view, the current one apart; the path from it through the remaining ones.
     const double mark = markRadius(view.scale);
-    const QRectF box = QRectF(QPointF(0, 0), QSizeF(size_)).adjusted(-4 * out.lineWidth, -4 * out.lineWidth, 4 * out.lineWidth, 4 * out.lineWidth);
+    const double slack = 4 * out.lineWidth;
+    const QRectF box = QRectF(QPointF(0, 0), QSizeF(size_)).adjusted(-slack, -slack, slack, slack);
     out.holes.reserve(pattern_.holes.size());
     std::optional<QPointF> previous;
     for (const ViewTarget& t : pattern_.holes) {
