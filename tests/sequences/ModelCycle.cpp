@@ -1,0 +1,145 @@
+// The model's cycle: what one reading of the unit does, the window the operator works in,
+// and a new run of the program on the same folder.
+
+#include "ModelRules.h"
+
+namespace sorvana::model {
+
+void Model::beginCommand()
+{
+    messages.clear();
+    questions.clear();
+    status.clear();
+}
+
+void Model::tick(const std::function<bool(Axis, bool, bool)>& asked)
+{
+    if (delivering)
+        takeReadings(asked);
+    // Also without a delivering unit: a table comes into force with the marks it last
+    // reported as soon as the axis is read from an input whose mark was found.
+    noteTablesComingIntoForce();
+}
+
+void Model::takeReadings(const std::function<bool(Axis, bool, bool)>& asked)
+{
+    identified = true;
+    const std::array<Mark, 4> before = deliveredMark;
+    for (std::size_t c = 0; c < 4; ++c)
+        if (runs[c] > 0 && --runs[c] == 0 && markThere[c])
+            mark[c] = Mark::Found;
+    delivered = counts;
+    deliveredMark = mark;
+    // A mark found: the axes counted from it may take back the datum of the last run.
+    for (int c = 0; c < 4; ++c) {
+        if (before[static_cast<std::size_t>(c)] == Mark::Found || deliveredMark[static_cast<std::size_t>(c)] != Mark::Found)
+            continue;
+        for (Axis a : {X, Y, Z, B}) {
+            if (channelOf(a) != c || askedThisRun[a])
+                continue;
+            askedThisRun[a] = true;
+            const std::optional<Q> restore = restoreOffset(a);
+            if (!restore)
+                continue;
+            const bool differs = !(*restore == offset[a]);
+            const bool borderline = near(*restore, offset[a], Q(1));
+            if (!asked(a, differs, borderline && differs))
+                continue;
+            questions << QStringLiteral("Nullpunkt von %1 aus der letzten Sitzung übernehmen?").arg(QLatin1String(axisName(a)));
+            if (answerRestore) {
+                const std::array<Q, 4> offsetsBefore = offset;
+                offset[a] = *restore;
+                commit(outcomeOf({a}, Kind::Uebernahme, offsetsBefore, centre));
+            } else {
+                referenced[a] = found(a);
+                remember(a);
+            }
+        }
+    }
+}
+
+void Model::noteTablesComingIntoForce()
+{
+    // The first time an axis's table acts in a run, a datum set before it now reads
+    // compensated: the status bar says so.
+    for (Axis a : {X, Y, Z, B}) {
+        if (!tableInForce(a) || tableActedThisRun[a])
+            continue;
+        tableActedThisRun[a] = true;
+        if (!(offset[a] == Q(0)))
+            status = QStringLiteral("%1: Die Fehlerkompensation wirkt ab jetzt, der gesetzte Nullpunkt zeigt nun kompensiert")
+                         .arg(QLatin1String(axisName(a)));
+    }
+}
+
+void Model::referenceRun(int channel, bool withMark)
+{
+    const auto c = static_cast<std::size_t>(channel);
+    mark[c] = Mark::Approach;
+    runs[c] = 2;
+    markThere[c] = withMark;
+}
+
+void Model::activate(Window w)
+{
+    if (w == active)
+        return;
+    for (Guide* g : {&circle, &lochbild})
+        if (isActive(*g) && g->compensationChanged) {
+            g->compensationChanged = false;
+            messages << QStringLiteral("Radiuskorrektur wurde geändert !!!");
+        }
+    active = w;
+    for (Guide* g : {&circle, &lochbild}) {
+        if (!isActive(*g))
+            continue;
+        // While a guide leads, the digits show the spindle: the radius compensation goes off.
+        if (mode[X] != Mode::Off || mode[Y] != Mode::Off) {
+            mode[X] = Mode::Off;
+            mode[Y] = Mode::Off;
+            g->compensationChanged = true;
+        }
+        g->takenUp = ++clock;
+    }
+}
+
+// ---- a new run --------------------------------------------------------------------------
+
+std::optional<Q> Model::restoreOffset(Axis a) const
+{
+    const std::optional<Kept>& k = lastRun[a];
+    if (!k || !k->referenced || !found(a))
+        return std::nullopt;
+    if (k->reversed != reversed[a] || k->rotary != thirdRotary || !(k->factor == factor[a]))
+        return std::nullopt;
+    return k->offset;
+}
+
+void Model::restart(bool takeOver)
+{
+    // What the program folder keeps: the journal, the factors written by Kalibrieren.
+    // Everything else starts anew; the operator sets unit, tool, zero point and the
+    // compensation groups again as they were.
+    lastRun = kept;
+    offset = {};
+    centre = {};
+    undo.clear();
+    redo.clear();
+    referenced = {true, true, true, true};
+    askedThisRun = {};
+    tableActedThisRun = {};
+    reversed = {};
+    thirdRotary = false;
+    restweg = false;
+    circle = {};
+    lochbild = {};
+    active = Window::Main;
+    answerRestore = takeOver;
+    identified = false;
+    runs = {};
+    // A new program has read nothing yet: until the unit delivers, all is 0.
+    deliveredMark = {};
+    delivered = {};
+}
+
+}  // namespace sorvana::model
