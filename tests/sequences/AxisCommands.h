@@ -57,13 +57,17 @@ struct Preset : Step {
         for (long long t : terms)
             sum += t;
         const std::size_t before = recordedSteps(b);
+        if (rotary)
+            m.enterBValue();
         if (b != nullptr)
             typeAndSet(*b, typed(places));
         const Model::Outcome out = m.preset(axis, Q::scaled(sum, places));
         if (!out.message.isEmpty())
-            m.messages << out.message;
+            m.messages << out.message;  // the B window's entry keeps the focus to type anew
         else
             commit(m, b, out, before);
+        if (rotary && out.message.isEmpty())
+            m.leaveBValue();
         cycles(m, b);
     }
     void typeAndSet(Bench& b, const QString& text) const
@@ -124,12 +128,14 @@ struct DatumButton : Step {
         const bool rotary = axis == model::B;
         activate(m, b, rotary ? Window::BWindow : Window::Main);
         if (which == Ref && !m.identified) {
-            // Until a unit has answered, "Ref" cannot be pressed.
+            // Until a unit has answered, "Ref" cannot be pressed (nor take the focus).
             if (b != nullptr)
                 press(*b);
             cycles(m, b);
             return;
         }
+        if (rotary)
+            m.leaveBValue();
         const std::size_t before = recordedSteps(b);
         if (b != nullptr)
             press(*b);
@@ -327,7 +333,7 @@ struct Calibrate : Step {
         m.moveMachine(axis, delta);
         cycles(m, b);
         // The scale read t; the gauge is L = t (1 + ppm 10^-6), typed to the micrometre.
-        const Q travel = Q(delta < 0 ? -delta : delta) * model::setup().period[axis];
+        const Q travel = Q(delta < 0 ? -delta : delta) * m.setup().period[axis];
         const Q gauge = Q::scaled(static_cast<long long>(((travel * (Q(1) + Q::ratio(ppm, 1000000))) * Q(1000) + Q::ratio(1, 2)).floor()), 3);
         const Q exact = (gauge / travel - Q(1)) * Q(1000000);
         const model::Shown kept = model::shownText(exact, 2);

@@ -79,6 +79,32 @@ std::vector<rc::Gen<CommandPtr>> movesToTarget(const Model& m)
 
 }  // namespace
 
+rc::Gen<model::Setup> anySetup()
+{
+    using namespace rc;
+    return gen::exec([] {
+        model::Setup s;
+        for (std::size_t c = 0; c < 4; ++c) {
+            s.period[c] = Q::scaled(*gen::element<long long>(10, 20, 5, 50, 1), 4);
+            s.shift[c] = c == model::B ? Q::scaled(*gen::inRange<long long>(0, 360000), 3) : Q::scaled(*gen::inRange<long long>(-50000, 50001), 3);
+            s.factor[c] = Q(*gen::inRange<long long>(-500, 501));
+            // A table of two to five points, ascending; on B within one turn.
+            s.table[c].clear();
+            if (*gen::weightedOneOf<bool>({{2, gen::just(false)}, {3, gen::just(true)}})) {
+                const bool rotary = c == model::B;
+                long long position = rotary ? *gen::inRange<long long>(0, 90) : *gen::inRange<long long>(-300, 1);
+                const int points = *gen::inRange(2, 6);
+                for (int i = 0; i < points; ++i) {
+                    const long long error = rotary ? *gen::inRange<long long>(-300, 301) : *gen::inRange<long long>(-50, 51);
+                    s.table[c].push_back({Q(position), Q::scaled(error, 3)});
+                    position += rotary ? *gen::inRange<long long>(10, 60) : *gen::inRange<long long>(10, 200);
+                }
+            }
+        }
+        return s;
+    });
+}
+
 rc::Gen<CommandPtr> anyCommand(const Model& m)
 {
     using namespace rc;

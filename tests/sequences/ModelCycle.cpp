@@ -9,13 +9,13 @@ void Model::beginCommand()
 {
     messages.clear();
     questions.clear();
-    status.clear();
 }
 
 void Model::tick(const std::function<bool(Axis, bool, bool)>& asked)
 {
     if (delivering)
         takeReadings(asked);
+    noteTablesAwaitingReference();
     // Also without a delivering unit: a table comes into force with the marks it last
     // reported as soon as the axis is read from an input whose mark was found.
     noteTablesComingIntoForce();
@@ -23,6 +23,9 @@ void Model::tick(const std::function<bool(Axis, bool, bool)>& asked)
 
 void Model::takeReadings(const std::function<bool(Axis, bool, bool)>& asked)
 {
+    // The first reading of a run names the unit (the bench's reports product 0x2A01).
+    if (!identified)
+        status = QStringLiteral("Tarvenik DX-1 verbunden!");
     identified = true;
     const std::array<Mark, 4> before = deliveredMark;
     for (std::size_t c = 0; c < 4; ++c)
@@ -58,6 +61,38 @@ void Model::takeReadings(const std::function<bool(Axis, bool, bool)>& asked)
     }
 }
 
+void Model::enterBValue()
+{
+    if (!bEntryFocused)
+        status = QStringLiteral(" Wert der in die Anzeige geschrieben werden soll eingeben ");
+    bEntryFocused = true;
+}
+
+void Model::noteTablesAwaitingReference()
+{
+    // Once a run, as soon as the unit delivers while a table cannot act yet: which tables
+    // wait. When none waits any more, the status bar shows again what the notice covered,
+    // unless something else was said since.
+    QStringList waiting;
+    for (Axis a : {X, Y, Z, B})
+        if (!setup().table[a].empty() && !tableInForce(a) && !(a == Z && thirdRotary))
+            waiting << QLatin1String(axisName(a));
+    if (!tableNotice.isEmpty()) {
+        if (waiting.isEmpty()) {
+            if (status == tableNotice)
+                status = beforeTableNotice;
+            tableNotice.clear();
+        }
+        return;
+    }
+    if (tableNoticeGiven || !delivering || waiting.isEmpty())
+        return;
+    tableNoticeGiven = true;
+    beforeTableNotice = status;
+    tableNotice = waiting.join(QStringLiteral(", ")) + QStringLiteral(": Fehlerkompensation erst nach der Referenzmarke");
+    status = tableNotice;
+}
+
 void Model::noteTablesComingIntoForce()
 {
     // The first time an axis's table acts in a run, a datum set before it now reads
@@ -90,6 +125,8 @@ void Model::activate(Window w)
             messages << QStringLiteral("Radiuskorrektur wurde geändert !!!");
         }
     active = w;
+    if (w == Window::BWindow && bEntryFocused)
+        status = QStringLiteral(" Wert der in die Anzeige geschrieben werden soll eingeben ");
     for (Guide* g : {&circle, &lochbild}) {
         if (!isActive(*g))
             continue;
@@ -134,7 +171,12 @@ void Model::restart(bool takeOver)
     circle = {};
     lochbild = {};
     active = Window::Main;
+    bEntryFocused = false;
     answerRestore = takeOver;
+    status = QStringLiteral("Auswertelektronik nicht verbunden");
+    tableNoticeGiven = false;
+    tableNotice.clear();
+    beforeTableNotice.clear();
     identified = false;
     runs = {};
     // A new program has read nothing yet: until the unit delivers, all is 0.

@@ -3,6 +3,8 @@
 
 #include "ModelRules.h"
 
+#include <sstream>
+
 namespace sorvana::model {
 
 namespace {
@@ -59,10 +61,67 @@ Setup::Setup()
     table[B] = points({{"0", "0"}, {"180", "0,2"}});
 }
 
-const Setup& setup()
+std::string Setup::text() const
 {
-    static const Setup s;
+    const auto texts = [](const std::array<Q, 4>& values, int places) {
+        std::string s;
+        for (const Q& v : values)
+            s += " " + fixedText(v, places).toStdString();
+        return s;
+    };
+    std::string s = "Folder periods" + texts(period, 4) + " shifts" + texts(shift, 3) + " factors" + texts(factor, 0) + " tables";
+    for (Axis a : {X, Y, Z, B}) {
+        s += std::string(" ") + axisName(a) + " ";
+        if (table[a].empty())
+            s += "-";
+        for (std::size_t i = 0; i < table[a].size(); ++i)
+            s += (i > 0 ? "/" : "") + fixedText(table[a][i].position, 0).toStdString() + ":" + fixedText(table[a][i].error, 3).toStdString();
+    }
     return s;
+}
+
+std::optional<Setup> Setup::parse(const std::string& line)
+{
+    std::istringstream in(line);
+    std::string word;
+    Setup s;
+    const auto values = [&](const char* name, std::array<Q, 4>& into) {
+        if (!(in >> word) || word != name)
+            return false;
+        for (Q& v : into) {
+            if (!(in >> word))
+                return false;
+            v = Q::decimal(word);
+        }
+        return true;
+    };
+    if (!(in >> word) || word != "Folder" || !values("periods", s.period) || !values("shifts", s.shift) || !values("factors", s.factor)
+        || !(in >> word) || word != "tables")
+        return std::nullopt;
+    for (Axis a : {X, Y, Z, B}) {
+        std::string points;
+        if (!(in >> word >> points) || word != axisName(a))
+            return std::nullopt;
+        s.table[a].clear();
+        if (points == "-")
+            continue;
+        std::istringstream list(points);
+        for (std::string point; std::getline(list, point, '/');) {
+            const std::size_t colon = point.find(':');
+            if (colon == std::string::npos)
+                return std::nullopt;
+            s.table[a].push_back({Q::decimal(point.substr(0, colon)), Q::decimal(point.substr(colon + 1))});
+        }
+    }
+    return s;
+}
+
+QByteArray Setup::tableFile(Axis a) const
+{
+    QByteArray bytes = "Position;Fehler\r\n";
+    for (const TablePoint& p : table[a])
+        bytes += (fixedText(p.position, 0) + QLatin1Char(';') + fixedText(p.error, 3)).toUtf8() + "\r\n";
+    return bytes;
 }
 
 QString kindText(Kind kind)
@@ -107,7 +166,10 @@ Q shorterWayRound(const Q& degrees)
     return d;
 }
 
-Model::Model() : factor(setup().factor) {}
+Model::Model(const Setup& folder) : setup_(std::make_shared<const Setup>(folder))
+{
+    factor = setup_->factor;
+}
 
 // ---- readings ---------------------------------------------------------------------------
 

@@ -42,6 +42,9 @@ public:
     std::array<bool, 4> markThere{};
     bool nextRunFindsItsMark = true;
     bool delivering = true;
+    // The machine's steady clock, ms: the bench moves it on by a cycle's time; the motion
+    // of the machine (its feed) is measured against it.
+    qint64 millis = 0;
 };
 
 // Message boxes as the operator answers them, recorded.
@@ -83,9 +86,15 @@ struct Run {
 
 struct PositionMessage;
 
+// A reading the data output may still send, and when its cycle ran (wall clock, ms).
+struct ExpectedPosition {
+    model::PositionFields fields;
+    qint64 from = 0, to = 0;
+};
+
 class Bench {
 public:
-    Bench();
+    explicit Bench(const model::Setup& folder = model::Setup());
     ~Bench();
     Bench(const Bench&) = delete;
     Bench& operator=(const Bench&) = delete;
@@ -100,6 +109,8 @@ public:
     // One readout cycle of the program and of the model, and what the data output may
     // have sent from it.
     void cycle(int n = 1);
+    // A step begins: the holes it logs are stamped with the wall clock from here on.
+    void beginStep();
     // The operator brings a window to the front; the model hears of it.
     void activate(model::Window w);
     void click(QWidget* button);
@@ -129,17 +140,21 @@ public:
 private:
     void writeFolder();
     void startRun(bool takeOver);
-    void recordExpected();
+    void recordExpected(qint64 from, qint64 to);
     void checkBroker();
     void checkHoleLog();
     QTemporaryDir folder_;
     QString machine_;
     std::unique_ptr<test::MqttSubscriber> subscriber_;
     int messagesSeen_ = 0;
-    std::deque<model::PositionFields> expected_;  // positions the data output may still send
+    std::deque<ExpectedPosition> expected_;  // positions the data output may still send
     std::unique_ptr<PositionMessage> lastPosition_;  // the newest "position" delivered
     std::size_t holesArrived_ = 0;                // of truth.holes, as "bohrung" messages
     std::size_t holesInLog_ = 0;
+    qint64 holeLogSize_ = 0;  // bytes of the hole log checked so far
+    qint64 stepStarted_ = 0;
+    // When each of truth.holes was logged at the latest and at the earliest (wall clock, ms).
+    std::vector<std::pair<qint64, qint64>> holeTimes_;
     int errorsSeen_ = 0;
     int questionsSeen_ = 0;
 };

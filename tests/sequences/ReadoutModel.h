@@ -13,6 +13,8 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -36,15 +38,23 @@ struct TablePoint {
     Q error;
 };
 
-// What the program folder holds at the start of every run.
+// What the program folder holds at the start of a sequence: the scales' period lengths
+// (per input), the reference shifts, the linear factors and the error tables (per axis).
+// Periods up to four decimals, shifts and table errors up to three, factors whole,
+// table positions whole.
 struct Setup {
     std::array<Q, 4> period{Q::decimal("0,001"), Q::decimal("0,002"), Q::decimal("0,0005"), Q::decimal("0,001")};
     std::array<Q, 4> shift{Q(10), Q::decimal("-5,5"), Q::decimal("2,25"), Q(30)};
     std::array<Q, 4> factor{Q(240), Q(0), Q(-125), Q(500)};  // µm/m
     std::array<std::vector<TablePoint>, 4> table{};
-    Setup();
+    Setup();  // the folder every kept sequence without a line "Folder" starts from
+    // One line of a regression file: "Folder periods … shifts … factors … tables X … Y … Z … B …",
+    // a table as position:error/… or "-" for none; and back (none when it is not such a line).
+    std::string text() const;
+    static std::optional<Setup> parse(const std::string& line);
+    // The table as the file Kompensation_<axis>.csv holds it.
+    QByteArray tableFile(Axis a) const;
 };
-const Setup& setup();
 
 // A point of a hole pattern: lengths in mm, B in degrees; the axes it does not use are none.
 struct Target {
@@ -71,11 +81,13 @@ struct PositionFields {
     bool inches = false;
     int tool = 0;
     int zeroPoint = 0;
+    QString feed = QStringLiteral("0");  // as the main window would show it, without its unit
 };
 
 class Model {
 public:
-    Model();
+    explicit Model(const Setup& folder = Setup());
+    const Setup& setup() const { return *setup_; }
 
     // ---- the machine --------------------------------------------------------------------
     std::array<long long, 4> counts{};     // where each scale stands
@@ -99,6 +111,7 @@ public:
     std::array<std::optional<Q>, 2> centre{};  // X, Y: the scale's reading (before direction) there
     bool restweg = false;
     Window active = Window::Main;
+    bool bEntryFocused = false;  // the B window's entry has the focus in its window
 
     // ---- the guides ---------------------------------------------------------------------
     struct Guide {
@@ -149,7 +162,12 @@ public:
     // ---- what the operator was told -----------------------------------------------------
     QStringList messages;    // error boxes of the last command
     QStringList questions;   // questions of the last command
-    QString status;          // the status bar's text after the last command, when it said something
+    // The status bar: what was said last, until something else is said.
+    QString status = QStringLiteral("Auswertelektronik nicht verbunden");
+    // The notice of tables waiting for their marks, given once a run, and what it covered.
+    bool tableNoticeGiven = false;
+    QString tableNotice;
+    QString beforeTableNotice;
     std::optional<HoleLine> lastHole;
     std::vector<HoleLine> holes;  // every hole logged, in order
 
@@ -210,6 +228,11 @@ public:
         QString message;
     };
     Outcome preset(Axis a, const Q& typedValue);  // in the unit shown (B in degrees)
+    // The operator goes into the B window's entry: the status bar says what it is for, each
+    // time the entry takes the focus (also when its window comes to the front with it).
+    void enterBValue();
+    // A button of the B window pressed: the entry has the focus no longer.
+    void leaveBValue() { bEntryFocused = false; }
     Outcome nullen(Axis a);
     Outcome ce(Axis a);
     Outcome ref(Axis a);
@@ -249,7 +272,9 @@ public:
     void remember(Axis a);
 
 private:
+    std::shared_ptr<const Setup> setup_;
     void takeReadings(const Asked& asked);
+    void noteTablesAwaitingReference();
     void noteTablesComingIntoForce();
 };
 

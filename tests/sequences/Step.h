@@ -37,6 +37,7 @@ struct Step : Command {
     void run(const Model&, Bench& bench) const override
     {
         bench.truth.beginCommand();
+        bench.beginStep();
         perform(bench.truth, &bench);
         bench.check();
     }

@@ -58,11 +58,11 @@ struct Ran {
     long long greenSteps = 0;
 };
 
-Ran runSequence(const std::vector<CommandPtr>& commands, bool shrinkable)
+Ran runSequence(const model::Setup& folder, const std::vector<CommandPtr>& commands, bool shrinkable)
 {
     if (shrinkable)
         endShrinkingPastBudget();
-    Bench bench;
+    Bench bench(folder);
     std::size_t done = 0;
     try {
         Model model = bench.truth;
@@ -75,7 +75,7 @@ Ran runSequence(const std::vector<CommandPtr>& commands, bool shrinkable)
         bench.settleDataOutput();
     } catch (...) {
         // Up to the step that failed.
-        std::vector<std::string> steps;
+        std::vector<std::string> steps{folder.text()};
         for (std::size_t i = 0; i < commands.size() && i <= done; ++i)
             steps.push_back(static_cast<const Step&>(*commands[i]).text());
         if (const char* path = std::getenv("SORVANA_SEQUENCE_FAILURE")) {
@@ -115,10 +115,11 @@ const auto* const stepCount = ::testing::AddGlobalTestEnvironment(new StepCount)
 
 RC_GTEST_PROP(ModelSequences, TheProgramShowsWhatTheModelSays, ())
 {
-    const Model initial;
+    const model::Setup folder = *anySetup();
+    const Model initial(folder);
     const auto commands = *rc::state::gen::commands(initial, &anyCommand);
     std::vector<CommandPtr> list(commands.begin(), commands.end());
-    const Ran ran = runSequence(list, true);
+    const Ran ran = runSequence(folder, list, true);
     totalSteps += ran.steps;
     RC_CLASSIFY(ran.greenSteps > 0, "an axis had to show green");
 }
@@ -131,11 +132,21 @@ TEST(ModelSequences, RegressionsStillPass)
         SCOPED_TRACE(name.toStdString());
         std::ifstream in(dir.filePath(name).toStdString());
         std::vector<CommandPtr> commands;
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty() && line[0] != '#')
+        model::Setup folder;
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#')
+                continue;
+            if (line.rfind("Folder ", 0) == 0) {
+                const std::optional<model::Setup> read = model::Setup::parse(line);
+                if (!read)
+                    throw std::runtime_error("a regression file has a folder line the test does not know: " + line);
+                folder = *read;
+            } else {
                 commands.push_back(parseStep(line));
+            }
+        }
         try {
-            totalSteps += runSequence(commands, false).steps;
+            totalSteps += runSequence(folder, commands, false).steps;
         } catch (const rc::detail::CaseResult& result) {
             ADD_FAILURE() << result.description;
         } catch (const std::exception& e) {
