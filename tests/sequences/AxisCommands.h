@@ -290,6 +290,35 @@ struct ThirdAxisRotary : Step {
     }
 };
 
+// The machine at a steady feed: one input moved by the same counts every tenth of a second
+// for some cycles, then standing (the next step comes a second later).
+struct Feed : Step {
+    int channel = 0;
+    long long perCycle = 10;
+    int count = 6;
+    std::string text() const override
+    {
+        return "Feed " + std::to_string(channel) + " " + std::to_string(perCycle) + " " + std::to_string(count);
+    }
+    void checkPreconditions(const Model& m) const override
+    {
+        RC_PRE(m.delivering);
+        const long long to = m.counts[static_cast<std::size_t>(channel)] + perCycle * count;
+        RC_PRE(to <= kFarthest && to >= -kFarthest);
+    }
+    void perform(Model& m, Bench* b) const override
+    {
+        m.cycleMillis = 100;
+        for (int i = 0; i < count; ++i) {
+            if (b != nullptr)
+                b->unit.counts[static_cast<std::size_t>(channel)] += perCycle;
+            m.moveMachine(channel, perCycle);
+            cycles(m, b);
+        }
+        m.cycleMillis = 1000;
+    }
+};
+
 struct Unplug : Step {
     std::string text() const override { return "Unplug"; }
     void perform(Model& m, Bench* b) const override

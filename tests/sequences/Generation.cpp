@@ -88,16 +88,17 @@ rc::Gen<model::Setup> anySetup()
             s.period[c] = Q::scaled(*gen::element<long long>(10, 20, 5, 50, 1), 4);
             s.shift[c] = c == model::B ? Q::scaled(*gen::inRange<long long>(0, 360000), 3) : Q::scaled(*gen::inRange<long long>(-50000, 50001), 3);
             s.factor[c] = Q(*gen::inRange<long long>(-500, 501));
-            // A table of two to five points, ascending; on B within one turn.
+            // A table of two to five points, ascending; on B within one turn. Spacings of a
+            // few round lengths keep the model's fractions short.
             s.table[c].clear();
             if (*gen::weightedOneOf<bool>({{2, gen::just(false)}, {3, gen::just(true)}})) {
                 const bool rotary = c == model::B;
-                long long position = rotary ? *gen::inRange<long long>(0, 90) : *gen::inRange<long long>(-300, 1);
+                long long position = rotary ? *gen::element<long long>(0, 10, 45) : *gen::element<long long>(-200, -100, -50, 0);
                 const int points = *gen::inRange(2, 6);
                 for (int i = 0; i < points; ++i) {
                     const long long error = rotary ? *gen::inRange<long long>(-300, 301) : *gen::inRange<long long>(-50, 51);
                     s.table[c].push_back({Q(position), Q::scaled(error, 3)});
-                    position += rotary ? *gen::inRange<long long>(10, 60) : *gen::inRange<long long>(10, 200);
+                    position += rotary ? *gen::element<long long>(20, 40, 60) : *gen::element<long long>(25, 50, 100, 200);
                 }
             }
         }
@@ -130,6 +131,9 @@ rc::Gen<CommandPtr> anyCommand(const Model& m)
         {1, make<Reverse>(gen::set(&Reverse::axis, anyAxis()))},
         {1, make<ThirdAxisRotary>()},
         {1, make<Unplug>()},
+        {2, make<Feed>(gen::set(&Feed::channel, gen::inRange(0, 4)), gen::set(&Feed::count, gen::inRange(1, 9)),
+                       gen::set(&Feed::perCycle, gen::weightedOneOf<long long>({{3, gen::inRange<long long>(-100, 101)},
+                                                                                 {2, gen::inRange<long long>(-5000, 5001)}})))},
         {3, make<Activate>(gen::set(&Activate::window, gen::element(Window::Main, Window::BWindow, Window::Circle, Window::Lochbild)))},
         {2, make<Circle>(gen::set(&Circle::op, gen::just(Circle::Open)))},
         {2, make<Lochbild>(gen::set(&Lochbild::op, gen::just(Lochbild::Open)))},

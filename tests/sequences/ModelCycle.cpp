@@ -16,6 +16,8 @@ void Model::tick(const std::function<bool(Axis, bool, bool)>& asked)
     if (delivering)
         takeReadings(asked);
     noteTablesAwaitingReference();
+    millis += cycleMillis;
+    noteMotion();
     // Also without a delivering unit: a table comes into force with the marks it last
     // reported as soon as the axis is read from an input whose mark was found.
     noteTablesComingIntoForce();
@@ -66,6 +68,49 @@ void Model::enterBValue()
     if (!bEntryFocused)
         status = QStringLiteral(" Wert der in die Anzeige geschrieben werden soll eingeben ");
     bEntryFocused = true;
+}
+
+void Model::noteMotion()
+{
+    // The feed: the path speed of the scales of X, Y and Z (Z still while it is B's input)
+    // over the changes of the last half second; none once the newest change is older than
+    // 0,4 s; a window spanning less than 0,2 s keeps the feed shown; changes within 5 µm are
+    // no motion. Shown in steps of 1 mm/min below 100, 5 below 1000, 10 above.
+    const std::array<Q, 3> now{scaleReading(X), scaleReading(Y), thirdRotary ? Q(0) : scaleReading(Z)};
+    if (!(now == lastScales))
+        changes.emplace_back(millis, now);
+    lastScales = now;
+    while (!changes.empty() && changes.front().first < millis - 500)
+        changes.pop_front();
+    if (changes.empty() || millis - changes.back().first > 400) {
+        feedShown = feedOther = Q(0);
+        return;
+    }
+    const long long span = changes.back().first - changes.front().first;
+    if (span < 200)
+        return;
+    // The sequences move one input at a time at a steady feed: the changes lie on a line.
+    Q spread(0);
+    int moving = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Q along = (changes.back().second[i] - changes.front().second[i]).abs();
+        spread += along;
+        if (!(along == Q(0)))
+            moving = static_cast<int>(i);
+    }
+    if (spread <= Q::ratio(5, 1000)) {
+        feedShown = feedOther = Q(0);
+        return;
+    }
+    const Q speed = spread * Q(60000) / Q(span);
+    const Q step = speed < Q(100) ? Q(1) : speed < Q(1000) ? Q(5) : Q(10);
+    const Shown quantised = shownText(speed / step, 0);
+    // Shown before: it stays while the feed stays inside its band (a steady feed).
+    if (feedShown == Q(0)) {
+        feedAxis = moving;
+        feedShown = Q::decimal(quantised.text.toStdString()) * step;
+        feedOther = quantised.alternative.isEmpty() ? feedShown : Q::decimal(quantised.alternative.toStdString()) * step;
+    }
 }
 
 void Model::noteTablesAwaitingReference()
@@ -173,6 +218,9 @@ void Model::restart(bool takeOver)
     active = Window::Main;
     bEntryFocused = false;
     answerRestore = takeOver;
+    changes.clear();
+    lastScales = {};
+    feedShown = feedOther = Q(0);
     status = QStringLiteral("Auswertelektronik nicht verbunden");
     tableNoticeGiven = false;
     tableNotice.clear();

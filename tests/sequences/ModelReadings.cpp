@@ -354,6 +354,18 @@ std::optional<Shown> Model::remainingText(Axis a) const
     return a == B ? shownText(*left, 3) : shownText(inUnit(*left), decimals());
 }
 
+Shown Model::feedNote(Axis a) const
+{
+    if (feedShown == Q(0) || a != feedAxis || !delivering)
+        return {};
+    const QString unit = inches ? QStringLiteral(" in/min") : QStringLiteral(" mm/min");
+    Shown s = positionFields().feed;
+    s.text += unit;
+    if (!s.alternative.isEmpty())
+        s.alternative += unit;
+    return s;
+}
+
 PositionFields Model::positionFields() const
 {
     PositionFields f;
@@ -365,6 +377,12 @@ PositionFields Model::positionFields() const
     f.inches = inches;
     f.tool = tool;
     f.zeroPoint = zeroPoint;
+    const auto feedText = [&](const Q& mmPerMinute) { return inches ? shownText(mmPerMinute / kInch, 1) : Shown{fixedText(mmPerMinute, 0), {}}; };
+    if (!(feedShown == Q(0))) {
+        f.feed = feedText(feedShown);
+        if (!(feedOther == feedShown))
+            f.feed.alternative = feedText(feedOther).text;
+    }
     return f;
 }
 

@@ -172,7 +172,7 @@ bool matches(const ExpectedPosition& e, const QString& machine, const PositionMe
 {
     const model::PositionFields& f = e.fields;
     if (p.machine != QLatin1Char('"') + machine + QLatin1Char('"') || !p.time || (timed && (*p.time < e.from || *p.time > e.to))
-        || p.feed != f.feed)
+        || !sameFigure(f.feed, p.feed))
         return false;
     bool anyRemaining = false;
     for (int a = 0; a < 4; ++a) {
@@ -378,7 +378,7 @@ Bench::~Bench() { run.reset(); }
 void Bench::writeFolder()
 {
     const model::Setup& setup = truth.setup();
-    QString settings = QStringLiteral("[Schnittstelle]\nCOM=0\n[B-Achse]\nB-Achse=true\n[Anzeige]\nAnzeige=3\n[Achsenname]\n1.=X\n2.=Y\n3.=Z\n");
+    QString settings = QStringLiteral("[Schnittstelle]\nCOM=0\n[B-Achse]\nB-Achse=true\n[Anzeige]\nAnzeige=3\nVorschub=true\n[Achsenname]\n1.=X\n2.=Y\n3.=Z\n");
     const auto section = [&](const char* name, const char* key, const std::array<Q, 4>& values, int places) {
         settings += QStringLiteral("[%1]\n").arg(QString::fromUtf8(name));
         for (Axis a : model::kAxes)
@@ -414,7 +414,7 @@ void Bench::cycle(int n)
         const int questionsBefore = static_cast<int>(run->dialogs.questions.size());
         const qint64 from = QDateTime::currentMSecsSinceEpoch();
         // A second per cycle: a jump of the scales between two cycles is no feed.
-        unit.millis += 1000;
+        unit.millis += truth.cycleMillis;
         run->w.SchleifeTimer();
         quiet();
         const QStringList asked = run->dialogs.questions.mid(questionsBefore);
@@ -572,6 +572,13 @@ void Bench::check()
                                        + (left ? " (distance to go)" : ""));
         const QString wantLetter = QString::fromStdString(name) + (left ? QStringLiteral("\u2192") : QString());
         expect(letter == wantLetter, name + "'s letter reads \"" + str(letter) + "\", the model says \"" + str(wantLetter) + '"');
+        if (a != model::B) {
+            // A hidden note says nothing, whatever text it kept.
+            const QLabel* note = find<QLabel>(&run->w, (QStringLiteral("Vorschub") + QString::fromStdString(name)).toLatin1().constData());
+            const QString feed = note->isHidden() ? QString() : note->text();
+            const Shown wantFeed = m.feedNote(a);
+            expect(wantFeed.matches(feed), name + "'s feed reads \"" + str(feed) + "\", the model says " + shownStr(wantFeed));
+        }
         if (!m.colourBorderline(a))
             expect(colour == colourOf(m.colour(a)), name + " is " + colourName(colour) + ", the model says "
                                                         + colourName(colourOf(m.colour(a))));

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,7 +82,7 @@ struct PositionFields {
     bool inches = false;
     int tool = 0;
     int zeroPoint = 0;
-    QString feed = QStringLiteral("0");  // as the main window would show it, without its unit
+    Shown feed{QStringLiteral("0"), {}};  // as the main window would show it, without its unit
 };
 
 class Model {
@@ -98,6 +99,16 @@ public:
     std::array<bool, 4> markThere{};       // the run finds its mark
     bool delivering = true;
     bool identified = false;  // the unit has delivered in this run: the "Ref" buttons work
+    // The machine's clock: how long a cycle takes (a second between steps, a tenth while
+    // the machine moves at a steady feed), and the readings of X, Y, Z's scales that changed
+    // within the last half second, with when.
+    int cycleMillis = 1000;
+    long long millis = 0;
+    std::deque<std::pair<long long, std::array<Q, 3>>> changes;
+    std::array<Q, 3> lastScales{};
+    Q feedShown;  // mm/min as quantised, 0 while the machine stands
+    Q feedOther;  // the same, or the other step where the speed lies on a rounding boundary
+    int feedAxis = 0;  // the axis that moves while a feed is shown
 
     // ---- what the operator set ----------------------------------------------------------
     std::array<bool, 4> reversed{};
@@ -201,6 +212,8 @@ public:
     std::optional<Q> remaining(Axis a) const;
     std::optional<Shown> remainingText(Axis a) const;
     PositionFields positionFields() const;
+    // The feed beside the letter of the axis that moves ("Vorschub anzeigen" is on), or "".
+    Shown feedNote(Axis a) const;
     // Target labels as the windows show them.
     QString circleTarget(Axis a) const;
     QString lochbildTarget(Axis a) const;
@@ -275,6 +288,7 @@ private:
     std::shared_ptr<const Setup> setup_;
     void takeReadings(const Asked& asked);
     void noteTablesAwaitingReference();
+    void noteMotion();
     void noteTablesComingIntoForce();
 };
 

@@ -96,6 +96,11 @@ CommandPtr parseStep(const std::string& line)
     }
     if (kind == "Rotary")
         return std::make_shared<ThirdAxisRotary>();
+    if (kind == "Feed") {
+        auto c = std::make_shared<Feed>();
+        in >> c->channel >> c->perCycle >> c->count;
+        return c;
+    }
     if (kind == "Unplug")
         return std::make_shared<Unplug>();
     if (kind == "Calibrate") {
