@@ -290,8 +290,8 @@ struct ThirdAxisRotary : Step {
     }
 };
 
-// The machine at a steady feed: one input moved by the same counts every tenth of a second
-// for some cycles, then standing (the next step comes a second later).
+// The machine at a steady feed: a second standing, then one input moved by the same counts
+// every tenth of a second for some cycles (the next step comes a second later).
 struct Feed : Step {
     int channel = 0;
     long long perCycle = 10;
@@ -308,6 +308,7 @@ struct Feed : Step {
     }
     void perform(Model& m, Bench* b) const override
     {
+        cycles(m, b);
         m.cycleMillis = 100;
         for (int i = 0; i < count; ++i) {
             if (b != nullptr)

@@ -2,6 +2,7 @@
 
 #include "AxisCommands.h"
 #include "GuideCommands.h"
+#include "TableCommands.h"
 
 #include <cmath>
 
@@ -131,6 +132,11 @@ rc::Gen<CommandPtr> anyCommand(const Model& m)
         {1, make<Reverse>(gen::set(&Reverse::axis, anyAxis()))},
         {1, make<ThirdAxisRotary>()},
         {1, make<Unplug>()},
+        {1, make<ToolCell>(gen::set(&ToolCell::tool, gen::inRange(1, 11)), gen::set(&ToolCell::field, gen::inRange(0, 4)),
+                           gen::set(&ToolCell::thousandths, gen::inRange<long long>(-200000, 200001)))},
+        {1, make<ZeroPointCell>(gen::set(&ZeroPointCell::row, gen::inRange(1, 11)), gen::set(&ZeroPointCell::axis, linearAxis()),
+                                gen::set(&ZeroPointCell::thousandths, gen::inRange<long long>(-500000, 500001)))},
+        {1, make<TableFile>(gen::set(&TableFile::tools, gen::arbitrary<bool>()), gen::set(&TableFile::save, gen::arbitrary<bool>()))},
         {2, make<Feed>(gen::set(&Feed::channel, gen::inRange(0, 4)), gen::set(&Feed::count, gen::inRange(1, 9)),
                        gen::set(&Feed::perCycle, gen::weightedOneOf<long long>({{3, gen::inRange<long long>(-100, 101)},
                                                                                  {2, gen::inRange<long long>(-5000, 5001)}})))},

@@ -218,6 +218,7 @@ void Model::restart(bool takeOver)
     active = Window::Main;
     bEntryFocused = false;
     answerRestore = takeOver;
+    resetTables();
     changes.clear();
     lastScales = {};
     feedShown = feedOther = Q(0);

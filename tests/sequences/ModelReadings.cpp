@@ -169,6 +169,18 @@ Q shorterWayRound(const Q& degrees)
 Model::Model(const Setup& folder) : setup_(std::make_shared<const Setup>(folder))
 {
     factor = setup_->factor;
+    resetTables();
+}
+
+void Model::resetTables()
+{
+    // As the bench fills them at every start: tool t has diameter 2t and length 10t + 0,5;
+    // zero point r lies at 7r + 0,25 on X, one more on Y, two more on Z.
+    for (int t = 1; t <= 10; ++t)
+        tools[static_cast<std::size_t>(t - 1)] = {Q(10 * t) + Q::ratio(1, 2), Q(2 * t), Q(0), Q(0)};
+    for (int r = 1; r <= 10; ++r)
+        for (Axis a : {X, Y, Z})
+            zeroPoints[static_cast<std::size_t>(r - 1)][a] = Q(7 * r + a) + Q::ratio(1, 4);
 }
 
 // ---- readings ---------------------------------------------------------------------------
@@ -215,16 +227,17 @@ Q Model::toolCompensation(Axis a) const
 {
     if (tool == 0 || mode[a] == Mode::Off)
         return Q(0);
-    // Tool t has diameter 2t and length 10t + 0,5.
-    const Q amount = a == Z ? Q(10 * tool) + Q::decimal("0,5") : Q(tool);
+    // The radius from the diameter and its fine correction; the length from its two.
+    const ToolRow& row = tools[static_cast<std::size_t>(tool - 1)];
+    const Q amount = a == Z ? row[0] + row[2] : (row[1] + row[3]) / Q(2);
     return mode[a] == Mode::Plus ? amount : -amount;
 }
 
 Q Model::zeroPointOf(Axis a) const
 {
-    if (zeroPoint == 0)
+    if (zeroPoint == 0 || a == B)
         return Q(0);
-    return Q(7 * zeroPoint + a) + Q::decimal("0,25");
+    return zeroPoints[static_cast<std::size_t>(zeroPoint - 1)][a];
 }
 
 Q Model::spindle(Axis a) const

@@ -445,12 +445,17 @@ void Bench::activate(model::Window w)
     case model::Window::Settings: window = run->windows.axisSettings.get(); break;
     case model::Window::Calibration: window = run->windows.calibration.get(); break;
     }
+    show(window);
+    truth.activate(w);
+}
+
+void Bench::show(QWidget* window)
+{
     window->activateWindow();
     QApplication::processEvents();
     if (QGuiApplication::focusWindow() != window->windowHandle())
         expect(QTest::qWaitForWindowActive(window, test::kHangLimitMs), "the window " + str(window->objectName()) + " did not become active");
     quiet();
-    truth.activate(w);
 }
 
 void Bench::click(QWidget* button)

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <utility>
 #include <memory>
 
 namespace sorvana::sequences {
@@ -61,8 +62,10 @@ public:
         questions << text;
         return text == QStringLiteral("Steht die Fräsmaschine im Kreismittelpunkt?");
     }
-    std::optional<QString> saveFileName(const FileDialogSpec&) override { return std::nullopt; }
-    std::optional<QString> openFileName(const FileDialogSpec&) override { return std::nullopt; }
+    // The file the operator chooses in the next file dialog, if any.
+    std::optional<QString> saveFileName(const FileDialogSpec&) override { return std::exchange(file, std::nullopt); }
+    std::optional<QString> openFileName(const FileDialogSpec&) override { return std::exchange(file, std::nullopt); }
+    std::optional<QString> file;
     QStringList errors;
     QStringList questions;
     bool takeOver = true;
@@ -113,6 +116,9 @@ public:
     void beginStep();
     // The operator brings a window to the front; the model hears of it.
     void activate(model::Window w);
+    // A window of the program to the front, as the operator clicks it (the model's windows
+    // go through activate).
+    void show(QWidget* window);
     void click(QWidget* button);
     // No readout cycle but those the bench runs: a window that resumed the readout timer is
     // stopped again.

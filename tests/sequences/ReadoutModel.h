@@ -118,6 +118,25 @@ public:
     int tool = 0;
     std::array<Mode, 3> mode{Mode::Off, Mode::Off, Mode::Off};
     int zeroPoint = 0;
+    // The tables of the windows "Tooldaten" (length, diameter, their fine corrections) and
+    // "Nullpunktdaten" (X, Y, Z), and what was last saved to their files.
+    using ToolRow = std::array<Q, 4>;
+    std::array<ToolRow, 10> tools{};
+    std::array<std::array<Q, 3>, 10> zeroPoints{};
+    std::optional<std::array<ToolRow, 10>> toolFile;
+    std::optional<std::array<std::array<Q, 3>, 10>> zeroPointFile;
+    void resetTables();
+    // A table opened from its file: the numbers as saved, no tool or zero point in force.
+    void openToolFile()
+    {
+        tools = *toolFile;
+        tool = 0;
+    }
+    void openZeroPointFile()
+    {
+        zeroPoints = *zeroPointFile;
+        zeroPoint = 0;
+    }
     std::array<Q, 4> offset{};
     std::array<std::optional<Q>, 2> centre{};  // X, Y: the scale's reading (before direction) there
     bool restweg = false;

@@ -2,6 +2,7 @@
 
 #include "AxisCommands.h"
 #include "GuideCommands.h"
+#include "TableCommands.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -99,6 +100,32 @@ CommandPtr parseStep(const std::string& line)
     if (kind == "Feed") {
         auto c = std::make_shared<Feed>();
         in >> c->channel >> c->perCycle >> c->count;
+        return c;
+    }
+    if (kind == "ToolCell") {
+        auto c = std::make_shared<ToolCell>();
+        in >> c->tool >> c->field >> c->thousandths;
+        if (c->tool < 1 || c->tool > 10 || c->field < 0 || c->field > 3)
+            unknownStep(line);
+        return c;
+    }
+    if (kind == "ZeroPointCell") {
+        auto c = std::make_shared<ZeroPointCell>();
+        std::string axis;
+        in >> c->row >> axis >> c->thousandths;
+        c->axis = axisOf(axis, line);
+        if (c->row < 1 || c->row > 10 || c->axis == model::B)
+            unknownStep(line);
+        return c;
+    }
+    if (kind == "TableFile") {
+        auto c = std::make_shared<TableFile>();
+        std::string table, op;
+        in >> table >> op;
+        static const char* const tables[] = {"zeropoints", "tools"};
+        static const char* const ops[] = {"open", "save"};
+        c->tools = nameIndex(tables, table, line) == 1;
+        c->save = nameIndex(ops, op, line) == 1;
         return c;
     }
     if (kind == "Unplug")
