@@ -22,6 +22,19 @@
 
 namespace sorvana::sequences {
 
+// The controls of the main window's axis blocks, of each axis.
+template <class Pick>
+Controls ofBlocks(Bench& b, Pick pick)
+{
+    Controls out;
+    for (AxisId a : kLinearAxes)
+        for (QObject* o : pick(b.run->w.block(a)))
+            out.push_back(o);
+    return out;
+}
+
+inline QAction* menuItem(Bench& b, const char* name) { return b.run->w.findChild<QAction*>(QString::fromLatin1(name)); }
+
 struct Preset : Step {
     Axis axis = model::X;
     std::vector<long long> terms;
@@ -88,6 +101,7 @@ struct Preset : Step {
     {
         if (!b.run->core.keypadOn)
             b.trigger("Tastenfeld1");
+        b.drivenThisStep.insert(controlKey(entry->parent()));
         QTest::mouseClick(entry, Qt::LeftButton);
         TTastenfeld* keypad = nullptr;
         if (!test::waitUntil([&] { return (keypad = b.run->windows.keypad->keypad()) != nullptr && keypad->isVisible(); }))
@@ -109,6 +123,12 @@ struct Preset : Step {
         b.quiet();
     }
 };
+
+inline const Drives presetDrives("Preset", [](Bench& b) {
+    Controls c = ofBlocks(b, [](const AxisBlock& k) { return Controls{k.presetEntry, k.preset}; });
+    c.insert(c.end(), {b.run->windows.bAxis->Setzen_B, b.run->windows.bAxis->Setzenb, menuItem(b, "Tastenfeld1")});
+    return c;
+});
 
 // Nullen, CE, Halbieren, Ref with or without its mark.
 struct DatumButton : Step {
@@ -168,7 +188,7 @@ struct DatumButton : Step {
         case Nullen: b.click(block.zero); break;
         case CE: b.click(block.clear); break;
         case Halbieren:
-            block.valueBox->findChild<QAction*>(block.valueBox->objectName() + QStringLiteral("_Halbieren"))->trigger();
+            b.trigger(block.valueBox->findChild<QAction*>(block.valueBox->objectName() + QStringLiteral("_Halbieren")));
             break;
         case Ref:
             b.unit.nextRunFindsItsMark = mark;
@@ -177,6 +197,15 @@ struct DatumButton : Step {
         }
     }
 };
+
+inline const Drives datumDrives("Nullen, CE, Halbieren, Ref", [](Bench& b) {
+    Controls c = ofBlocks(b, [](const AxisBlock& k) {
+        return Controls{k.zero, k.clear, k.reference, k.valueBox->findChild<QAction*>(k.valueBox->objectName() + QStringLiteral("_Halbieren"))};
+    });
+    const TB_Achse_Form& w = *b.run->windows.bAxis;
+    c.insert(c.end(), {w.Zaehlerb_Nullen, w.Nulpunktb_loeschen, w.Referenzpunkt_b});
+    return c;
+});
 
 struct UndoRedo : Step {
     bool undo = true;
@@ -191,6 +220,8 @@ struct UndoRedo : Step {
     }
 };
 
+inline const Drives undoDrives("Undo, Redo", [](Bench& b) { return Controls{menuItem(b, "Rueckgaengig1"), menuItem(b, "Wiederholen1")}; });
+
 struct Zoll : Step {
     std::string text() const override { return "Zoll"; }
     void perform(Model& m, Bench* b) const override
@@ -202,6 +233,8 @@ struct Zoll : Step {
         cycles(m, b);
     }
 };
+
+inline const Drives zollDrives("Zoll", [](Bench& b) { return Controls{menuItem(b, "Zoll1")}; });
 
 struct Tool : Step {
     int number = 0;
@@ -223,6 +256,12 @@ struct Tool : Step {
     }
 };
 
+inline const Drives toolDrives("Tool", [](Bench& b) {
+    Controls c = ofBlocks(b, [](const AxisBlock& k) { return Controls(k.compensationItems.begin(), k.compensationItems.end()); });
+    c.push_back(b.run->w.Werkzeug_Nr);
+    return c;
+});
+
 struct ZeroPoint : Step {
     int number = 0;
     std::string text() const override { return "ZeroPoint " + std::to_string(number); }
@@ -235,6 +274,8 @@ struct ZeroPoint : Step {
         cycles(m, b);
     }
 };
+
+inline const Drives zeroPointDrives("ZeroPoint", [](Bench& b) { return Controls{b.run->w.Nullpunkt_NR}; });
 
 // The scales count within 24 bits: the machine stays where they can count.
 constexpr long long kFarthest = 8000000;
@@ -272,6 +313,13 @@ struct Reverse : Step {
     }
 };
 
+inline const Drives reverseDrives("Reverse", [](Bench& b) {
+    Controls c;
+    for (const char* name : {"Normalx", "Normaly", "Normalz", "Normalb", "Umkehrx", "Umkehry", "Umkehrz", "umkehrb"})
+        c.push_back(menuItem(b, name));
+    return c;
+});
+
 struct ThirdAxisRotary : Step {
     std::string text() const override { return "Rotary"; }
     void perform(Model& m, Bench* b) const override
@@ -289,6 +337,10 @@ struct ThirdAxisRotary : Step {
         cycles(m, b);
     }
 };
+
+inline const Drives rotaryDrives("Rotary", [](Bench& b) {
+    return Controls{menuItem(b, "Referenzpunktverschiebung"), b.find<QCheckBox>(b.run->windows.axisSettings.get(), "dritte_Achse_als_Drehachse")};
+});
 
 // The machine at a steady feed: a second standing, then one input moved by the same counts
 // every tenth of a second for some cycles (the next step comes a second later).
@@ -387,5 +439,13 @@ struct Calibrate : Step {
         cycles(m, b);
     }
 };
+
+inline const Drives calibrateDrives("Calibrate", [](Bench& b) {
+    TKalibrieren& w = *b.run->windows.calibration;
+    Controls c(w.AchseItems.begin(), w.AchseItems.end());
+    c.insert(c.end(), {menuItem(b, "Kalibrieren1"), w.ErsteFlaeche, w.ZweiteFlaeche, w.Nennmass, w.Tasterdurchmesser, w.Aussen, w.Uebernehmen,
+                       w.Schliessen});
+    return c;
+});
 
 }  // namespace sorvana::sequences

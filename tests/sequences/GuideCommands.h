@@ -114,6 +114,13 @@ struct Circle : Step {
     }
 };
 
+inline const Drives circleDrives("Circle", [](Bench& b) {
+    Controls c{b.run->w.findChild<QAction*>(QStringLiteral("Teilkreis1"))};
+    for (const char* name : {"Button1", "Locher", "Durchmesser", "Winkelver", "Start10", "Weiter", "Ende", "Restweg"})
+        c.push_back(b.find(b.run->windows.boltCircle.get(), name));
+    return c;
+});
+
 struct Lochbild : Step {
     enum Op { Open, Start, Weiter, Ende, CloseBox, Restweg };
     Op op = Open;
@@ -242,6 +249,14 @@ struct Lochbild : Step {
         b.click(b.find<QPushButton>(&w, "Start"));
     }
 };
+
+inline const Drives lochbildDrives("Lochbild", [](Bench& b) {
+    Controls c{b.run->w.findChild<QAction*>(QStringLiteral("Lochbild1"))};
+    for (const char* name : {"Lochreihe", "Lochfeld", "TeilungB", "Teilungen", "Startwinkel", "StartX", "StartY", "Winkel", "Abstand", "Anzahl",
+                             "Abstand2", "Anzahl2", "NurRand", "Start", "Weiter", "Ende", "Restweg"})
+        c.push_back(b.find(b.run->windows.holePatterns.get(), name));
+    return c;
+});
 
 struct Restart : Step {
     bool takeOver = true;

@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -458,8 +459,29 @@ void Bench::show(QWidget* window)
     quiet();
 }
 
+QString controlKey(const QObject* control)
+{
+    // A menu item belongs to the window whose menu holds it; anything else to its window.
+    const QObject* window = control;
+    for (const QObject* o = control->parent(); o != nullptr; o = o->parent()) {
+        const auto* w = qobject_cast<const QWidget*>(o);
+        if (w != nullptr && w->isWindow() && qobject_cast<const QMenu*>(w) == nullptr) {
+            window = o;
+            break;
+        }
+    }
+    return window->objectName() + QLatin1Char('/') + control->objectName();
+}
+
+std::set<QString>& Bench::everDriven()
+{
+    static std::set<QString> driven;
+    return driven;
+}
+
 void Bench::click(QWidget* button)
 {
+    drivenThisStep.insert(controlKey(button));
     // A check box or a radio button takes a click on its mark or its text, as the operator
     // clicks it; its middle may lie beyond its text.
     if (qobject_cast<QCheckBox*>(button) != nullptr || qobject_cast<QRadioButton*>(button) != nullptr)
@@ -476,6 +498,7 @@ void Bench::quiet()
 
 void Bench::type(QWidget* entry, const QString& text)
 {
+    drivenThisStep.insert(controlKey(entry));
     QLineEdit* line = qobject_cast<QLineEdit*>(entry);
     if (auto* combo = qobject_cast<QComboBox*>(entry))
         line = combo->lineEdit();
@@ -486,7 +509,13 @@ void Bench::type(QWidget* entry, const QString& text)
 
 void Bench::trigger(const char* action)
 {
-    run->w.findChild<QAction*>(QString::fromLatin1(action))->trigger();
+    trigger(run->w.findChild<QAction*>(QString::fromLatin1(action)));
+}
+
+void Bench::trigger(QAction* action)
+{
+    drivenThisStep.insert(controlKey(action));
+    action->trigger();
 }
 
 template <class T>

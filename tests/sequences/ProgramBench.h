@@ -21,6 +21,7 @@
 #include <deque>
 #include <utility>
 #include <memory>
+#include <set>
 
 namespace sorvana::sequences {
 
@@ -125,6 +126,11 @@ public:
     void quiet();
     void type(QWidget* entry, const QString& text);
     void trigger(const char* action);
+    void trigger(QAction* action);
+    // The controls driven in this step (their keys, as controlKey gives them), and in every
+    // step of this program so far.
+    std::set<QString> drivenThisStep;
+    static std::set<QString>& everDriven();
     template <class T = QWidget>
     T* find(QWidget* window, const char* name) const;
     // Whether the program recorded a datum change since `before` (a count of its steps).
@@ -164,6 +170,9 @@ private:
     int errorsSeen_ = 0;
     int questionsSeen_ = 0;
 };
+
+// The window a control belongs to and its object name: "Tooldaten/T3L".
+QString controlKey(const QObject* control);
 
 // The broker every bench publishes to, started once.
 test::MqttBroker& sharedBroker();

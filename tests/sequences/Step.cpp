@@ -2,7 +2,37 @@
 
 #include <QPushButton>
 
+#include <set>
+
 namespace sorvana::sequences {
+
+std::vector<std::pair<std::string, DrivenControls>>& controlRegistry()
+{
+    static std::vector<std::pair<std::string, DrivenControls>> registry;
+    return registry;
+}
+
+const std::set<QString>& declaredControls(Bench& bench)
+{
+    // By key: the same in every run of the program.
+    static std::set<QString> declared;
+    if (declared.empty())
+        for (const auto& [command, controls] : controlRegistry())
+            for (QObject* o : controls(bench))
+                declared.insert(controlKey(o));
+    return declared;
+}
+
+void Step::checkDeclared(Bench& bench)
+{
+    const std::set<QString>& declared = declaredControls(bench);
+    for (const QString& key : bench.drivenThisStep) {
+        if (declared.count(key) == 0)
+            RC_FAIL("the step drove " + key.toStdString() + ", which no command declares it drives");
+        Bench::everDriven().insert(key);
+    }
+    bench.drivenThisStep.clear();
+}
 
 void cycles(Model& m, Bench* b, int n)
 {

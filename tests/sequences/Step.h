@@ -9,7 +9,11 @@
 #include <rapidcheck.h>
 #include <rapidcheck/state.h>
 
+#include <functional>
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 #include <ostream>
 #include <string>
 
@@ -39,12 +43,27 @@ struct Step : Command {
         bench.truth.beginCommand();
         bench.beginStep();
         perform(bench.truth, &bench);
+        checkDeclared(bench);
         bench.check();
     }
     void show(std::ostream& os) const override { os << text(); }
     virtual void perform(Model& m, Bench* b) const = 0;
     // The step as one line of a regression file.
     virtual std::string text() const = 0;
+    // Every control the step drove is one that a command declares (Drives).
+    static void checkDeclared(Bench& bench);
+};
+
+// The controls each command drives, as the commands declare them beside their code (one
+// Drives object per command): the census of the program's controls reads them here.
+using Controls = std::vector<QObject*>;
+using DrivenControls = std::function<Controls(Bench&)>;
+std::vector<std::pair<std::string, DrivenControls>>& controlRegistry();
+// The keys (controlKey) of every control a command declares, with the program's windows of
+// `bench`.
+const std::set<QString>& declaredControls(Bench& bench);
+struct Drives {
+    Drives(const char* command, DrivenControls controls) { controlRegistry().emplace_back(command, std::move(controls)); }
 };
 
 // One readout cycle (or `n`): the bench's, or the model's alone.

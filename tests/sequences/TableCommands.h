@@ -49,6 +49,14 @@ struct ToolCell : Step {
     }
 };
 
+inline const Drives toolCellDrives("ToolCell", [](Bench& b) {
+    Controls c{b.run->w.findChild<QAction*>(QStringLiteral("Tooldaten1")), b.find(b.run->windows.tools.get(), "Abbrechen_tooldaten")};
+    for (int t = 1; t <= kToolCount; ++t)
+        for (int field = 0; field < 4; ++field)
+            c.push_back(b.find(b.run->windows.tools.get(), toolEntryName(t, field).toLatin1().constData()));
+    return c;
+});
+
 // A zero point's X, Y or Z typed in "Nullpunktdaten", then "Zurück".
 struct ZeroPointCell : Step {
     int row = 1;
@@ -74,6 +82,14 @@ struct ZeroPointCell : Step {
         cycles(m, b);
     }
 };
+
+inline const Drives zeroPointCellDrives("ZeroPointCell", [](Bench& b) {
+    Controls c{b.run->w.findChild<QAction*>(QStringLiteral("Nullpunktdaten1")), b.find(b.run->windows.zeroPoints.get(), "Abbrechen_Nullpunktdaten")};
+    for (int row = 1; row <= 10; ++row)
+        for (const char* axis : {"X", "Y", "Z"})
+            c.push_back(b.find(b.run->windows.zeroPoints.get(), (std::string("N") + axis + std::to_string(row)).c_str()));
+    return c;
+});
 
 // "Speichern" of a table to its file in the program folder, or "Öffnen" of that file and
 // "Zurück": the numbers come back as saved, the tool or zero point in force is 0.
@@ -114,5 +130,10 @@ struct TableFile : Step {
         cycles(m, b);
     }
 };
+
+inline const Drives tableFileDrives("TableFile", [](Bench& b) {
+    return Controls{b.find(b.run->windows.tools.get(), "Speichern_Tooldaten"), b.find(b.run->windows.tools.get(), "toeffnen"),
+                    b.find(b.run->windows.zeroPoints.get(), "Speichern_Nullpunktdaten"), b.find(b.run->windows.zeroPoints.get(), "oeffnen")};
+});
 
 }  // namespace sorvana::sequences

@@ -109,6 +109,17 @@ struct StepCount : ::testing::Environment {
     {
         if (totalSteps > 0)
             std::printf("operator sequences: %lld steps checked against the model\n", totalSteps);
+        // A run as long as CI's drives every control a command declares: a declaration
+        // (and with it the census) does not claim a control the commands never reach.
+        if (totalSteps < 50000)
+            return;
+        Bench bench;
+        QStringList never;
+        for (const QString& key : declaredControls(bench))
+            if (Bench::everDriven().count(key) == 0)
+                never << key;
+        if (!never.isEmpty())
+            ADD_FAILURE() << "declared but never driven in " << totalSteps << " steps: " << never.join(QStringLiteral(" ")).toStdString();
     }
 };
 const auto* const stepCount = ::testing::AddGlobalTestEnvironment(new StepCount);
