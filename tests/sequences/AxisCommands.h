@@ -372,6 +372,35 @@ struct Feed : Step {
     }
 };
 
+// An axis renamed through its menu item: a letter typed over the old one, Enter.
+struct Rename : Step {
+    Axis axis = model::X;
+    std::string name = "X";
+    std::string text() const override { return std::string("Rename ") + kAxisLetters[axis] + " " + name; }
+    void perform(Model& m, Bench* b) const override
+    {
+        activate(m, b, Window::Main);
+        if (b != nullptr) {
+            static const char* const items[] = {"Xumbennenen", "yumbennenen", "Zumbennenen"};
+            b->trigger(items[axis]);
+            QLineEdit* entry = b->run->w.block(programAxis(axis)).rename;
+            b->drivenThisStep.insert(controlKey(entry));
+            QTest::keyClicks(entry, QString::fromStdString(name));
+            QTest::keyClick(entry, Qt::Key_Return);
+            b->quiet();
+        }
+        m.names[axis] = QString::fromStdString(name);
+        cycles(m, b);
+    }
+};
+
+inline const Drives renameDrives("Rename", [](Bench& b) {
+    Controls c = ofBlocks(b, [](const AxisBlock& k) { return Controls{k.rename}; });
+    for (const char* item : {"Xumbennenen", "yumbennenen", "Zumbennenen"})
+        c.push_back(menuItem(b, item));
+    return c;
+});
+
 struct Unplug : Step {
     std::string text() const override { return "Unplug"; }
     void perform(Model& m, Bench* b) const override

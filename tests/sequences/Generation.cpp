@@ -132,6 +132,8 @@ rc::Gen<CommandPtr> anyCommand(const Model& m)
         {1, make<Reverse>(gen::set(&Reverse::axis, anyAxis()))},
         {1, make<ThirdAxisRotary>()},
         {1, make<Unplug>()},
+        {1, make<Rename>(gen::set(&Rename::axis, linearAxis()),
+                         gen::set(&Rename::name, gen::element<std::string>("X", "Y", "Z", "Q", "W", "U", "Ü")))},
         {1, make<ToolCell>(gen::set(&ToolCell::tool, gen::inRange(1, 11)), gen::set(&ToolCell::field, gen::inRange(0, 4)),
                            gen::set(&ToolCell::thousandths, gen::inRange<long long>(-200000, 200001)))},
         {1, make<ZeroPointCell>(gen::set(&ZeroPointCell::row, gen::inRange(1, 11)), gen::set(&ZeroPointCell::axis, linearAxis()),

@@ -50,7 +50,7 @@ void Model::takeReadings(const std::function<bool(Axis, bool, bool)>& asked)
             const bool borderline = near(*restore, offset[a], Q(1));
             if (!asked(a, differs, borderline && differs))
                 continue;
-            questions << QStringLiteral("Nullpunkt von %1 aus der letzten Sitzung übernehmen?").arg(QLatin1String(axisName(a)));
+            questions << QStringLiteral("Nullpunkt von %1 aus der letzten Sitzung übernehmen?").arg(nameOf(a));
             if (answerRestore) {
                 const std::array<Q, 4> offsetsBefore = offset;
                 offset[a] = *restore;
@@ -148,7 +148,7 @@ void Model::noteTablesComingIntoForce()
         tableActedThisRun[a] = true;
         if (!(offset[a] == Q(0)))
             status = QStringLiteral("%1: Die Fehlerkompensation wirkt ab jetzt, der gesetzte Nullpunkt zeigt nun kompensiert")
-                         .arg(QLatin1String(axisName(a)));
+                         .arg(nameOf(a));
     }
 }
 
@@ -218,6 +218,7 @@ void Model::restart(bool takeOver)
     active = Window::Main;
     bEntryFocused = false;
     answerRestore = takeOver;
+    names = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};  // a name is kept only by "Speichern"
     resetTables();
     changes.clear();
     lastScales = {};

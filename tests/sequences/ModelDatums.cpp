@@ -174,11 +174,11 @@ void applyChange(Model& m, const Model::Change& c, bool forward)
     m.remember(a);
 }
 
-QString stepNames(const Model::Step& step)
+QString stepNames(const Model& m, const Model::Step& step)
 {
     QStringList names;
     for (const Model::Change& c : step)
-        names << QLatin1String(axisName(c.axis));
+        names << m.nameOf(c.axis);
     return names.join(QStringLiteral(", "));
 }
 
@@ -193,7 +193,7 @@ QString Model::undoStep()
     for (auto it = step.rbegin(); it != step.rend(); ++it)
         applyChange(*this, *it, false);
     redo.push_back(step);
-    return stepNames(step) + QStringLiteral(": ") + kindText(step.front().kind) + QStringLiteral(" rückgängig gemacht");
+    return stepNames(*this, step) + QStringLiteral(": ") + kindText(step.front().kind) + QStringLiteral(" rückgängig gemacht");
 }
 
 QString Model::redoStep()
@@ -205,7 +205,7 @@ QString Model::redoStep()
     for (const Change& c : step)
         applyChange(*this, c, true);
     undo.push_back(step);
-    return stepNames(step) + QStringLiteral(": ") + kindText(step.front().kind) + QStringLiteral(" wiederhergestellt");
+    return stepNames(*this, step) + QStringLiteral(": ") + kindText(step.front().kind) + QStringLiteral(" wiederhergestellt");
 }
 
 void Model::forgetCircleCentres()

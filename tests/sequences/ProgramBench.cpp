@@ -604,7 +604,7 @@ void Bench::check()
         }
         expect(want.matches(seen), name + " shows \"" + str(seen) + "\", the model says " + shownStr(want)
                                        + (left ? " (distance to go)" : ""));
-        const QString wantLetter = QString::fromStdString(name) + (left ? QStringLiteral("\u2192") : QString());
+        const QString wantLetter = m.nameOf(a) + (left ? QStringLiteral("\u2192") : QString());
         expect(letter == wantLetter, name + "'s letter reads \"" + str(letter) + "\", the model says \"" + str(wantLetter) + '"');
         if (a != model::B) {
             // A hidden note says nothing, whatever text it kept.

@@ -142,6 +142,9 @@ public:
     bool restweg = false;
     Window active = Window::Main;
     bool bEntryFocused = false;  // the B window's entry has the focus in its window
+    // The names of X, Y, Z as the operator renamed them in this run (B keeps its own).
+    std::array<QString, 3> names{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
+    QString nameOf(Axis a) const { return a == B ? QStringLiteral("B") : names[a]; }
 
     // ---- the guides ---------------------------------------------------------------------
     struct Guide {

@@ -128,6 +128,15 @@ CommandPtr parseStep(const std::string& line)
         c->save = nameIndex(ops, op, line) == 1;
         return c;
     }
+    if (kind == "Rename") {
+        auto c = std::make_shared<Rename>();
+        std::string axis;
+        in >> axis >> c->name;
+        c->axis = axisOf(axis, line);
+        if (c->axis == model::B || c->name.empty())
+            unknownStep(line);
+        return c;
+    }
     if (kind == "Unplug")
         return std::make_shared<Unplug>();
     if (kind == "Calibrate") {
