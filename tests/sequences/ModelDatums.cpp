@@ -156,8 +156,11 @@ void applyChange(Model& m, const Model::Change& c, bool forward)
 {
     const Axis a = c.axis;
     const Q& target = forward ? c.offsetAfter : c.offsetBefore;
-    if (!(c.offsetBefore == c.offsetAfter) || !(c.shiftBefore == c.shiftAfter) || c.tableBefore != c.tableAfter) {
-        // The axis shows again what it showed then, whatever shift and table act now.
+    // A datum step (also one that changed nothing then, recorded as a close call): the axis
+    // shows again what it showed then, whatever shift and table act now. The circle's centre
+    // leaves the datum alone.
+    if (c.kind != Kind::Kreismitte || !(c.offsetBefore == c.offsetAfter) || !(c.shiftBefore == c.shiftAfter)
+        || c.tableBefore != c.tableAfter) {
         const Q shiftNow = m.shiftInForce(a);
         const bool tableNow = m.tableInForce(a);
         const bool refAgain = forward && c.kind == Kind::Ref;
