@@ -405,6 +405,8 @@ void Bench::writeFolder()
 void Bench::startRun(bool takeOver)
 {
     run = std::make_unique<Run>(folder_.path(), unit, takeOver);
+    for (Axis a : {model::X, model::Y, model::Z})
+        feedNotes_[a] = find<QLabel>(&run->w, (std::string("Vorschub") + model::axisName(a)).c_str());
     errorsSeen_ = 0;
     questionsSeen_ = 0;
 }
@@ -608,7 +610,7 @@ void Bench::check()
         expect(letter == wantLetter, name + "'s letter reads \"" + str(letter) + "\", the model says \"" + str(wantLetter) + '"');
         if (a != model::B) {
             // A hidden note says nothing, whatever text it kept.
-            const QLabel* note = find<QLabel>(&run->w, (QStringLiteral("Vorschub") + QString::fromStdString(name)).toLatin1().constData());
+            const QLabel* note = feedNotes_[a];
             const QString feed = note->isHidden() ? QString() : note->text();
             const Shown wantFeed = m.feedNote(a);
             expect(wantFeed.matches(feed), name + "'s feed reads \"" + str(feed) + "\", the model says " + shownStr(wantFeed));

@@ -16,6 +16,7 @@
 #include "platform/widgets/ScratchTextMeasure.h"
 #include "support/MqttBroker.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <deque>
@@ -167,6 +168,7 @@ private:
     qint64 stepStarted_ = 0;
     // When each of truth.holes was logged at the latest and at the earliest (wall clock, ms).
     std::vector<std::pair<qint64, qint64>> holeTimes_;
+    std::array<const QLabel*, 3> feedNotes_{};  // the feed beside X's, Y's, Z's letter
     int errorsSeen_ = 0;
     int questionsSeen_ = 0;
 };
