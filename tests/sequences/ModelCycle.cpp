@@ -28,10 +28,6 @@ void Model::takeReadings(const std::function<bool(Axis, bool, bool)>& asked)
     // The first reading of a run names the unit (the bench's reports product 0x2A01).
     if (!identified)
         status = QStringLiteral("Tarvenik DX-1 verbunden!");
-    // With it the start sequence shows the B window anew: working in it again brings it to
-    // the front, with its entry's hint if the entry has the focus.
-    if (!identified && active == Window::BWindow)
-        active = Window::Main;
     identified = true;
     const std::array<Mark, 4> before = deliveredMark;
     for (std::size_t c = 0; c < 4; ++c)
