@@ -11,6 +11,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QComboBox>
 #include <QDir>
@@ -19,6 +22,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -102,10 +106,31 @@ struct PositionMessage {
     std::array<std::optional<QString>, 4> position;
     std::array<std::optional<QString>, 4> remaining;
     bool hasRemaining = false;
-    std::optional<QString> live, unit, tool, zeroPoint;
+    std::optional<QString> live, unit, tool, zeroPoint, feed, machine;
+    std::optional<qint64> time;  // "zeit", ms since the epoch; none when it is not a time of this place
+    QStringList members;          // the names of all members, sorted
 };
 
 namespace {
+
+// "zeit": an ISO 8601 time with milliseconds and the local offset from UTC.
+std::optional<qint64> timeStamp(const std::optional<QString>& member)
+{
+    if (!member || member->size() < 2)
+        return std::nullopt;
+    const QString text = member->mid(1, member->size() - 2);
+    const QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!t.isValid() || !text.contains(QLatin1Char('.')) || t.offsetFromUtc() != QDateTime::fromMSecsSinceEpoch(t.toMSecsSinceEpoch()).offsetFromUtc())
+        return std::nullopt;
+    return t.toMSecsSinceEpoch();
+}
+
+QStringList memberNames(const QByteArray& json)
+{
+    QStringList names = QJsonDocument::fromJson(json).object().keys();
+    names.sort();
+    return names;
+}
 
 PositionMessage parsePosition(const QByteArray& json)
 {
@@ -123,11 +148,33 @@ PositionMessage parsePosition(const QByteArray& json)
     p.unit = member(json, QStringLiteral("einheit"));
     p.tool = member(json, QStringLiteral("werkzeug"));
     p.zeroPoint = member(json, QStringLiteral("nullpunkt"));
+    p.feed = member(json, QStringLiteral("vorschub"));
+    p.machine = member(json, QStringLiteral("maschine"));
+    p.time = timeStamp(member(json, QStringLiteral("zeit")));
+    p.members = memberNames(json);
     return p;
 }
 
-bool matches(const model::PositionFields& f, const PositionMessage& p)
+// The members every "position" has; "restweg" only while a distance is shown, "fehler" only
+// while an axis shows a device error (the bench's unit reports none).
+QStringList positionMembers(bool withRemaining)
 {
+    QStringList names{QStringLiteral("B"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"), QStringLiteral("einheit"),
+                      QStringLiteral("live"), QStringLiteral("maschine"), QStringLiteral("nullpunkt"), QStringLiteral("vorschub"),
+                      QStringLiteral("werkzeug"), QStringLiteral("zeit")};
+    if (withRemaining)
+        names << QStringLiteral("restweg");
+    names.sort();
+    return names;
+}
+
+// A message against a cycle's reading; `timed`: also sent as shown in that cycle.
+bool matches(const ExpectedPosition& e, const QString& machine, const PositionMessage& p, bool timed = true)
+{
+    const model::PositionFields& f = e.fields;
+    if (p.machine != QLatin1Char('"') + machine + QLatin1Char('"') || !p.time || (timed && (*p.time < e.from || *p.time > e.to))
+        || !sameFigure(f.feed, p.feed))
+        return false;
     bool anyRemaining = false;
     for (int a = 0; a < 4; ++a) {
         if (!sameFigure(f.position[a], p.position[a]))
@@ -140,7 +187,7 @@ bool matches(const model::PositionFields& f, const PositionMessage& p)
             return false;
         }
     }
-    return anyRemaining == p.hasRemaining && p.live == (f.live ? QStringLiteral("true") : QStringLiteral("false"))
+    return anyRemaining == p.hasRemaining && p.members == positionMembers(anyRemaining) && p.live == (f.live ? QStringLiteral("true") : QStringLiteral("false"))
            && p.unit == (f.inches ? QStringLiteral("\"inch\"") : QStringLiteral("\"mm\""))
            && p.tool == QString::number(f.tool) && p.zeroPoint == QString::number(f.zeroPoint);
 }
@@ -154,8 +201,12 @@ bool nearNumber(const std::optional<QString>& got, const Q& want)
     return ok && std::fabs(v - want.toDouble()) <= 1e-9 * std::max(1.0, std::fabs(want.toDouble()));
 }
 
-bool matches(const model::HoleLine& h, const QByteArray& json)
+bool matches(const model::HoleLine& h, const std::pair<qint64, qint64>& when, const QString& machine, const QByteArray& json)
 {
+    const std::optional<qint64> time = timeStamp(member(json, QStringLiteral("zeit")));
+    if (!time || *time < when.first || *time > when.second
+        || member(json, QStringLiteral("maschine")) != QLatin1Char('"') + machine + QLatin1Char('"'))
+        return false;
     if (member(json, QStringLiteral("muster")) != QLatin1Char('"') + h.pattern + QLatin1Char('"')
         || member(json, QStringLiteral("bohrung")) != QString::number(h.number))
         return false;
@@ -180,12 +231,18 @@ bool matches(const model::HoleLine& h, const QByteArray& json)
                || member(json, QStringLiteral("inToleranz")) == (h.inTolerance ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
-// The tail of a hole log's line against the model: pattern, hole, figures, verdict, unit.
-std::optional<std::string> holeLineDifference(const model::HoleLine& h, const QString& line)
+// A hole log's line against the model: date and time within the step that logged it (to
+// the second), pattern, hole, figures, verdict, unit.
+std::optional<std::string> holeLineDifference(const model::HoleLine& h, const std::pair<qint64, qint64>& when, const QString& line)
 {
     const QStringList cells = line.split(QLatin1Char(';'));
     if (cells.size() != 15)
-        return "the hole log's last line has " + std::to_string(cells.size()) + " cells: " + str(line);
+        return "the hole log's line has " + std::to_string(cells.size()) + " cells: " + str(line);
+    const QDateTime logged = QDateTime::fromString(cells[0] + QLatin1Char(' ') + cells[1], QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    if (!logged.isValid() || logged.toMSecsSinceEpoch() < when.first / 1000 * 1000 || logged.toMSecsSinceEpoch() > when.second)
+        return "the hole log's line is stamped " + str(cells[0]) + " " + str(cells[1]) + ", the step ran from "
+               + str(QDateTime::fromMSecsSinceEpoch(when.first).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss.zzz"))) + " to "
+               + str(QDateTime::fromMSecsSinceEpoch(when.second).toString(QStringLiteral("HH:mm:ss.zzz"))) + ": " + str(line);
     std::vector<std::pair<int, Shown>> figures;
     if (h.division) {
         for (int i = 0; i < 3; ++i)
@@ -279,6 +336,7 @@ Run::Run(const QString& folder, Unit& unit, bool takeOver)
     unit.install(core.sample);
     core.state.cycleCount = 1;  // a USB unit answers: no port search
     windows.journal.open(folder);
+    windows.motion->setClock([&unit] { return unit.millis; });
     windows.dataOutput->start();
     windows.showMain();
     w.activateWindow();
@@ -304,7 +362,8 @@ QString folderTemplate()
 
 }  // namespace
 
-Bench::Bench() : folder_(folderTemplate()), machine_(QStringLiteral("folge%1").arg(++benches))
+Bench::Bench(const model::Setup& folder)
+    : truth(folder), folder_(folderTemplate()), machine_(QStringLiteral("folge%1").arg(++benches))
 {
     writeFolder();
     subscriber_ = std::make_unique<test::MqttSubscriber>(sharedBroker().port(), "sorvana/" + machine_.toUtf8() + "/#");
@@ -319,26 +378,25 @@ Bench::~Bench() { run.reset(); }
 
 void Bench::writeFolder()
 {
-    const QByteArray settings = QStringLiteral(
-        "[Schnittstelle]\nCOM=0\n[B-Achse]\nB-Achse=true\n[Anzeige]\nAnzeige=3\n[Achsenname]\n1.=X\n2.=Y\n3.=Z\n"
-        "[Referenzpunktverschiebung]\nReferenzpunktverschiebung X=10\nReferenzpunktverschiebung Y=-5,5\n"
-        "Referenzpunktverschiebung Z=2,25\nReferenzpunktverschiebung B=30\n"
-        "[Periodenlänge]\nPeriodenlänge X=0,001\nPeriodenlänge Y=0,002\nPeriodenlänge Z=0,0005\nPeriodenlänge B=0,001\n"
-        "[Nachkommastelle]\nNachkommastelle X=3\nNachkommastelle Y=3\nNachkommastelle Z=3\nNachkommastelle B=3\n"
-        "[Achse]\nDritte Achse auf Drehachse=false\n"
-        "[Fehlerkompensation]\nLinear X=240\nLinear Z=-125\nLinear B=500\n"
-        "[Datenausgabe]\nBroker=%1\nMaschine=%2\n")
-                                   .arg(sharedBroker().address(), machine_)
-                                   .replace(QLatin1Char('\n'), QStringLiteral("\r\n"))
-                                   .toUtf8();
-    const std::pair<const char*, QByteArray> files[] = {
-        {"Sorvana_Fräsen.ini", settings},
-        {"Kompensation_X.csv", "Position;Fehler\r\n-100;-0,012\r\n0;0\r\n50;0,004\r\n150;0,011\r\n"},
-        {"Kompensation_Y.csv", "-200;0,02\n0;0\n200;-0,03\n"},
-        {"Kompensation_B.csv", "0;0\n180;0,2\n"},
+    const model::Setup& setup = truth.setup();
+    QString settings = QStringLiteral("[Schnittstelle]\nCOM=0\n[B-Achse]\nB-Achse=true\n[Anzeige]\nAnzeige=3\nVorschub=true\n[Achsenname]\n1.=X\n2.=Y\n3.=Z\n");
+    const auto section = [&](const char* name, const char* key, const std::array<Q, 4>& values, int places) {
+        settings += QStringLiteral("[%1]\n").arg(QString::fromUtf8(name));
+        for (Axis a : model::kAxes)
+            settings += QStringLiteral("%1 %2=%3\n").arg(QString::fromUtf8(key), QLatin1String(model::axisName(a)), model::fixedText(values[a], places));
     };
+    section("Referenzpunktverschiebung", "Referenzpunktverschiebung", setup.shift, 3);
+    section("Periodenlänge", "Periodenlänge", setup.period, 4);
+    settings += QStringLiteral("[Nachkommastelle]\nNachkommastelle X=3\nNachkommastelle Y=3\nNachkommastelle Z=3\nNachkommastelle B=3\n"
+                               "[Achse]\nDritte Achse auf Drehachse=false\n");
+    section("Fehlerkompensation", "Linear", setup.factor, 0);
+    settings += QStringLiteral("[Datenausgabe]\nBroker=%1\nMaschine=%2\n").arg(sharedBroker().address(), machine_);
+    std::vector<std::pair<QString, QByteArray>> files{{QStringLiteral("Sorvana_Fräsen.ini"), settings.replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toUtf8()}};
+    for (Axis a : model::kAxes)
+        if (!setup.table[a].empty())
+            files.emplace_back(QStringLiteral("Kompensation_%1.csv").arg(QLatin1String(model::axisName(a))), setup.tableFile(a));
     for (const auto& [name, bytes] : files) {
-        QFile f(QDir(folder_.path()).filePath(QString::fromUtf8(name)));
+        QFile f(QDir(folder_.path()).filePath(name));
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
             throw std::runtime_error("cannot write the program folder");
     }
@@ -347,6 +405,8 @@ void Bench::writeFolder()
 void Bench::startRun(bool takeOver)
 {
     run = std::make_unique<Run>(folder_.path(), unit, takeOver);
+    for (Axis a : {model::X, model::Y, model::Z})
+        feedNotes_[a] = find<QLabel>(&run->w, (std::string("Vorschub") + model::axisName(a)).c_str());
     errorsSeen_ = 0;
     questionsSeen_ = 0;
 }
@@ -355,6 +415,9 @@ void Bench::cycle(int n)
 {
     for (int i = 0; i < n; ++i) {
         const int questionsBefore = static_cast<int>(run->dialogs.questions.size());
+        const qint64 from = QDateTime::currentMSecsSinceEpoch();
+        // A second per cycle: a jump of the scales between two cycles is no feed.
+        unit.millis += truth.cycleMillis;
         run->w.SchleifeTimer();
         quiet();
         const QStringList asked = run->dialogs.questions.mid(questionsBefore);
@@ -363,13 +426,15 @@ void Bench::cycle(int n)
                 return says;
             return asked.contains(QStringLiteral("Nullpunkt von %1 aus der letzten Sitzung übernehmen?").arg(QLatin1String(model::axisName(a))));
         });
-        recordExpected();
+        recordExpected(from, QDateTime::currentMSecsSinceEpoch());
     }
 }
 
-void Bench::recordExpected()
+void Bench::beginStep() { stepStarted_ = QDateTime::currentMSecsSinceEpoch(); }
+
+void Bench::recordExpected(qint64 from, qint64 to)
 {
-    expected_.push_back(truth.positionFields());
+    expected_.push_back({truth.positionFields(), from, to});
 }
 
 void Bench::activate(model::Window w)
@@ -383,16 +448,42 @@ void Bench::activate(model::Window w)
     case model::Window::Settings: window = run->windows.axisSettings.get(); break;
     case model::Window::Calibration: window = run->windows.calibration.get(); break;
     }
+    show(window);
+    truth.activate(w);
+}
+
+void Bench::show(QWidget* window)
+{
     window->activateWindow();
     QApplication::processEvents();
     if (QGuiApplication::focusWindow() != window->windowHandle())
         expect(QTest::qWaitForWindowActive(window, test::kHangLimitMs), "the window " + str(window->objectName()) + " did not become active");
     quiet();
-    truth.activate(w);
+}
+
+QString controlKey(const QObject* control)
+{
+    // A menu item belongs to the window whose menu holds it; anything else to its window.
+    const QObject* window = control;
+    for (const QObject* o = control->parent(); o != nullptr; o = o->parent()) {
+        const auto* w = qobject_cast<const QWidget*>(o);
+        if (w != nullptr && w->isWindow() && qobject_cast<const QMenu*>(w) == nullptr) {
+            window = o;
+            break;
+        }
+    }
+    return window->objectName() + QLatin1Char('/') + control->objectName();
+}
+
+std::set<QString>& Bench::everDriven()
+{
+    static std::set<QString> driven;
+    return driven;
 }
 
 void Bench::click(QWidget* button)
 {
+    drivenThisStep.insert(controlKey(button));
     // A check box or a radio button takes a click on its mark or its text, as the operator
     // clicks it; its middle may lie beyond its text.
     if (qobject_cast<QCheckBox*>(button) != nullptr || qobject_cast<QRadioButton*>(button) != nullptr)
@@ -409,6 +500,7 @@ void Bench::quiet()
 
 void Bench::type(QWidget* entry, const QString& text)
 {
+    drivenThisStep.insert(controlKey(entry));
     QLineEdit* line = qobject_cast<QLineEdit*>(entry);
     if (auto* combo = qobject_cast<QComboBox*>(entry))
         line = combo->lineEdit();
@@ -419,7 +511,13 @@ void Bench::type(QWidget* entry, const QString& text)
 
 void Bench::trigger(const char* action)
 {
-    run->w.findChild<QAction*>(QString::fromLatin1(action))->trigger();
+    trigger(run->w.findChild<QAction*>(QString::fromLatin1(action)));
+}
+
+void Bench::trigger(QAction* action)
+{
+    drivenThisStep.insert(controlKey(action));
+    action->trigger();
 }
 
 template <class T>
@@ -508,8 +606,15 @@ void Bench::check()
         }
         expect(want.matches(seen), name + " shows \"" + str(seen) + "\", the model says " + shownStr(want)
                                        + (left ? " (distance to go)" : ""));
-        const QString wantLetter = QString::fromStdString(name) + (left ? QStringLiteral("\u2192") : QString());
+        const QString wantLetter = m.nameOf(a) + (left ? QStringLiteral("\u2192") : QString());
         expect(letter == wantLetter, name + "'s letter reads \"" + str(letter) + "\", the model says \"" + str(wantLetter) + '"');
+        if (a != model::B) {
+            // A hidden note says nothing, whatever text it kept.
+            const QLabel* note = feedNotes_[a];
+            const QString feed = note->isHidden() ? QString() : note->text();
+            const Shown wantFeed = m.feedNote(a);
+            expect(wantFeed.matches(feed), name + "'s feed reads \"" + str(feed) + "\", the model says " + shownStr(wantFeed));
+        }
         if (!m.colourBorderline(a))
             expect(colour == colourOf(m.colour(a)), name + " is " + colourName(colour) + ", the model says "
                                                         + colourName(colourOf(m.colour(a))));
@@ -544,8 +649,7 @@ void Bench::check()
     questionsSeen_ = static_cast<int>(run->dialogs.questions.size());
     expect(questions == m.questions, "the operator was asked [" + str(questions.join(QStringLiteral(" | "))) + "], the model says ["
                                          + str(m.questions.join(QStringLiteral(" | "))) + "]");
-    if (!m.status.isEmpty())
-        expect(run->w.statusText(0) == m.status, "the status bar reads \"" + str(run->w.statusText(0)) + "\", the model says \""
+    expect(run->w.statusText(0) == m.status, "the status bar reads \"" + str(run->w.statusText(0)) + "\", the model says \""
                                                      + str(m.status) + '"');
     checkHoleLog();
     checkBroker();
@@ -553,19 +657,33 @@ void Bench::check()
 
 void Bench::checkHoleLog()
 {
-    if (truth.holes.size() == holesInLog_)
+    // The holes of this step were logged within it.
+    while (holeTimes_.size() < truth.holes.size())
+        holeTimes_.emplace_back(stepStarted_, QDateTime::currentMSecsSinceEpoch());
+    // Every line written since the last step: the header first, then one per hole the
+    // model logged, none else.
+    const QFileInfo info(QDir(folder_.path()).filePath(QStringLiteral("Bohrprotokoll.csv")));
+    const qint64 size = info.exists() ? info.size() : 0;
+    if (truth.holes.size() == holesInLog_ && size == holeLogSize_)
         return;
-    holesInLog_ = truth.holes.size();
-    QFile f(QDir(folder_.path()).filePath(QStringLiteral("Bohrprotokoll.csv")));
+    QFile f(info.filePath());
     expect(f.open(QIODevice::ReadOnly), "no hole log although holes were done");
+    expect(f.seek(holeLogSize_), "the hole log has shrunk");
     QList<QByteArray> lines = f.readAll().split('\n');
+    holeLogSize_ = size;
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    expect(static_cast<std::size_t>(lines.size()) == holesInLog_ + 1,
-           "the hole log has " + std::to_string(lines.size()) + " lines for " + std::to_string(holesInLog_) + " holes");
-    const QString last = QString::fromUtf8(lines.last()).trimmed();
-    if (const auto difference = holeLineDifference(*truth.lastHole, last))
-        RC_FAIL(*difference);
+    if (holesInLog_ == 0 && !lines.isEmpty())
+        lines.removeFirst();  // the header
+    expect(static_cast<std::size_t>(lines.size()) == truth.holes.size() - holesInLog_,
+           "the hole log got " + std::to_string(lines.size()) + " lines for " + std::to_string(truth.holes.size() - holesInLog_)
+               + " holes the model logged");
+    for (const QByteArray& bytes : lines) {
+        const QString line = QString::fromUtf8(bytes).trimmed();
+        if (const auto difference = holeLineDifference(truth.holes[holesInLog_], holeTimes_[holesInLog_], line))
+            RC_FAIL(*difference);
+        ++holesInLog_;
+    }
 }
 
 void Bench::checkBroker()
@@ -576,17 +694,18 @@ void Bench::checkBroker()
             // the readings shown, in their order.
             const PositionMessage received = parsePosition(message.payload);
             std::size_t i = 0;
-            while (i < expected_.size() && !matches(expected_[i], received))
+            while (i < expected_.size() && !matches(expected_[i], machine_, received))
                 ++i;
             expect(i < expected_.size(), "the broker delivered a position no cycle showed: " + message.payload.toStdString()
-                                             + "; the newest the model says: X " + shownStr(expected_.empty() ? Shown{} : expected_.back().position[0]));
+                                             + "; the newest the model says: X " + shownStr(expected_.empty() ? Shown{} : expected_.back().fields.position[0]));
             expected_.erase(expected_.begin(), expected_.begin() + static_cast<std::ptrdiff_t>(i));
             lastPosition_ = std::make_unique<PositionMessage>(received);
         } else if (message.topic.endsWith("/bohrung")) {
             // At least once, in order: the next hole, or the one before again.
-            const bool again = holesArrived_ > 0 && matches(truth.holes[holesArrived_ - 1], message.payload);
+            const bool again = holesArrived_ > 0 && matches(truth.holes[holesArrived_ - 1], holeTimes_[holesArrived_ - 1], machine_, message.payload);
             if (!again) {
-                expect(holesArrived_ < truth.holes.size() && matches(truth.holes[holesArrived_], message.payload),
+                expect(holesArrived_ < truth.holes.size() && holesArrived_ < holeTimes_.size()
+                           && matches(truth.holes[holesArrived_], holeTimes_[holesArrived_], machine_, message.payload),
                        "the broker delivered a hole the model did not log next: " + message.payload.toStdString());
                 ++holesArrived_;
             }
@@ -599,7 +718,7 @@ void Bench::settleDataOutput(bool newestPosition)
     const bool settled = test::waitUntil(
         [&] {
             checkBroker();
-            return holesArrived_ == truth.holes.size() && (!newestPosition || (lastPosition_ && matches(expected_.back(), *lastPosition_)));
+            return holesArrived_ == truth.holes.size() && (!newestPosition || (lastPosition_ && matches(expected_.back(), machine_, *lastPosition_, false)));
         },
         test::kHangLimitMs);
     expect(settled, "the data output did not deliver the newest reading and every hole within the hang limit ("

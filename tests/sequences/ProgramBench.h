@@ -16,10 +16,13 @@
 #include "platform/widgets/ScratchTextMeasure.h"
 #include "support/MqttBroker.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <deque>
+#include <utility>
 #include <memory>
+#include <set>
 
 namespace sorvana::sequences {
 
@@ -42,6 +45,9 @@ public:
     std::array<bool, 4> markThere{};
     bool nextRunFindsItsMark = true;
     bool delivering = true;
+    // The machine's steady clock, ms: the bench moves it on by a cycle's time; the motion
+    // of the machine (its feed) is measured against it.
+    qint64 millis = 0;
 };
 
 // Message boxes as the operator answers them, recorded.
@@ -58,8 +64,10 @@ public:
         questions << text;
         return text == QStringLiteral("Steht die Fräsmaschine im Kreismittelpunkt?");
     }
-    std::optional<QString> saveFileName(const FileDialogSpec&) override { return std::nullopt; }
-    std::optional<QString> openFileName(const FileDialogSpec&) override { return std::nullopt; }
+    // The file the operator chooses in the next file dialog, if any.
+    std::optional<QString> saveFileName(const FileDialogSpec&) override { return std::exchange(file, std::nullopt); }
+    std::optional<QString> openFileName(const FileDialogSpec&) override { return std::exchange(file, std::nullopt); }
+    std::optional<QString> file;
     QStringList errors;
     QStringList questions;
     bool takeOver = true;
@@ -83,9 +91,15 @@ struct Run {
 
 struct PositionMessage;
 
+// A reading the data output may still send, and when its cycle ran (wall clock, ms).
+struct ExpectedPosition {
+    model::PositionFields fields;
+    qint64 from = 0, to = 0;
+};
+
 class Bench {
 public:
-    Bench();
+    explicit Bench(const model::Setup& folder = model::Setup());
     ~Bench();
     Bench(const Bench&) = delete;
     Bench& operator=(const Bench&) = delete;
@@ -100,14 +114,24 @@ public:
     // One readout cycle of the program and of the model, and what the data output may
     // have sent from it.
     void cycle(int n = 1);
+    // A step begins: the holes it logs are stamped with the wall clock from here on.
+    void beginStep();
     // The operator brings a window to the front; the model hears of it.
     void activate(model::Window w);
+    // A window of the program to the front, as the operator clicks it (the model's windows
+    // go through activate).
+    void show(QWidget* window);
     void click(QWidget* button);
     // No readout cycle but those the bench runs: a window that resumed the readout timer is
     // stopped again.
     void quiet();
     void type(QWidget* entry, const QString& text);
     void trigger(const char* action);
+    void trigger(QAction* action);
+    // The controls driven in this step (their keys, as controlKey gives them), and in every
+    // step of this program so far.
+    std::set<QString> drivenThisStep;
+    static std::set<QString>& everDriven();
     template <class T = QWidget>
     T* find(QWidget* window, const char* name) const;
     // Whether the program recorded a datum change since `before` (a count of its steps).
@@ -129,20 +153,28 @@ public:
 private:
     void writeFolder();
     void startRun(bool takeOver);
-    void recordExpected();
+    void recordExpected(qint64 from, qint64 to);
     void checkBroker();
     void checkHoleLog();
     QTemporaryDir folder_;
     QString machine_;
     std::unique_ptr<test::MqttSubscriber> subscriber_;
     int messagesSeen_ = 0;
-    std::deque<model::PositionFields> expected_;  // positions the data output may still send
+    std::deque<ExpectedPosition> expected_;  // positions the data output may still send
     std::unique_ptr<PositionMessage> lastPosition_;  // the newest "position" delivered
     std::size_t holesArrived_ = 0;                // of truth.holes, as "bohrung" messages
     std::size_t holesInLog_ = 0;
+    qint64 holeLogSize_ = 0;  // bytes of the hole log checked so far
+    qint64 stepStarted_ = 0;
+    // When each of truth.holes was logged at the latest and at the earliest (wall clock, ms).
+    std::vector<std::pair<qint64, qint64>> holeTimes_;
+    std::array<const QLabel*, 3> feedNotes_{};  // the feed beside X's, Y's, Z's letter
     int errorsSeen_ = 0;
     int questionsSeen_ = 0;
 };
+
+// The window a control belongs to and its object name: "Tooldaten/T3L".
+QString controlKey(const QObject* control);
 
 // The broker every bench publishes to, started once.
 test::MqttBroker& sharedBroker();

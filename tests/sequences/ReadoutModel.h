@@ -12,7 +12,10 @@
 #include <QStringList>
 
 #include <array>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -36,15 +39,23 @@ struct TablePoint {
     Q error;
 };
 
-// What the program folder holds at the start of every run.
+// What the program folder holds at the start of a sequence: the scales' period lengths
+// (per input), the reference shifts, the linear factors and the error tables (per axis).
+// Periods up to four decimals, shifts and table errors up to three, factors whole,
+// table positions whole.
 struct Setup {
     std::array<Q, 4> period{Q::decimal("0,001"), Q::decimal("0,002"), Q::decimal("0,0005"), Q::decimal("0,001")};
     std::array<Q, 4> shift{Q(10), Q::decimal("-5,5"), Q::decimal("2,25"), Q(30)};
     std::array<Q, 4> factor{Q(240), Q(0), Q(-125), Q(500)};  // µm/m
     std::array<std::vector<TablePoint>, 4> table{};
-    Setup();
+    Setup();  // the folder every kept sequence without a line "Folder" starts from
+    // One line of a regression file: "Folder periods … shifts … factors … tables X … Y … Z … B …",
+    // a table as position:error/… or "-" for none; and back (none when it is not such a line).
+    std::string text() const;
+    static std::optional<Setup> parse(const std::string& line);
+    // The table as the file Kompensation_<axis>.csv holds it.
+    QByteArray tableFile(Axis a) const;
 };
-const Setup& setup();
 
 // A point of a hole pattern: lengths in mm, B in degrees; the axes it does not use are none.
 struct Target {
@@ -71,11 +82,13 @@ struct PositionFields {
     bool inches = false;
     int tool = 0;
     int zeroPoint = 0;
+    Shown feed{QStringLiteral("0"), {}};  // as the main window would show it, without its unit
 };
 
 class Model {
 public:
-    Model();
+    explicit Model(const Setup& folder = Setup());
+    const Setup& setup() const { return *setup_; }
 
     // ---- the machine --------------------------------------------------------------------
     std::array<long long, 4> counts{};     // where each scale stands
@@ -86,6 +99,16 @@ public:
     std::array<bool, 4> markThere{};       // the run finds its mark
     bool delivering = true;
     bool identified = false;  // the unit has delivered in this run: the "Ref" buttons work
+    // The machine's clock: how long a cycle takes (a second between steps, a tenth while
+    // the machine moves at a steady feed), and the readings of X, Y, Z's scales that changed
+    // within the last half second, with when.
+    int cycleMillis = 1000;
+    long long millis = 0;
+    std::deque<std::pair<long long, std::array<Q, 3>>> changes;
+    std::array<Q, 3> lastScales{};
+    Q feedShown;  // mm/min as quantised, 0 while the machine stands
+    Q feedOther;  // the same, or the other step where the speed lies on a rounding boundary
+    int feedAxis = 0;  // the axis that moves while a feed is shown
 
     // ---- what the operator set ----------------------------------------------------------
     std::array<bool, 4> reversed{};
@@ -95,10 +118,33 @@ public:
     int tool = 0;
     std::array<Mode, 3> mode{Mode::Off, Mode::Off, Mode::Off};
     int zeroPoint = 0;
+    // The tables of the windows "Tooldaten" (length, diameter, their fine corrections) and
+    // "Nullpunktdaten" (X, Y, Z), and what was last saved to their files.
+    using ToolRow = std::array<Q, 4>;
+    std::array<ToolRow, 10> tools{};
+    std::array<std::array<Q, 3>, 10> zeroPoints{};
+    std::optional<std::array<ToolRow, 10>> toolFile;
+    std::optional<std::array<std::array<Q, 3>, 10>> zeroPointFile;
+    void resetTables();
+    // A table opened from its file: the numbers as saved, no tool or zero point in force.
+    void openToolFile()
+    {
+        tools = *toolFile;
+        tool = 0;
+    }
+    void openZeroPointFile()
+    {
+        zeroPoints = *zeroPointFile;
+        zeroPoint = 0;
+    }
     std::array<Q, 4> offset{};
     std::array<std::optional<Q>, 2> centre{};  // X, Y: the scale's reading (before direction) there
     bool restweg = false;
     Window active = Window::Main;
+    bool bEntryFocused = false;  // the B window's entry has the focus in its window
+    // The names of X, Y, Z as the operator renamed them in this run (B keeps its own).
+    std::array<QString, 3> names{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
+    QString nameOf(Axis a) const { return a == B ? QStringLiteral("B") : names[a]; }
 
     // ---- the guides ---------------------------------------------------------------------
     struct Guide {
@@ -149,7 +195,12 @@ public:
     // ---- what the operator was told -----------------------------------------------------
     QStringList messages;    // error boxes of the last command
     QStringList questions;   // questions of the last command
-    QString status;          // the status bar's text after the last command, when it said something
+    // The status bar: what was said last, until something else is said.
+    QString status = QStringLiteral("Auswertelektronik nicht verbunden");
+    // The notice of tables waiting for their marks, given once a run, and what it covered.
+    bool tableNoticeGiven = false;
+    QString tableNotice;
+    QString beforeTableNotice;
     std::optional<HoleLine> lastHole;
     std::vector<HoleLine> holes;  // every hole logged, in order
 
@@ -183,6 +234,8 @@ public:
     std::optional<Q> remaining(Axis a) const;
     std::optional<Shown> remainingText(Axis a) const;
     PositionFields positionFields() const;
+    // The feed beside the letter of the axis that moves ("Vorschub anzeigen" is on), or "".
+    Shown feedNote(Axis a) const;
     // Target labels as the windows show them.
     QString circleTarget(Axis a) const;
     QString lochbildTarget(Axis a) const;
@@ -210,6 +263,11 @@ public:
         QString message;
     };
     Outcome preset(Axis a, const Q& typedValue);  // in the unit shown (B in degrees)
+    // The operator goes into the B window's entry: the status bar says what it is for, each
+    // time the entry takes the focus (also when its window comes to the front with it).
+    void enterBValue();
+    // A button of the B window pressed: the entry has the focus no longer.
+    void leaveBValue() { bEntryFocused = false; }
     Outcome nullen(Axis a);
     Outcome ce(Axis a);
     Outcome ref(Axis a);
@@ -249,7 +307,10 @@ public:
     void remember(Axis a);
 
 private:
+    std::shared_ptr<const Setup> setup_;
     void takeReadings(const Asked& asked);
+    void noteTablesAwaitingReference();
+    void noteMotion();
     void noteTablesComingIntoForce();
 };
 
