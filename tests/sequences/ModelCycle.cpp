@@ -74,9 +74,20 @@ void Model::noteMotion()
 {
     // The feed: the path speed of the scales of X, Y and Z (Z still while it is B's input)
     // over the changes of the last half second; none once the newest change is older than
-    // 0,4 s; a window spanning less than 0,2 s keeps the feed shown; changes within 5 µm are
-    // no motion. Shown in steps of 1 mm/min below 100, 5 below 1000, 10 above.
+    // 0,4 s; a window spanning less than 0,2 s keeps the feed shown; an input that changed
+    // by three of its counts or less (and never more than 5 µm) has not moved. Shown in
+    // steps of 1 mm/min below 100, 5 below 1000, 10 above.
     const std::array<Q, 3> now{scaleReading(X), scaleReading(Y), thirdRotary ? Q(0) : scaleReading(Z)};
+    const std::array<bool, 4> counting{reversed[X], reversed[Y], reversed[Z], thirdRotary};
+    if (!delivering || motionCounting != counting) {
+        // Counts that jump without a motion (the unit away, a direction reversed, the third
+        // input switched) start the motion anew from the next reading.
+        changes.clear();
+        feedShown = feedOther = Q(0);
+        motionCounting = delivering ? std::optional(counting) : std::nullopt;
+        lastScales = now;
+        return;
+    }
     if (!(now == lastScales))
         changes.emplace_back(millis, now);
     lastScales = now;
@@ -92,13 +103,17 @@ void Model::noteMotion()
     // The sequences move one input at a time at a steady feed: the changes lie on a line.
     Q spread(0);
     int moving = 0;
+    bool moved = false;
     for (std::size_t i = 0; i < 3; ++i) {
         const Q along = (changes.back().second[i] - changes.front().second[i]).abs();
         spread += along;
         if (!(along == Q(0)))
             moving = static_cast<int>(i);
+        const Q count = setup().period[i].abs();
+        const Q threshold = Q(3) * count > Q::ratio(5, 1000) ? Q(3) * count : Q::ratio(5, 1000);
+        moved = moved || along > threshold;
     }
-    if (spread <= Q::ratio(5, 1000)) {
+    if (!moved) {
         feedShown = feedOther = Q(0);
         return;
     }
@@ -223,6 +238,7 @@ void Model::restart(bool takeOver)
     changes.clear();
     lastScales = {};
     feedShown = feedOther = Q(0);
+    motionCounting.reset();
     status = QStringLiteral("Auswertelektronik nicht verbunden");
     tableNoticeGiven = false;
     tableNotice.clear();

@@ -7,7 +7,8 @@
 namespace sorvana::model {
 
 Model::Outcome Model::outcomeOf(const std::vector<Axis>& axes, Kind kind, const std::array<Q, 4>& offsetBefore,
-                                 const std::array<std::optional<Q>, 2>& centreBefore) const
+                                 const std::array<std::optional<Q>, 2>& centreBefore,
+                                 const std::optional<std::array<Q, 4>>& factorBefore) const
 {
     Outcome out;
     for (Axis a : axes) {
@@ -28,14 +29,19 @@ Model::Outcome Model::outcomeOf(const std::vector<Axis>& axes, Kind kind, const 
         c.tableAfter = kind == Kind::Ref ? !setup().table[a].empty() && !(a == Z && thirdRotary) : c.tableBefore;
         c.referencedBefore = referenced[a];
         c.referencedAfter = found(a);
+        c.factorBefore = factorBefore ? (*factorBefore)[a] : factor[a];
+        c.factorAfter = factor[a];
+        const bool factorSame = c.factorBefore == c.factorAfter;
         const Q error = tableError(a);
         const Q shownBefore = c.offsetBefore + c.shiftBefore - (c.tableBefore ? error : Q(0));
         const Q shownAfter = c.offsetAfter + c.shiftAfter - (c.tableAfter ? error : Q(0));
         const bool centreSame = c.centreBefore == c.centreAfter;
-        const bool changed = !(c.offsetBefore == c.offsetAfter) || !centreSame || !(shownBefore == shownAfter);
+        // A new factor is a step of its own, also where the offset stays.
+        const bool changed = !(c.offsetBefore == c.offsetAfter) || !centreSame || !(shownBefore == shownAfter) || !factorSame;
         // A change below a billionth of a millimetre: the program, in doubles, may see one
         // or none.
-        const bool closeCall = centreSame && near(shownBefore, shownAfter, Q(1)) && near(c.offsetBefore, c.offsetAfter, Q(1));
+        const bool closeCall
+            = centreSame && factorSame && near(shownBefore, shownAfter, Q(1)) && near(c.offsetBefore, c.offsetAfter, Q(1));
         if (changed && !closeCall)
             out.step.push_back(c);
         if (changed || closeCall)
@@ -143,11 +149,12 @@ Model::Outcome Model::calibrate(Axis a, const Q& newFactor)
         }
     }
     const std::array<Q, 4> before = offset;
+    const std::array<Q, 4> factorBefore = factor;
     // Kept to a femtometre: far below anything shown, and the fractions stay short across
     // many calibrations.
     offset[a] -= rounded(rounded(datum, 12) * (newFactor - factor[a]) / kMillion, 15);
     factor[a] = newFactor;
-    return outcomeOf({a}, Kind::Kalibrieren, before, centre);
+    return outcomeOf({a}, Kind::Kalibrieren, before, centre, factorBefore);
 }
 
 namespace {
@@ -173,8 +180,25 @@ void applyChange(Model& m, const Model::Change& c, bool forward)
     }
     if ((a == X || a == Y) && c.centreBefore != c.centreAfter)
         m.centre[a] = forward ? c.centreAfter : c.centreBefore;
+    // Kalibrieren's step brings its factor back with the datum.
+    if (!(c.factorBefore == c.factorAfter))
+        m.factor[a] = forward ? c.factorAfter : c.factorBefore;
     m.referenced[a] = (forward ? c.referencedAfter : c.referencedBefore) && m.found(a);
     m.remember(a);
+}
+
+// ", wieder Faktor 100,00 µm/m" after an undo (", Faktor …" after a redo) for each change
+// of the step that changed the factor.
+QString factorsText(const Model::Step& step, bool forward)
+{
+    QString text;
+    for (const Model::Change& c : step) {
+        if (c.factorBefore == c.factorAfter)
+            continue;
+        text += (forward ? QStringLiteral(", Faktor ") : QStringLiteral(", wieder Faktor "))
+                + fixedText(forward ? c.factorAfter : c.factorBefore, 2) + QStringLiteral(" µm/m");
+    }
+    return text;
 }
 
 QString stepNames(const Model& m, const Model::Step& step)
@@ -196,7 +220,8 @@ QString Model::undoStep()
     for (auto it = step.rbegin(); it != step.rend(); ++it)
         applyChange(*this, *it, false);
     redo.push_back(step);
-    return stepNames(*this, step) + QStringLiteral(": ") + kindText(step.front().kind) + QStringLiteral(" rückgängig gemacht");
+    return stepNames(*this, step) + QStringLiteral(": ") + kindText(step.front().kind) + QStringLiteral(" rückgängig gemacht")
+           + factorsText(step, false);
 }
 
 QString Model::redoStep()
@@ -208,7 +233,8 @@ QString Model::redoStep()
     for (const Change& c : step)
         applyChange(*this, c, true);
     undo.push_back(step);
-    return stepNames(*this, step) + QStringLiteral(": ") + kindText(step.front().kind) + QStringLiteral(" wiederhergestellt");
+    return stepNames(*this, step) + QStringLiteral(": ") + kindText(step.front().kind) + QStringLiteral(" wiederhergestellt")
+           + factorsText(step, true);
 }
 
 void Model::forgetCircleCentres()

@@ -65,11 +65,22 @@ void Model::logHole(const Guide& g, bool circleFrame)
     holes.push_back(h);
 }
 
+// The hole done goes into the log from measured digits only: with the unit away the
+// operator is told, nothing is logged and the guide stays at its hole.
+bool Model::holeTaken(Guide& g, bool circleFrame)
+{
+    if (!delivering) {
+        messages << QStringLiteral("Keine Messwerte: die Anzeige ist grau");
+        return false;
+    }
+    logHole(g, circleFrame);
+    return true;
+}
+
 void Model::circleWeiter()
 {
-    if (!circle.running)
+    if (!circle.running || !holeTaken(circle, true))
         return;
-    logHole(circle, true);
     if (circle.hole >= static_cast<int>(circle.targets.size())) {
         circle.running = false;
         circle.ended = true;
@@ -82,7 +93,7 @@ void Model::circleEnde()
 {
     // The last hole is logged in the circle's frame, before the centre is let go.
     if (circle.running && circle.hole == static_cast<int>(circle.targets.size()))
-        logHole(circle, true);
+        holeTaken(circle, true);  // refused or not, Ende ends the run
     centre = {};
     forgetCircleCentres();
     circle.running = false;
@@ -113,9 +124,8 @@ void Model::startLochbild(Pattern p, const std::vector<Target>& targetsMm)
 
 void Model::lochbildWeiter()
 {
-    if (!lochbild.running)
+    if (!lochbild.running || !holeTaken(lochbild, false))
         return;
-    logHole(lochbild, false);
     if (lochbild.hole >= static_cast<int>(lochbild.targets.size())) {
         lochbild.running = false;
         lochbild.ended = true;
@@ -127,7 +137,7 @@ void Model::lochbildWeiter()
 void Model::lochbildEnde()
 {
     if (lochbild.running && lochbild.hole == static_cast<int>(lochbild.targets.size()))
-        logHole(lochbild, false);
+        holeTaken(lochbild, false);
     lochbild.running = false;
     lochbild.ended = false;
     lochbild.targets.clear();

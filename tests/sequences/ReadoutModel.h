@@ -109,6 +109,9 @@ public:
     Q feedShown;  // mm/min as quantised, 0 while the machine stands
     Q feedOther;  // the same, or the other step where the speed lies on a rounding boundary
     int feedAxis = 0;  // the axis that moves while a feed is shown
+    // How X, Y and Z were counted at the last reading (reversed, third input as B): the
+    // motion starts afresh where that changes, and while no unit delivers.
+    std::optional<std::array<bool, 4>> motionCounting;
 
     // ---- what the operator set ----------------------------------------------------------
     std::array<bool, 4> reversed{};
@@ -173,6 +176,7 @@ public:
         Q shiftBefore, shiftAfter;  // the reference shift added then
         bool tableBefore = false, tableAfter = false;
         bool referencedBefore = true, referencedAfter = true;
+        Q factorBefore, factorAfter;  // the linear factor in force (Kalibrieren changes it)
     };
     using Step = std::vector<Change>;
     std::vector<Step> undo;
@@ -278,7 +282,8 @@ public:
     // program recorded it.
     void commit(const Outcome& outcome, bool recorded = false);
     Outcome outcomeOf(const std::vector<Axis>& axes, Kind kind, const std::array<Q, 4>& offsetBefore,
-                      const std::array<std::optional<Q>, 2>& centreBefore) const;
+                      const std::array<std::optional<Q>, 2>& centreBefore,
+                      const std::optional<std::array<Q, 4>>& factorBefore = std::nullopt) const;
 
 
     // Undo and redo: the text of the status bar.
@@ -300,6 +305,8 @@ public:
     void lochbildWeiter();
     void lochbildEnde();
     void logHole(const Guide& g, bool circleFrame);
+    // Logs the guide's current hole when the digits are measured ones; else the refusal.
+    bool holeTaken(Guide& g, bool circleFrame);
 
     // A new run of the program on the same folder, answering the restore questions so.
     void restart(bool takeOver);
