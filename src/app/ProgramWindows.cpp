@@ -103,7 +103,7 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     // After every cycle: the motion first, then what reads it.
     compensationMarks = std::make_unique<CompensationMarks>(core, *main, *bAxis);
     for (ReadoutObserver* o : std::initializer_list<ReadoutObserver*>{motion.get(), feed.get(), compensationMarks.get(),
-                                                                      dataOutput.get()})
+                                                                      dataOutput.get(), plans.get()})
         observers_.add(o);
     main->setReadoutObserver(&observers_);
 }

@@ -56,13 +56,30 @@ HoleRecord positionRecord(const HoleGuide& guide, const QDateTime& when, bool in
     if (toGoB) {
         r.targetB = *t.b;
         r.deviationB = *toGoB;
-        r.actualB = *t.b + *toGoB;
+        // What the digits of B showed (within a turn: 359,8 and not 0,2 short of 0), as
+        // the guide's own line of a B target gives it.
+        r.actualB = guide.currentHoleRecord(when, inches).actualB;
         r.inTolerance = r.inTolerance && std::fabs(*toGoB) <= guide.angleTolerance().value_or(0.0);
     }
     return r;
 }
 
 }  // namespace
+
+std::vector<AxisId> loggedAxes(const PlanRun& run)
+{
+    if (!run.running())
+        return {};
+    const GuideTarget& t = run.target();
+    std::vector<AxisId> axes;
+    if (t.x)
+        axes.push_back(AxisId::X);
+    if (t.y)
+        axes.push_back(AxisId::Y);
+    if (t.b)
+        axes.push_back(AxisId::B);
+    return axes;
+}
 
 void followRun(HoleGuide& guide, const PlanRun& run)
 {

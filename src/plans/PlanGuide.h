@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <vector>
+
 namespace sorvana {
 
 // The guide at the run's step and hole, with the step's tolerance: a length in the unit
@@ -17,11 +19,16 @@ namespace sorvana {
 // under way (not started, or done) ends the guide's run.
 void followRun(HoleGuide& guide, const PlanRun& run);
 
+// The axes whose readings the hole-log line of the run's current target takes (those its
+// target leads to: X, Y and B; the guide does not lead Z); none while no run is under way.
+// "Weiter" asks whether they may be taken before it logs.
+std::vector<AxisId> loggedAxes(const PlanRun& run);
+
 // The hole-log line of the run's current target, where the guide last saw the machine,
 // with the plan's name, part and step. A position gives the axes it leads to (X, Y, B;
-// the guide does not lead Z): actual is target plus the distance still to go (B the
-// shorter way round), in tolerance when every one of them is. Lengths in mm unless
-// `inches`.
+// the guide does not lead Z): actual is target plus the distance still to go (B as its
+// digits showed it, within 0..360), in tolerance when every one of them is. Lengths in mm
+// unless `inches`.
 HoleRecord planHoleRecord(const PlanRun& run, const HoleGuide& guide, const QDateTime& when, bool inches);
 
 }  // namespace sorvana

@@ -5,6 +5,8 @@
 #include "core/NumberExpression.h"
 #include "core/NumberText.h"
 
+#include <QStringList>
+
 #include <cmath>
 #include <utility>
 
@@ -146,6 +148,29 @@ void PlanRun::setDisplay(const TargetDisplay& display)
 PlanLogContext PlanRun::logContext() const
 {
     return {plan_.name, part_, parts_, stepNumber(), stepCount()};
+}
+
+RunSettings runSettings(const PlanRun& run, std::optional<int> toolInForce, std::optional<int> zeroPointInForce,
+                        const QString& tolerance)
+{
+    RunSettings out;
+    QStringList parts;
+    auto add = [&](const QString& name, std::optional<int> inForce, std::optional<int> planned) {
+        if (!inForce && !planned)
+            return;
+        QString part = name + QLatin1Char(' ') + (inForce ? QString::number(*inForce) : QStringLiteral("?"));
+        if (planned && planned != inForce) {
+            part += QStringLiteral(" (Plan: %1)").arg(*planned);
+            out.differsFromPlan = true;
+        }
+        parts << part;
+    };
+    add(QStringLiteral("Werkzeug"), toolInForce, run.toolInForce());
+    add(QStringLiteral("Nullpunkt"), zeroPointInForce, run.zeroPointInForce());
+    if (!tolerance.isEmpty())
+        parts << tolerance;
+    out.text = parts.join(QStringLiteral("   "));
+    return out;
 }
 
 }  // namespace sorvana

@@ -99,4 +99,15 @@ private:
     StepTargets targets_;
 };
 
+// What "Vorgaben" shows of a run: the tool and the zero point in force in the main window,
+// which the digits are judged with ("Werkzeug 4", "?" while its entry holds no number),
+// each followed by the plan's own where that differs ("Werkzeug 4 (Plan: 3)"), then
+// `tolerance` ("Toleranz 0,05 mm"; left out when empty).
+struct RunSettings {
+    QString text;
+    bool differsFromPlan = false;  // the window marks the text
+};
+RunSettings runSettings(const PlanRun& run, std::optional<int> toolInForce, std::optional<int> zeroPointInForce,
+                        const QString& tolerance);
+
 }  // namespace sorvana

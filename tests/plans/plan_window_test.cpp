@@ -31,7 +31,12 @@ namespace {
 
 class RecordingHost : public PlanHost {
 public:
-    std::optional<TaughtPosition> spindlePosition() const override { return at; }
+    TaughtPosition shownPosition() const override { return at; }
+    std::optional<QString> readingsRefusal(std::span<const AxisId> axes) const override
+    {
+        askedFor.emplace_back(axes.begin(), axes.end());
+        return refusal;
+    }
     LengthUnit lengthUnit() const override { return LengthUnit::Millimetre; }
     int shownDecimals(AxisId) const override { return 3; }
     std::optional<int> toolInForce() const override { return tool; }
@@ -57,7 +62,9 @@ public:
     QString programFolder() const override { return folder; }
     void rememberPlan(const QString& path) override { remembered << path; }
 
-    std::optional<TaughtPosition> at = TaughtPosition{0, 0, 0, std::nullopt};
+    TaughtPosition at = TaughtPosition{0, 0, 0, std::nullopt, std::nullopt};
+    std::optional<QString> refusal;
+    mutable std::vector<std::vector<AxisId>> askedFor;  // the axes of every readingsRefusal
     int tool = 0;
     int zeroPoint = 0;
     std::vector<int> toolsSet, zeroPointsSet;
@@ -112,6 +119,7 @@ struct PlanWindow : ::testing::Test {
         QTest::keyClick(e, Qt::Key_Tab);
     }
     QString entry(const char* name) { return control<QLineEdit>(name)->text(); }
+    QColor vorgabenColour() { return control<QLabel>("Vorgaben")->palette().color(QPalette::WindowText); }
     QString label(const char* name) { return control<QLabel>(name)->text(); }
     QTableWidget* table() { return control<QTableWidget>("Schritte"); }
     void selectStep(int row)
@@ -179,11 +187,11 @@ struct PlanWindow : ::testing::Test {
 TEST_F(PlanWindow, TeachEditMoveSaveAndOpenAgain)
 {
     open();
-    host.at = TaughtPosition{10, 20, -3, std::nullopt};
+    host.at = TaughtPosition{10, 20, -3, std::nullopt, std::nullopt};
     mnemonic(Qt::Key_P, [&] { return table()->rowCount() == 1; });
-    host.at = TaughtPosition{30.25, 40, -3, std::nullopt};
+    host.at = TaughtPosition{30.25, 40, -3, std::nullopt, std::nullopt};
     click("PositionUebernehmen");
-    host.at = TaughtPosition{50, 60.5, 0, std::nullopt};
+    host.at = TaughtPosition{50, 60.5, 0, std::nullopt, std::nullopt};
     mnemonic(Qt::Key_P, [&] { return table()->rowCount() == 3; });
     ASSERT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(values(), (QStringList{"X=10 Y=20 Z=-3", "X=30,25 Y=40 Z=-3", "X=50 Y=60,5 Z=0"}));
@@ -266,14 +274,18 @@ TEST_F(PlanWindow, NumberEntriesTakeTheKeypad)
         EXPECT_EQ(numberEntryOf(control<QLineEdit>(name)), nullptr) << name;
 }
 
-// "Position übernehmen" without readings (grey digits) takes nothing.
+// "Position übernehmen" asks for the axes it takes whether their readings may be taken; a
+// refusal is said and nothing is taken.
 TEST_F(PlanWindow, NoPositionIsTakenWithoutReadings)
 {
     open();
-    host.at.reset();
+    host.at = TaughtPosition{1, 2, std::nullopt, 90, std::nullopt};
+    host.refusal = QStringLiteral("Keine Messwerte: B zeigt einen Gerätefehler");
     click("PositionUebernehmen");
-    EXPECT_EQ(lastError(), QStringLiteral("Keine Messwerte: die Anzeige ist grau"));
+    EXPECT_EQ(lastError(), QStringLiteral("Keine Messwerte: B zeigt einen Gerätefehler"));
+    EXPECT_EQ(host.askedFor, (std::vector<std::vector<AxisId>>{{AxisId::X, AxisId::Y, AxisId::B}}));
     EXPECT_EQ(table()->rowCount(), 0);
+    EXPECT_FALSE(window->document().changed());
 }
 
 // "Ende" (and the close box) with unsaved changes: "Ja" saves through the dialog, "Nein"
@@ -318,7 +330,7 @@ TEST_F(PlanWindow, EndeAsksForUnsavedChanges)
 TEST_F(PlanWindow, DamagedFileIsSaidAndThePlanInTheWindowStays)
 {
     open();
-    host.at = TaughtPosition{1, 2, std::nullopt, std::nullopt};
+    host.at = TaughtPosition{1, 2, std::nullopt, std::nullopt, std::nullopt};
     click("PositionUebernehmen");
     type("Name", QStringLiteral("Halter"));
     const QString damaged = path("Kaputt.plan");
@@ -389,7 +401,9 @@ TEST_F(PlanWindow, RunForTwoPartsWithWeiterAndZurueck)
     EXPECT_EQ(label("ZielX"), QStringLiteral("10,000"));
     EXPECT_EQ(label("ZielY"), QStringLiteral("20,000"));
     EXPECT_FALSE(control("ZielZ")->isVisible());
-    EXPECT_EQ(label("Vorgaben"), QStringLiteral("Werkzeug 3   Nullpunkt 1   Toleranz 0,05 mm"));
+    // "Nein" to zero point 1: the one in force is shown, marked, with the plan's.
+    EXPECT_EQ(label("Vorgaben"), QStringLiteral("Werkzeug 3   Nullpunkt 0 (Plan: 1)   Toleranz 0,05 mm"));
+    EXPECT_EQ(vorgabenColour(), QColor(Qt::red));
     EXPECT_FALSE(control("Zurueck")->isEnabled());
 
     // 0,04 off in X: within 0,05.
@@ -399,7 +413,7 @@ TEST_F(PlanWindow, RunForTwoPartsWithWeiterAndZurueck)
     EXPECT_EQ(label("Schritt"), QStringLiteral("Schritt 2 von 2 – Lochreihe"));
     EXPECT_EQ(label("Loch"), QStringLiteral("Loch 1 von 2"));
     EXPECT_EQ(label("HinweisGross"), QString());
-    EXPECT_EQ(label("Vorgaben"), QStringLiteral("Werkzeug 4   Nullpunkt 1   Toleranz 0,02 mm"));
+    EXPECT_EQ(label("Vorgaben"), QStringLiteral("Werkzeug 4   Nullpunkt 0 (Plan: 1)   Toleranz 0,02 mm"));
     machineAt(0.01, 0);
     click("Weiter");
     EXPECT_EQ(label("Loch"), QStringLiteral("Loch 2 von 2"));
@@ -415,10 +429,14 @@ TEST_F(PlanWindow, RunForTwoPartsWithWeiterAndZurueck)
     click("Weiter");
     EXPECT_EQ(label("Teil"), QStringLiteral("Teil 2 von 2"));
     EXPECT_EQ(label("Schritt"), QStringLiteral("Schritt 1 von 2 – Position"));
-    // Back over the part: step 2 of part 1 at its last hole.
+    EXPECT_EQ(label("Vorgaben"), QStringLiteral("Werkzeug 3   Nullpunkt 1   Toleranz 0,05 mm"));
+    EXPECT_EQ(vorgabenColour(), QColor(Qt::black));
+    // Back over the part: step 2 of part 1 at its last hole; "Nein" to tool 4.
     click("Zurueck");
     EXPECT_EQ(label("Teil"), QStringLiteral("Teil 1 von 2"));
     EXPECT_EQ(label("Loch"), QStringLiteral("Loch 2 von 2"));
+    EXPECT_EQ(label("Vorgaben"), QStringLiteral("Werkzeug 3 (Plan: 4)   Nullpunkt 1   Toleranz 0,02 mm"));
+    EXPECT_EQ(vorgabenColour(), QColor(Qt::red));
     click("Weiter");
     machineAt(10, 20);
     click("Weiter");

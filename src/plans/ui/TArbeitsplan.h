@@ -83,6 +83,9 @@ public:
     void setDistanceToGo(bool on);
     // The digits' unit or decimals changed: the run's targets follow.
     void showUnits();
+    // "Vorgaben" follows the tool and zero point in force in the main window (after every
+    // readout cycle; cheap while nothing changed).
+    void showSettings();
     // X, Y and Z carry the names the axes go by.
     void setAxisNames(const std::array<QString, 3>& names);
 

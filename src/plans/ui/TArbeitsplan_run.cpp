@@ -169,7 +169,12 @@ void TArbeitsplan::WeiterClick()
 {
     if (!run_ || !run_->running())
         return;
-    // The target just done goes into the hole log.
+    // The target just done goes into the hole log, from measured digits only: grey ones, or
+    // an axis showing a device error, leave the run where it is.
+    if (const auto refusal = host_.readingsRefusal(loggedAxes(*run_))) {
+        dialogs_.error(*refusal);
+        return;
+    }
     host_.logHole(planHoleRecord(*run_, guide_, QDateTime::currentDateTime(), host_.lengthUnit() == LengthUnit::Inch));
     const RunMove move = run_->next();
     if (move == RunMove::Hole) {
@@ -224,16 +229,24 @@ void TArbeitsplan::showRun()
         targets_[axis]->setVisible(!texts[axis].isEmpty());
         targetLetters_[axis]->setVisible(!texts[axis].isEmpty());
     }
-    QStringList inForce;
-    if (const auto tool = run_->toolInForce())
-        inForce << QStringLiteral("Werkzeug %1").arg(*tool);
-    if (const auto zeroPoint = run_->zeroPointInForce())
-        inForce << QStringLiteral("Nullpunkt %1").arg(*zeroPoint);
-    if (!done)
-        inForce << QStringLiteral("Toleranz %1 %2").arg(guide_.toleranceText(), measureText(guide_.toleranceMeasure()));
-    Vorgaben->setText(inForce.join(QStringLiteral("   ")));
+    showSettings();
     Weiter->setEnabled(run_->running());
     Zurueck->setEnabled(done || run_->part() > 1 || run_->stepNumber() > 1 || run_->hole() > 1);
+}
+
+void TArbeitsplan::showSettings()
+{
+    if (!run_ || !run_->started())
+        return;
+    const QString tolerance = run_->done() ? QString()
+                                           : QStringLiteral("Toleranz %1 %2").arg(guide_.toleranceText(),
+                                                                                  measureText(guide_.toleranceMeasure()));
+    const RunSettings settings = runSettings(*run_, host_.toolInForce(), host_.zeroPointInForce(), tolerance);
+    if (Vorgaben->text() != settings.text)
+        Vorgaben->setText(settings.text);
+    const QColor colour = settings.differsFromPlan ? QColor(Qt::red) : QColor(Qt::black);
+    if (Vorgaben->palette().color(QPalette::WindowText) != colour)
+        setTextColour(Vorgaben, colour);
 }
 
 void TArbeitsplan::setDistanceToGo(bool on)
