@@ -2,6 +2,7 @@
 
 #include "AxisCommands.h"
 #include "GuideCommands.h"
+#include "PlanCommands.h"
 
 #include <cmath>
 
@@ -171,6 +172,8 @@ rc::Gen<CommandPtr> anyCommand(const Model& m)
         options.push_back({3, make<Activate>(gen::set(&Activate::window, gen::just(Window::Circle)))});
     if (m.lochbild.open && m.active != Window::Lochbild)
         options.push_back({3, make<Activate>(gen::set(&Activate::window, gen::just(Window::Lochbild)))});
+    for (auto& option : planCommands(m))
+        options.push_back(std::move(option));
     for (const rc::Gen<CommandPtr>& move : movesToTarget(m))
         options.push_back({6, move});
     // A restart costs as much as some fifty other steps: it comes about once in 250.

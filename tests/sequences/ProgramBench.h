@@ -59,13 +59,20 @@ public:
     bool confirm(const QString& text) override
     {
         questions << text;
-        return text == QStringLiteral("Steht die Fräsmaschine im Kreismittelpunkt?");
+        return text == QStringLiteral("Steht die Fräsmaschine im Kreismittelpunkt?") || confirmAnswer;
     }
-    std::optional<QString> saveFileName(const FileDialogSpec&) override { return std::nullopt; }
-    std::optional<QString> openFileName(const FileDialogSpec&) override { return std::nullopt; }
+    // A plan's file dialogs are answered with the plan file in the program folder.
+    std::optional<QString> saveFileName(const FileDialogSpec& spec) override { return planFile(spec); }
+    std::optional<QString> openFileName(const FileDialogSpec& spec) override { return planFile(spec); }
+    std::optional<QString> planFile(const FileDialogSpec& spec) const
+    {
+        return spec.defaultSuffix == QStringLiteral("plan") && !planPath.isEmpty() ? std::optional<QString>(planPath) : std::nullopt;
+    }
     QStringList errors;
     QStringList questions;
     bool takeOver = true;
+    bool confirmAnswer = false;  // the answer to the other questions of a step
+    QString planPath;
 };
 
 struct NoStacking : WindowStacking {
@@ -143,6 +150,7 @@ private:
     void recordExpected(qint64 from, qint64 to);
     void checkBroker();
     void checkHoleLog();
+    void checkPlan();  // the window "Arbeitsplan" (PlanCommands.cpp)
     QTemporaryDir folder_;
     QString machine_;
     std::unique_ptr<test::MqttSubscriber> subscriber_;
