@@ -264,9 +264,12 @@ void PlanCommand::perform(Model& m, Bench* b) const
             if (!changed)
                 changed = w->document().changed();
             endGuide(b, w, op == CloseBox);
-            b->activate(Window::Main);
         }
+        // The window is left as the run ends: the operator is told of the compensation
+        // after the run's last words.
         model::planEnde(m, yes, changed.value_or(true));
+        if (b != nullptr)
+            b->activate(Window::Main);
         break;
     }
     case Open: break;
