@@ -64,7 +64,9 @@ std::vector<rc::Gen<CommandPtr>> movesToTarget(const Model& m)
         const std::optional<Q> moved = probe.offTarget(a);
         if (!moved)
             continue;
-        const double perCount = (*moved - *off).toDouble() / 1000;
+        // In doubles: only an aim, and the exact difference of two readings may need more than
+        // 128 bits.
+        const double perCount = (moved->toDouble() - off->toDouble()) / 1000;
         if (std::abs(perCount) < 1e-9)
             continue;
         const double now = off->toDouble();

@@ -465,24 +465,26 @@ void planUnitsShown(Model& m)
     showZ(m);
 }
 
-void planResolve(Model& m, const QString& x, const QString& y, const QString& b)
+void planResolve(Model& m, const std::vector<std::array<double, 3>>& chosen)
 {
     Model::Guide& g = m.planGuide;
-    if (!g.running || g.hole < 1 || g.hole > static_cast<int>(g.alternatives.size()))
+    if (!g.running || chosen.size() != g.targets.size())
         return;
-    Target& t = g.targets[static_cast<std::size_t>(g.hole - 1)];
-    Target& alt = g.alternatives[static_cast<std::size_t>(g.hole - 1)];
-    const auto settle = [&](std::optional<Q>& value, std::optional<Q>& other, const QString& seen, bool angle) {
-        if (!other)
-            return;
-        const QString otherText = angle ? fixedText(*other, 3) : fixedText(m.inUnit(*other), m.decimals());
-        if (seen == otherText)
-            std::swap(*value, *other);
-        other.reset();  // settled: the program keeps it
-    };
-    settle(t.x, alt.x, x, false);
-    settle(t.y, alt.y, y, false);
-    settle(t.b, alt.b, b, true);
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        Target& t = g.targets[i];
+        Target& alt = g.alternatives[i];
+        std::optional<Q>* values[] = {&t.x, &t.y, &t.b};
+        std::optional<Q>* others[] = {&alt.x, &alt.y, &alt.b};
+        for (std::size_t a = 0; a < 3; ++a) {
+            std::optional<Q>& value = *values[a];
+            std::optional<Q>& other = *others[a];
+            if (!other || !value)
+                continue;
+            if (std::fabs(chosen[i][a] - other->toDouble()) < 1e-9 && std::fabs(chosen[i][a] - value->toDouble()) > 1e-9)
+                std::swap(*value, *other);
+            other.reset();  // settled: the program keeps it
+        }
+    }
 }
 
 Shown planTargetText(const Model& m, int axis)

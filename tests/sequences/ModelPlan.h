@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -94,9 +95,11 @@ void planEnde(Model& m, bool yes, bool changed);
 std::optional<bool> planChanged(const Model& m);
 // The digits changed their unit: the run's targets follow, the hole stays.
 void planUnitsShown(Model& m);
-// The current target's texts (X, Y, B) as the program shows them: where the model allows
-// either of two texts, the one shown decides.
-void planResolve(Model& m, const QString& x, const QString& y, const QString& b);
+// Where the model allows either of two targets (a value on a rounding boundary of the
+// digits, which a program in doubles may round either way), the program's choice decides:
+// `chosen` gives its target of each hole (X, Y in mm, B in degrees; NaN where none). A
+// choice that is neither stays the model's, and the checks say so.
+void planResolve(Model& m, const std::vector<std::array<double, 3>>& chosen);
 // What the run page shows.
 Shown planTargetText(const Model& m, int axis);  // 0 X, 1 Y, 2 Z, 3 B
 QString planSettingsText(const Model& m, bool* differs);

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QLabel>
 
+#include <cmath>
+
 namespace sorvana::sequences {
 
 namespace {
@@ -107,9 +109,11 @@ void settleTaught(Model& m, Bench& b, TArbeitsplan& w)
     const auto settle = [&](const char* entry, std::optional<Q>& v, const Q& exact, int places) {
         if (!v || shownText(exact, places).alternative.isEmpty())
             return;
+        // The entry shows the value in the general number format (no trailing zeros).
         const QString seen = b.find<QLineEdit>(&w, entry)->text();
-        if (seen == model::shownText(exact, places).alternative)
-            v = Q::decimal(seen.toStdString());
+        const Q other = Q::decimal(model::shownText(exact, places).alternative.toStdString());
+        if (!seen.isEmpty() && Q::decimal(seen.toStdString()) == other)
+            v = other;
     };
     const bool inches = m.plan.doc.inches;
     const auto length = [&](const Q& mm) { return inches ? mm / model::kInch : mm; };
@@ -274,9 +278,16 @@ void PlanCommand::perform(Model& m, Bench* b) const
     }
     case Open: break;
     }
-    if (b != nullptr)
-        model::planResolve(m, b->find<QLabel>(w, "ZielX")->text(), b->find<QLabel>(w, "ZielY")->text(),
-                           b->find<QLabel>(w, "ZielB")->text());
+    if (b != nullptr) {
+        // The targets the program's guide took, for the values that lie on a rounding
+        // boundary only.
+        std::vector<std::array<double, 3>> chosen;
+        for (const GuideTarget& t : w->guide().run().targets) {
+            const double none = std::nan("");
+            chosen.push_back({t.x.value_or(none), t.y.value_or(none), t.b.value_or(none)});
+        }
+        model::planResolve(m, chosen);
+    }
     cycles(m, b);
 }
 
