@@ -230,6 +230,7 @@ struct Zoll : Step {
         if (b != nullptr)
             b->trigger("Zoll1");
         m.inches = !m.inches;
+        model::planUnitsShown(m);
         cycles(m, b);
     }
 };

@@ -123,7 +123,14 @@ Q Q::decimal(const std::string& text)
 Q Q::scaled(long long units, int places) { return ratio(units, power10(places)); }
 
 
-Q operator+(const Q& a, const Q& b) { return Q::ratio(plus(times(a.n_, b.d_), times(b.n_, a.d_)), times(a.d_, b.d_)); }
+Q operator+(const Q& a, const Q& b)
+{
+    // Over the least common denominator: readings of different table segments and factors
+    // would otherwise multiply their denominators beyond 128 bits.
+    const Int g = gcd(a.d_, b.d_);
+    const Int da = a.d_ / g;
+    return Q::ratio(plus(times(a.n_, b.d_ / g), times(b.n_, da)), times(da, b.d_));
+}
 Q operator-(const Q& a, const Q& b) { return a + -b; }
 Q operator*(const Q& a, const Q& b)
 {
@@ -137,7 +144,31 @@ Q operator*(const Q& a, const Q& b)
     return Q::ratio(times(n1, n2), times(d1, d2));
 }
 Q operator/(const Q& a, const Q& b) { return a * Q::ratio(b.d_, b.n_); }
-bool operator<(const Q& a, const Q& b) { return times(a.n_, b.d_) < times(b.n_, a.d_); }
+namespace {
+
+// an/ad < bn/bd for positive denominators, exactly: crosswise while the products fit, else
+// by whole parts and then the reciprocals of the remainders (a continued fraction), which
+// never grow.
+bool less(Int an, Int ad, Int bn, Int bd)
+{
+    Int left = 0, right = 0;
+    if (!__builtin_mul_overflow(an, bd, &left) && !__builtin_mul_overflow(bn, ad, &right))
+        return left < right;
+    const auto floorOf = [](Int n, Int d) { return n / d - ((n % d != 0 && n < 0) ? 1 : 0); };
+    const Int qa = floorOf(an, ad);
+    const Int qb = floorOf(bn, bd);
+    if (qa != qb)
+        return qa < qb;
+    const Int ra = an - qa * ad;
+    const Int rb = bn - qb * bd;
+    if (ra == 0 || rb == 0)
+        return ra == 0 && rb != 0;
+    return less(bd, rb, ad, ra);
+}
+
+}  // namespace
+
+bool operator<(const Q& a, const Q& b) { return less(a.n_, a.d_, b.n_, b.d_); }
 
 Int Q::floor() const
 {

@@ -3,6 +3,7 @@
 #include "AxisCommands.h"
 #include "GuideCommands.h"
 #include "TableCommands.h"
+#include "PlanCommands.h"
 
 #include <cmath>
 
@@ -64,7 +65,9 @@ std::vector<rc::Gen<CommandPtr>> movesToTarget(const Model& m)
         const std::optional<Q> moved = probe.offTarget(a);
         if (!moved)
             continue;
-        const double perCount = (*moved - *off).toDouble() / 1000;
+        // In doubles: only an aim, and the exact difference of two readings may need more than
+        // 128 bits.
+        const double perCount = (moved->toDouble() - off->toDouble()) / 1000;
         if (std::abs(perCount) < 1e-9)
             continue;
         const double now = off->toDouble();
@@ -183,6 +186,8 @@ rc::Gen<CommandPtr> anyCommand(const Model& m)
         options.push_back({3, make<Activate>(gen::set(&Activate::window, gen::just(Window::Circle)))});
     if (m.lochbild.open && m.active != Window::Lochbild)
         options.push_back({3, make<Activate>(gen::set(&Activate::window, gen::just(Window::Lochbild)))});
+    for (auto& option : planCommands(m))
+        options.push_back(std::move(option));
     for (const rc::Gen<CommandPtr>& move : movesToTarget(m))
         options.push_back({6, move});
     // A restart costs as much as some fifty other steps: it comes about once in 250.

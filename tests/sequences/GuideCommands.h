@@ -18,13 +18,14 @@ struct Activate : Step {
     Window window = Window::Main;
     std::string text() const override
     {
-        static const char* const names[] = {"Main", "BWindow", "Circle", "Lochbild", "Settings", "Calibration"};
+        static const char* const names[] = {"Main", "BWindow", "Circle", "Lochbild", "Settings", "Calibration", "Plan"};
         return std::string("Activate ") + names[static_cast<int>(window)];
     }
     void checkPreconditions(const Model& m) const override
     {
         RC_PRE(window != Window::Circle || m.circle.open);
         RC_PRE(window != Window::Lochbild || m.lochbild.open);
+        RC_PRE(window != Window::Plan || m.plan.open);
     }
     void perform(Model& m, Bench* b) const override
     {

@@ -179,7 +179,7 @@ void Model::activate(Window w)
 {
     if (w == active)
         return;
-    for (Guide* g : {&circle, &lochbild})
+    for (Guide* g : {&circle, &lochbild, &planGuide})
         if (isActive(*g) && g->compensationChanged) {
             g->compensationChanged = false;
             messages << QStringLiteral("Radiuskorrektur wurde geändert !!!");
@@ -187,7 +187,7 @@ void Model::activate(Window w)
     active = w;
     if (w == Window::BWindow && bEntryFocused)
         status = QStringLiteral(" Wert der in die Anzeige geschrieben werden soll eingeben ");
-    for (Guide* g : {&circle, &lochbild}) {
+    for (Guide* g : {&circle, &lochbild, &planGuide}) {
         if (!isActive(*g))
             continue;
         // While a guide leads, the digits show the spindle: the radius compensation goes off.
@@ -230,6 +230,10 @@ void Model::restart(bool takeOver)
     restweg = false;
     circle = {};
     lochbild = {};
+    planGuide = {};
+    const bool planHeader = plan.headerInLog;
+    plan = {};
+    plan.headerInLog = planHeader;
     active = Window::Main;
     bEntryFocused = false;
     answerRestore = takeOver;

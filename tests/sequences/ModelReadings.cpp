@@ -275,7 +275,7 @@ Shown Model::text(Axis a) const
 const Model::Guide* Model::speaker() const
 {
     const Guide* best = nullptr;
-    for (const Guide* g : {&circle, &lochbild}) {
+    for (const Guide* g : {&circle, &lochbild, &planGuide}) {
         const bool onDuty = g == &circle ? g->open : g->running;
         if (onDuty && g->takenUp > 0 && (best == nullptr || g->takenUp > best->takenUp))
             best = g;
@@ -287,7 +287,7 @@ Model::Guide* Model::speaker() { return const_cast<Guide*>(static_cast<const Mod
 
 bool Model::isActive(const Guide& g) const
 {
-    return active == (&g == &circle ? Window::Circle : Window::Lochbild);
+    return active == (&g == &circle ? Window::Circle : &g == &lochbild ? Window::Lochbild : Window::Plan);
 }
 
 std::optional<Target> Model::currentTarget(const Guide& g) const

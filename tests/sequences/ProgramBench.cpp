@@ -2,7 +2,9 @@
 
 #include "boltcircle/ui/TLochbild.h"
 #include "boltcircle/ui/TTeilkreis.h"
+#include "app/PlanWiring.h"
 #include "compensation/ui/TKalibrieren.h"
+#include "plans/ui/TArbeitsplan.h"
 #include "rotary/ui/TB_Achse_Form.h"
 #include "settings/ui/TReferenzpunktverschiebungform.h"
 #include "support/Waiting.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -217,7 +220,15 @@ bool matches(const model::HoleLine& h, const std::pair<qint64, qint64>& when, co
         const int at = text.indexOf(QStringLiteral("\"%1\":{").arg(QLatin1String(groups[g])));
         if (at < 0)
             return false;
-        if (h.division) {
+        if (h.given) {
+            const int end = text.indexOf(QLatin1Char('}'), at);
+            const char* names[] = {"X", "Y", "B"};
+            for (int a = 0; a < 3; ++a) {
+                const std::optional<QString> got = member(json.left(end), QLatin1String(names[a]), at);
+                if ((*h.given)[a] ? !nearNumber(got, (*values[g])[a]) : got.has_value())
+                    return false;
+            }
+        } else if (h.division) {
             if (!nearNumber(member(json, QStringLiteral("B"), at), (*values[g])[0]))
                 return false;
         } else if (!nearNumber(member(json, QStringLiteral("X"), at), (*values[g])[0])
@@ -225,7 +236,13 @@ bool matches(const model::HoleLine& h, const std::pair<qint64, qint64>& when, co
             return false;
         }
     }
-    const QString unit = h.division ? QStringLiteral("\"deg\"") : h.inches ? QStringLiteral("\"inch\"") : QStringLiteral("\"mm\"");
+    const bool degrees = h.division || (h.given && !(*h.given)[0] && !(*h.given)[1]);
+    const QString unit = degrees ? QStringLiteral("\"deg\"") : h.inches ? QStringLiteral("\"inch\"") : QStringLiteral("\"mm\"");
+    if (h.inPlan
+        && (member(json, QStringLiteral("teil")) != QString::number(h.part) || member(json, QStringLiteral("teile")) != QString::number(h.parts)
+            || member(json, QStringLiteral("schritt")) != QString::number(h.step)
+            || member(json, QStringLiteral("schritte")) != QString::number(h.steps)))
+        return false;
     return member(json, QStringLiteral("einheit")) == unit
            && (h.toleranceBorderline
                || member(json, QStringLiteral("inToleranz")) == (h.inTolerance ? QStringLiteral("true") : QStringLiteral("false")));
@@ -236,7 +253,7 @@ bool matches(const model::HoleLine& h, const std::pair<qint64, qint64>& when, co
 std::optional<std::string> holeLineDifference(const model::HoleLine& h, const std::pair<qint64, qint64>& when, const QString& line)
 {
     const QStringList cells = line.split(QLatin1Char(';'));
-    if (cells.size() != 15)
+    if (cells.size() != (h.inPlan ? 20 : 15))
         return "the hole log's line has " + std::to_string(cells.size()) + " cells: " + str(line);
     const QDateTime logged = QDateTime::fromString(cells[0] + QLatin1Char(' ') + cells[1], QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     if (!logged.isValid() || logged.toMSecsSinceEpoch() < when.first / 1000 * 1000 || logged.toMSecsSinceEpoch() > when.second)
@@ -244,7 +261,16 @@ std::optional<std::string> holeLineDifference(const model::HoleLine& h, const st
                + str(QDateTime::fromMSecsSinceEpoch(when.first).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss.zzz"))) + " to "
                + str(QDateTime::fromMSecsSinceEpoch(when.second).toString(QStringLiteral("HH:mm:ss.zzz"))) + ": " + str(line);
     std::vector<std::pair<int, Shown>> figures;
-    if (h.division) {
+    if (h.given) {
+        // A plan's position: the axes it gives, the others empty; B's figures in [2].
+        const int d = h.inches ? 4 : 3;
+        const std::array<Q, 3>* groups[] = {&h.target, &h.actual, &h.deviation};
+        for (int g = 0; g < 3; ++g) {
+            for (int a = 0; a < 2; ++a)
+                figures.emplace_back(4 + 2 * g + a, (*h.given)[a] ? model::shownText((*groups[g])[a], d) : Shown{});
+            figures.emplace_back(10 + g, (*h.given)[2] ? model::shownText((*groups[g])[2], 3) : Shown{});
+        }
+    } else if (h.division) {
         for (int i = 0; i < 3; ++i)
             figures.emplace_back(10 + i, model::shownText((i == 0 ? h.target : i == 1 ? h.actual : h.deviation)[0], 3));
         for (int i = 4; i < 10; ++i)
@@ -262,7 +288,15 @@ std::optional<std::string> holeLineDifference(const model::HoleLine& h, const st
         if (!want.matches(cells[cell]))
             return "hole log cell " + std::to_string(cell) + " is \"" + str(cells[cell]) + "\", the model says " + shownStr(want)
                    + " in: " + str(line);
-    const QString unit = h.division ? QStringLiteral("Grad") : h.inches ? QStringLiteral("Zoll") : QStringLiteral("mm");
+    const bool degrees = h.division || (h.given && !(*h.given)[0] && !(*h.given)[1]);
+    const QString unit = degrees ? QStringLiteral("Grad") : h.inches ? QStringLiteral("Zoll") : QStringLiteral("mm");
+    if (h.inPlan) {
+        const QStringList plan{QString(), QString::number(h.part), QString::number(h.parts), QString::number(h.step), QString::number(h.steps)};
+        if (cells.mid(15) != plan)
+            return "the hole log's plan cells are " + str(cells.mid(15).join(QLatin1Char(';'))) + ", the model says part "
+                   + std::to_string(h.part) + " of " + std::to_string(h.parts) + ", step " + std::to_string(h.step) + " of "
+                   + std::to_string(h.steps) + ": " + str(line);
+    }
     if (cells[2] != h.pattern || cells[3] != QString::number(h.number) || cells[14] != unit)
         return "hole log line " + str(line) + " is not hole " + std::to_string(h.number) + " of " + str(h.pattern) + " in " + str(unit);
     if (!h.toleranceBorderline && cells[13] != (h.inTolerance ? QStringLiteral("ja") : QStringLiteral("nein")))
@@ -322,6 +356,7 @@ Run::Run(const QString& folder, Unit& unit, bool takeOver)
     : windows(core, ProgramServices{dialogs, measure, stacking, folder}), w(*windows.main)
 {
     dialogs.takeOver = takeOver;
+    dialogs.planPath = QDir(folder).filePath(QStringLiteral("Teil.plan"));
     w.Timer1->stop();
     w.StartClick();  // the settings file: scales, shifts, factors, tables, broker
     for (int t = 1; t <= kToolCount; ++t) {
@@ -447,6 +482,7 @@ void Bench::activate(model::Window w)
     case model::Window::Lochbild: window = run->windows.holePatterns.get(); break;
     case model::Window::Settings: window = run->windows.axisSettings.get(); break;
     case model::Window::Calibration: window = run->windows.calibration.get(); break;
+    case model::Window::Plan: window = &run->windows.plans->window(); break;
     }
     show(window);
     truth.activate(w);
@@ -535,6 +571,7 @@ template QPushButton* Bench::find<QPushButton>(QWidget*, const char*) const;
 template QRadioButton* Bench::find<QRadioButton>(QWidget*, const char*) const;
 template QCheckBox* Bench::find<QCheckBox>(QWidget*, const char*) const;
 template QComboBox* Bench::find<QComboBox>(QWidget*, const char*) const;
+template QTableWidget* Bench::find<QTableWidget>(QWidget*, const char*) const;
 
 std::size_t Bench::stepsRecorded() const { return run->windows.journal.stepsRecorded(); }
 
@@ -651,6 +688,7 @@ void Bench::check()
                                          + str(m.questions.join(QStringLiteral(" | "))) + "]");
     expect(run->w.statusText(0) == m.status, "the status bar reads \"" + str(run->w.statusText(0)) + "\", the model says \""
                                                      + str(m.status) + '"');
+    checkPlan();
     checkHoleLog();
     checkBroker();
 }
@@ -675,14 +713,26 @@ void Bench::checkHoleLog()
         lines.removeLast();
     if (holesInLog_ == 0 && !lines.isEmpty())
         lines.removeFirst();  // the header
-    expect(static_cast<std::size_t>(lines.size()) == truth.holes.size() - holesInLog_,
+    std::size_t headers = 0;
+    for (std::size_t i = holesInLog_; i < truth.holes.size(); ++i)
+        headers += truth.holes[i].planHeaderBefore ? 1 : 0;
+    expect(static_cast<std::size_t>(lines.size()) == truth.holes.size() - holesInLog_ + headers,
            "the hole log got " + std::to_string(lines.size()) + " lines for " + std::to_string(truth.holes.size() - holesInLog_)
                + " holes the model logged");
+    bool headerDue = holesInLog_ < truth.holes.size() && truth.holes[holesInLog_].planHeaderBefore;
     for (const QByteArray& bytes : lines) {
         const QString line = QString::fromUtf8(bytes).trimmed();
+        if (headerDue) {
+            // A log begun outside a plan gets the plan's header before its first plan line.
+            expect(line.endsWith(QStringLiteral(";Arbeitsplan;Teil;Teile;Schritt;Schritte")), "the hole log has \"" + str(line)
+                                                                                            + "\" where the plan's header is due");
+            headerDue = false;
+            continue;
+        }
         if (const auto difference = holeLineDifference(truth.holes[holesInLog_], holeTimes_[holesInLog_], line))
             RC_FAIL(*difference);
         ++holesInLog_;
+        headerDue = holesInLog_ < truth.holes.size() && truth.holes[holesInLog_].planHeaderBefore;
     }
 }
 

@@ -62,15 +62,24 @@ public:
     bool confirm(const QString& text) override
     {
         questions << text;
-        return text == QStringLiteral("Steht die Fräsmaschine im Kreismittelpunkt?");
+        return text == QStringLiteral("Steht die Fräsmaschine im Kreismittelpunkt?") || confirmAnswer;
     }
-    // The file the operator chooses in the next file dialog, if any.
-    std::optional<QString> saveFileName(const FileDialogSpec&) override { return std::exchange(file, std::nullopt); }
-    std::optional<QString> openFileName(const FileDialogSpec&) override { return std::exchange(file, std::nullopt); }
-    std::optional<QString> file;
+    // The file chosen for the next dialog, if any; else a plan's file dialogs are answered
+    // with the plan file in the program folder.
+    std::optional<QString> saveFileName(const FileDialogSpec& spec) override { return chosen(spec); }
+    std::optional<QString> openFileName(const FileDialogSpec& spec) override { return chosen(spec); }
+    std::optional<QString> chosen(const FileDialogSpec& spec)
+    {
+        if (file)
+            return std::exchange(file, std::nullopt);
+        return spec.defaultSuffix == QStringLiteral("plan") && !planPath.isEmpty() ? std::optional<QString>(planPath) : std::nullopt;
+    }
+    std::optional<QString> file;  // the file the operator chooses in the next file dialog, if any
     QStringList errors;
     QStringList questions;
     bool takeOver = true;
+    bool confirmAnswer = false;  // the answer to the other questions of a step
+    QString planPath;
 };
 
 struct NoStacking : WindowStacking {
@@ -156,6 +165,7 @@ private:
     void recordExpected(qint64 from, qint64 to);
     void checkBroker();
     void checkHoleLog();
+    void checkPlan();  // the window "Arbeitsplan" (PlanCommands.cpp)
     QTemporaryDir folder_;
     QString machine_;
     std::unique_ptr<test::MqttSubscriber> subscriber_;

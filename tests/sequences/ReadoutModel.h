@@ -7,6 +7,7 @@
 // and what the data output must carry. It calls nothing of the program.
 
 #include "Exact.h"
+#include "ModelPlan.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,7 +27,7 @@ inline constexpr Axis kAxes[] = {X, Y, Z, B};
 enum class Mark { None, Approach, Found };
 enum class Mode { Plus = 0, Minus = 1, Off = 2 };
 // The window the operator works in.
-enum class Window { Main, BWindow, Circle, Lochbild, Settings, Calibration };
+enum class Window { Main, BWindow, Circle, Lochbild, Settings, Calibration, Plan };
 enum class Kind { Setzen, Nullen, CE, Ref, Halbieren, Kreismitte, Uebernahme, Kalibrieren };
 enum class Pattern { Row, Grid, Division };
 enum class Colour { Red, Green, Grey };
@@ -72,6 +73,11 @@ struct HoleLine {
     bool inTolerance = false;
     bool inches = false;
     bool toleranceBorderline = false;  // within a billionth of the tolerance: either
+    // A line of a plan's run: its name, part and step, and the axes a position gives (X, Y, B).
+    bool inPlan = false;
+    int part = 0, parts = 0, step = 0, steps = 0;
+    std::optional<std::array<bool, 3>> given;
+    bool planHeaderBefore = false;  // the log's plan header comes first
 };
 
 // What the data output's "position" must carry.
@@ -162,9 +168,13 @@ public:
         bool centreConfirmed = false;
         // Lochbild: the targets' decimals and unit at the start, and the pattern.
         Pattern pattern = Pattern::Row;
+        // A plan: the other text a target may honestly show (none where there is one).
+        std::vector<Target> alternatives;
     };
     Guide circle;
     Guide lochbild;
+    Guide planGuide;  // the run of the plan (ModelPlan.cpp)
+    PlanModel plan;
     unsigned long long clock = 0;
 
     // ---- the journal of datums ----------------------------------------------------------

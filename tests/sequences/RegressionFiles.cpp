@@ -3,6 +3,7 @@
 #include "AxisCommands.h"
 #include "GuideCommands.h"
 #include "TableCommands.h"
+#include "PlanCommands.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -150,7 +151,7 @@ CommandPtr parseStep(const std::string& line)
         auto c = std::make_shared<Activate>();
         std::string name;
         in >> name;
-        static const char* const names[] = {"Main", "BWindow", "Circle", "Lochbild", "Settings", "Calibration"};
+        static const char* const names[] = {"Main", "BWindow", "Circle", "Lochbild", "Settings", "Calibration", "Plan"};
         c->window = static_cast<Window>(nameIndex(names, name, line));
         return c;
     }
@@ -181,6 +182,8 @@ CommandPtr parseStep(const std::string& line)
         }
         return c;
     }
+    if (kind == "Plan")
+        return parsePlanStep(line);
     if (kind == "Restart") {
         auto c = std::make_shared<Restart>();
         std::string answer;

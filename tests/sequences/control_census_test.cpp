@@ -70,6 +70,7 @@ const std::map<QString, const char*> kLeftOut = {
     {QStringLiteral("Serielle_Schnittstelle_oeffnen/ComboBoxCom"), "the serial port: the bench's unit is the USB one"},
     {QStringLiteral("Serielle_Schnittstelle_oeffnen/ok"), "opens the serial port: the bench's unit is the USB one"},
     {QStringLiteral("Anzeige_1/loeschen"), "forgets the serial port: the bench's unit is the USB one"},
+    {QStringLiteral("Arbeitsplan/<Q*"), "the steps table's header and corner: no function of their own"},
 };
 
 // Controls that have no command yet: printed by every run, so they are not forgotten.
@@ -77,8 +78,18 @@ const std::map<QString, const char*> kLeftOut = {
 const std::map<QString, const char*> kNotYetCommanded = {
     {QStringLiteral("Antasten/*"), "Antasten"},
     {QStringLiteral("Anzeige_1/Antasten1"), "Antasten"},
-    {QStringLiteral("Arbeitsplan/*"), "Arbeitsplan"},
-    {QStringLiteral("Anzeige_1/Arbeitsplan1"), "Arbeitsplan"},
+    {QStringLiteral("Arbeitsplan/Neu"), "Arbeitsplan: a new plan"},
+    {QStringLiteral("Arbeitsplan/SpeichernUnter"), "Arbeitsplan: saving under another name"},
+    {QStringLiteral("Arbeitsplan/CsvExportieren"), "Arbeitsplan: the exports"},
+    {QStringLiteral("Arbeitsplan/GCodeExportieren"), "Arbeitsplan: the exports"},
+    {QStringLiteral("Arbeitsplan/Name"), "Arbeitsplan: the plan's name and table files"},
+    {QStringLiteral("Arbeitsplan/Werkzeugdatei"), "Arbeitsplan: the plan's name and table files"},
+    {QStringLiteral("Arbeitsplan/WerkzeugdateiWaehlen"), "Arbeitsplan: the plan's name and table files"},
+    {QStringLiteral("Arbeitsplan/Nullpunktdatei"), "Arbeitsplan: the plan's name and table files"},
+    {QStringLiteral("Arbeitsplan/NullpunktdateiWaehlen"), "Arbeitsplan: the plan's name and table files"},
+    {QStringLiteral("Arbeitsplan/Toleranz"), "Arbeitsplan: the tolerance, the frame, Restweg"},
+    {QStringLiteral("Arbeitsplan/Rahmen"), "Arbeitsplan: the tolerance, the frame, Restweg"},
+    {QStringLiteral("Arbeitsplan/Restweg"), "Arbeitsplan: the tolerance, the frame, Restweg"},
     {QStringLiteral("Datenausgabe/*"), "the data output's settings"},
     {QStringLiteral("Anzeige_1/Datenausgabe1"), "the data output's settings"},
     {QStringLiteral("Referenzpunktverschiebungform/*"), "the axis settings: decimals, periods, reference shifts, saving"},
