@@ -48,6 +48,8 @@ std::optional<QString> DataOutput::apply(const DataOutputSettings& settings)
 
 void DataOutput::presented(const std::array<AxisPicture, 4>& pictures, bool deviceDelivers)
 {
+    if (const auto problem = output_.takeKeptFileProblem(); problem && tell_)
+        tell_(*problem);
     if (!active_)
         return;
     PositionSnapshot s;

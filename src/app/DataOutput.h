@@ -10,6 +10,7 @@
 #include "readout/ReadoutObserver.h"
 
 #include <functional>
+#include <utility>
 #include <optional>
 
 namespace sorvana {
@@ -30,6 +31,8 @@ public:
     // Hole-log lines the broker has not confirmed at the end are kept in the program folder
     // and sent at the next start ("Bohrprotokoll_unbestätigt.jsonl").
     void keepUnconfirmedLinesIn(const QString& programFolder) { programFolder_ = programFolder; }
+    // Where the operator is told that this file cannot be written or removed (the status bar).
+    void tellOperatorBy(std::function<void(const QString&)> tell) { tell_ = std::move(tell); }
     // The start sequence: the settings of the file; no broker named, no connection.
     void start();
     // The exit: "offline", disconnect and the network thread's end, within a short bound.
@@ -37,6 +40,7 @@ public:
     const MqttOutput& output() const { return output_; }
 
     // ReadoutObserver: a snapshot when what is shown changed; nothing while the output is off.
+    // A failure of the file of unconfirmed lines is told after the cycle it happened in.
     void presented(const std::array<AxisPicture, 4>& pictures, bool deviceDelivers) override;
 
     // HolePublisher
@@ -56,6 +60,7 @@ private:
     Selections selections_;
     MqttOutput output_;
     QString programFolder_;
+    std::function<void(const QString&)> tell_;
     bool keptLinesRead_ = false;
     bool active_ = false;
     QString decimalPoint_;

@@ -1,8 +1,10 @@
 #pragma once
 // The motion of the machine as every readout cycle presents it: the motion estimate (the
 // side an edge finder came from, the feed) fed with positions no datum change moves (the
-// scales' own positions of X, Y and Z) and a steady clock, and where the spindle stood in
-// the newest cycle while a device delivers.
+// scales' own positions of X, Y and Z), the length of one count of each scale and a steady
+// clock. Where the counts jump without a motion the estimate starts afresh: while no device
+// delivers (a unit plugged in again starts where it likes), when a count direction is
+// reversed, the third input is switched between Z and B, or a count's length changes.
 
 #include "core/ReadoutCore.h"
 #include "probing/MotionEstimate.h"
@@ -11,7 +13,6 @@
 #include <QtGlobal>
 
 #include <functional>
-#include <optional>
 
 namespace sorvana {
 
@@ -23,18 +24,23 @@ public:
     void setClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
 
     const MotionEstimate& estimate() const { return estimate_; }
-    // X, Y, Z at the spindle in the newest cycle (mm, relative to the datum in force, scale
-    // compensation in force, no tool radius compensation); none while no device delivers.
-    std::optional<LinearPosition> spindlePosition() const;
-    bool deviceDelivers() const { return delivers_; }
 
     void presented(const std::array<AxisPicture, 4>& pictures, bool deviceDelivers) override;
 
 private:
+    // What turns counts into the positions the estimate is fed.
+    struct Counting {
+        std::array<bool, 3> reversed{};
+        bool thirdAxisRotary = false;
+        LinearPosition countLengths{};
+        bool operator==(const Counting&) const = default;
+    };
+    Counting countingNow() const;
+
     const ReadoutCore& core_;
     std::function<qint64()> clock_;
     MotionEstimate estimate_;
-    bool delivers_ = false;
+    Counting counting_;
 };
 
 }  // namespace sorvana

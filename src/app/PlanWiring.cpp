@@ -3,6 +3,7 @@
 #include "boltcircle/BoltCircleHost.h"
 #include "boltcircle/GuideArbiter.h"
 #include "core/NumberText.h"
+#include "core/ReadingCheck.h"
 #include "plans/ui/TArbeitsplan.h"
 #include "platform/Dialogs.h"
 #include "readout/ui/TAnzeige_1.h"
@@ -22,16 +23,6 @@
 #include <utility>
 
 namespace sorvana {
-
-namespace {
-
-// A device delivers the positions: a serial box is connected, or the USB unit reports them.
-bool devicePositionsKnown(const ReadoutCore& core)
-{
-    return core.state.serialConnected || (core.state.libraryActive && core.sample.status == 1.0);
-}
-
-}  // namespace
 
 PlanWiring::PlanWiring(const Parts& parts) : parts_(parts)
 {
@@ -66,6 +57,12 @@ PlanWiring::~PlanWiring() = default;
 
 void PlanWiring::startSequenceDone()
 {
+    openPlanAtStart();
+    window_->offerInterruptedRun();
+}
+
+void PlanWiring::openPlanAtStart()
+{
     if (!startPlan_.isEmpty()) {
         window_->openPlan(startPlan_);
         return;
@@ -87,13 +84,17 @@ void PlanWiring::showDistanceToGo(bool on)
     window_->setDistanceToGo(on);
 }
 
+void PlanWiring::presented(const std::array<AxisPicture, 4>&, bool)
+{
+    if (window_->isVisible())
+        window_->showSettings();
+}
+
 // ---- PlanHost ----------------------------------------------------------------------------
 
-std::optional<TaughtPosition> PlanWiring::spindlePosition() const
+TaughtPosition PlanWiring::shownPosition() const
 {
     const ReadoutCore& core = parts_.core;
-    if (!devicePositionsKnown(core))
-        return std::nullopt;
     // The axes the main window shows: X, X Y or X Y Z (Z not while its input is B's), and
     // B while its window is on.
     const int linear = core.thirdAxisRotary ? std::min(core.axisCount, 2) : core.axisCount;
@@ -102,11 +103,19 @@ std::optional<TaughtPosition> PlanWiring::spindlePosition() const
         at.x = core.axis(AxisId::X).spindlePosition;
     if (linear >= 2)
         at.y = core.axis(AxisId::Y).spindlePosition;
+    // Z as its digits read: the run leaves the length compensation as it is, so the
+    // digits read this again at the same place with the same tool.
     if (linear >= 3)
-        at.z = core.axis(AxisId::Z).spindlePosition;
+        at.z = core.axis(AxisId::Z).position;
     if (parts_.guideHost.rotaryAxisShown())
         at.b = core.axis(AxisId::B).position;
+    at.tool = toolInForce();
     return at;
+}
+
+std::optional<QString> PlanWiring::readingsRefusal(std::span<const AxisId> axes) const
+{
+    return sorvana::readingsRefusal(parts_.core, axes);
 }
 
 LengthUnit PlanWiring::lengthUnit() const
@@ -183,14 +192,19 @@ void PlanWiring::setDistanceToGo(bool on)
     parts_.guideHost.setDistanceToGo(on);
 }
 
-void PlanWiring::logHole(const HoleRecord& record)
+bool PlanWiring::logHole(const HoleRecord& record)
 {
-    parts_.guideHost.logHole(record);
+    return parts_.guideHost.logHole(record);
 }
 
 void PlanWiring::showMainWindow()
 {
     parts_.guideHost.showMainWindow();
+}
+
+void PlanWiring::showStatus(const QString& text)
+{
+    parts_.main.setStatusText(text);
 }
 
 void PlanWiring::rememberPlan(const QString& path)

@@ -1,11 +1,13 @@
 #pragma once
 // The window "Arbeitsplan" in the program: the wiring answers the window's PlanHost from
 // the main window, the readout core, the table windows and the program's hole log, puts
-// the window's guide under the one arbiter, follows the axis names and the unit of the
-// digits, remembers the last plan in the settings file, and once the start sequence is
-// done opens the plan of the command line ("--plan FILE") or offers the last one.
+// the window's guide under the one arbiter, follows the axis names, the unit of the digits
+// and the tool and zero point in force, remembers the last plan in the settings file, and
+// once the start sequence is done opens the plan of the command line ("--plan FILE") or
+// offers the last one, and then offers a run of it that was cut off to go on where it stood.
 
 #include "plans/PlanHost.h"
+#include "readout/ReadoutObserver.h"
 
 #include <QObject>
 #include <QString>
@@ -32,7 +34,7 @@ struct ReadoutCore;
 inline const QString kPlanSection = QStringLiteral("Arbeitsplan");
 inline const QString kLastPlanKey = QStringLiteral("Letzter Plan");
 
-class PlanWiring : public QObject, private PlanHost {
+class PlanWiring : public QObject, public ReadoutObserver, private PlanHost {
 public:
     struct Parts {
         ReadoutCore& core;
@@ -59,12 +61,17 @@ public:
     void setAxisNames(const std::array<QString, 3>& names);
     // "Restweg" changed in another guide window: the plan window shows it too.
     void showDistanceToGo(bool on);
+    // After every readout cycle: the run's "Vorgaben" follow the tool and zero point in
+    // force, whoever changed them.
+    void presented(const std::array<AxisPicture, 4>& pictures, bool deviceDelivers) override;
 
 private:
     void startSequenceDone();
+    void openPlanAtStart();
 
     // PlanHost
-    std::optional<TaughtPosition> spindlePosition() const override;
+    TaughtPosition shownPosition() const override;
+    std::optional<QString> readingsRefusal(std::span<const AxisId> axes) const override;
     LengthUnit lengthUnit() const override;
     int shownDecimals(AxisId axis) const override;
     std::optional<int> toolInForce() const override;
@@ -77,8 +84,9 @@ private:
     bool switchRadiusCompensationOff() override;
     bool distanceToGo() const override;
     void setDistanceToGo(bool on) override;
-    void logHole(const HoleRecord& record) override;
+    bool logHole(const HoleRecord& record) override;
     void showMainWindow() override;
+    void showStatus(const QString& text) override;
     QString programFolder() const override { return parts_.programFolder; }
     void rememberPlan(const QString& path) override;
 

@@ -4,10 +4,12 @@
 #include "app/MotionWatch.h"
 #include "boltcircle/ui/TLochbild.h"
 #include "core/NumberText.h"
+#include "core/ReadingCheck.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowStacking.h"
 #include "probing/ProbingInputs.h"
 #include "probing/ui/TAntasten.h"
+#include "readout/AxisDisplay.h"
 #include "readout/ui/TAnzeige_1.h"
 #include "settings/OptionSettings.h"
 #include "tools/ToolTable.h"
@@ -45,9 +47,25 @@ bool ProbingWiring::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-std::optional<LinearPosition> ProbingWiring::spindlePosition()
+void ProbingWiring::presented(const std::array<AxisPicture, 4>&, bool)
 {
-    return parts_.motion.spindlePosition();
+    window_->followDatum();
+}
+
+Outcome<MachinePoint> ProbingWiring::touch()
+{
+    if (const std::optional<QString> refusal = readingsRefusal(parts_.core, {AxisId::X, AxisId::Y}))
+        return Outcome<MachinePoint>::refused(*refusal);
+    // As a circle centre is kept: the scale's reading, before the count direction.
+    return {MachinePoint{parts_.core.axis(AxisId::X).scaledValue, parts_.core.axis(AxisId::Y).scaledValue}, QString()};
+}
+
+DatumFrame ProbingWiring::datumFrame()
+{
+    return {[this](AxisId axis, double scaleReading) {
+                return spindleReadingAt(parts_.core, axis, scaleReading, parts_.main.zeroPointShift(axis));
+            },
+            [this](AxisId axis) { return parts_.core.settingsOf(axis).reversed; }};
 }
 
 const MotionEstimate& ProbingWiring::motion() const

@@ -1,11 +1,14 @@
 #pragma once
 // "Werkzeuge → Antasten …": the probing window and what it asks of the program. Points are
-// taken at the spindle in the newest readout cycle; a result taken over moves the set
-// offsets of its axes in one step of the journal, or becomes a row of the zero-point table;
-// the skew becomes Lochbild's angle. The finder's diameter is kept in the settings file.
+// taken at the spindle in the newest readout cycle, as the scales read them, while its
+// readings may be taken, and shown through the datum in force (the window follows every
+// cycle); a result taken over moves the set offsets of its axes in one step of the
+// journal, or becomes a row of the zero-point table; the skew becomes Lochbild's angle.
+// The finder's diameter is kept in the settings file.
 
 #include "app/MenuWiring.h"
 #include "probing/ProbingHost.h"
+#include "readout/ReadoutObserver.h"
 
 #include <QObject>
 
@@ -26,7 +29,7 @@ class WindowStacking;
 class ZeroPointTable;
 struct ReadoutCore;
 
-class ProbingWiring : public QObject, private ProbingHost {
+class ProbingWiring : public QObject, public ReadoutObserver, private ProbingHost {
     Q_OBJECT
 public:
     struct Parts {
@@ -49,13 +52,16 @@ public:
     TAntasten& window() { return *window_; }
     // The menu item: the window in front; the B window steps back.
     void AntastenClick();
+    // ReadoutObserver: the window shows its points as the digits read them now.
+    void presented(const std::array<AxisPicture, 4>& pictures, bool deviceDelivers) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;  // the window hides: B in front again
 
 private:
     // ProbingHost
-    std::optional<LinearPosition> spindlePosition() override;
+    Outcome<MachinePoint> touch() override;
+    DatumFrame datumFrame() override;
     const MotionEstimate& motion() const override;
     LengthUnit lengthUnit() const override;
     int shownDecimals(AxisId axis) const override;

@@ -10,6 +10,7 @@
 #include "compensation/ScaleCompensation.h"
 #include "compensation/ui/TKalibrieren.h"
 #include "core/NumberText.h"
+#include "core/ReadingCheck.h"
 #include "core/SensorLibrary.h"
 #include "info/ui/TInfo.h"
 #include "output/ui/TDatenausgabe.h"
@@ -31,6 +32,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace sorvana {
 
@@ -79,6 +81,7 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
         DataOutput::Selections{[this] { return main->toolNumberText(); }, [this] { return main->zeroPointSelectionText(); },
                                [this] { return motion->estimate().feed(); }});
     dataOutput->keepUnconfirmedLinesIn(services.programFolder);
+    dataOutput->tellOperatorBy([this](const QString& text) { main->setStatusText(text); });
     dataOutputWindow = std::make_unique<TDatenausgabe>(*dataOutput, services.dialogs, services.stacking);
     QObject::connect(main.get(), &TAnzeige_1::deviceStartDue, main.get(), [this] { dataOutput->start(); });
     QObject::connect(main.get(), &TAnzeige_1::deviceShutdownDue, main.get(), [this] { dataOutput->stop(); });
@@ -103,7 +106,7 @@ ProgramWindows::ProgramWindows(ReadoutCore& core, const ProgramServices& service
     // After every cycle: the motion first, then what reads it.
     compensationMarks = std::make_unique<CompensationMarks>(core, *main, *bAxis);
     for (ReadoutObserver* o : std::initializer_list<ReadoutObserver*>{motion.get(), feed.get(), compensationMarks.get(),
-                                                                      dataOutput.get()})
+                                                                      dataOutput.get(), plans.get(), probing.get()})
         observers_.add(o);
     main->setReadoutObserver(&observers_);
 }
@@ -452,14 +455,29 @@ int ProgramWindows::shownDecimals(AxisId axis) const
     return axis == AxisId::B ? decimalsCount(setting) : sorvana::shownDecimals(core_.lengthUnit, setting);
 }
 
-void ProgramWindows::logHole(const HoleRecord& record)
+bool ProgramWindows::logHole(const HoleRecord& record)
 {
+    // Every guide's "Weiter" (and "Ende" on the last hole) ends here: nothing frozen or
+    // faulty is logged as a hole done, in any guide.
+    const HoleAxes given = givenAxes(record);
+    std::vector<AxisId> judged;
+    if (given.x)
+        judged.push_back(AxisId::X);
+    if (given.y)
+        judged.push_back(AxisId::Y);
+    if (given.b)
+        judged.push_back(AxisId::B);
+    if (const auto refusal = readingsRefusal(core_, judged)) {
+        dialogs_.error(*refusal);
+        return false;
+    }
     // A log that cannot be written says so once; the guide goes on. The line also goes to
     // the shop floor when a broker is set.
     if (const auto message = holeLog_.append(record))
         dialogs_.error(*message);
     if (dataOutput)
         dataOutput->publishHole(record);
+    return true;
 }
 
 // ---- CalibrationHost -------------------------------------------------------------------

@@ -173,7 +173,7 @@ private:
     bool lengthsInInches() const override;
     bool distanceToGo() const override;
     void setDistanceToGo(bool on) override;
-    void logHole(const HoleRecord& record) override;
+    bool logHole(const HoleRecord& record) override;
     bool rotaryAxisShown() const override;
     int shownDecimals(AxisId axis) const override;
 

@@ -32,8 +32,10 @@ public:
     // "Restweg", remembered in the settings file and shared with the hole patterns.
     virtual bool distanceToGo() const = 0;
     virtual void setDistanceToGo(bool on) = 0;
-    // A hole done: one line of the hole log.
-    virtual void logHole(const HoleRecord& record) = 0;
+    // A hole done: one line of the hole log, when the readings the line gives may be taken.
+    // False while they may not (the digits are grey, or an axis of the line shows a device
+    // error): the operator has been told why, nothing is logged, and the hole stays current.
+    virtual bool logHole(const HoleRecord& record) = 0;
     // The rotary axis B is shown (its divisions can be guided).
     virtual bool rotaryAxisShown() const = 0;
     // Decimals the axis's digits show (inches one more; B its own).

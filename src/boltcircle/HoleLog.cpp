@@ -1,5 +1,6 @@
 #include "boltcircle/HoleLog.h"
 
+#include "core/CsvCell.h"
 #include "core/NumberText.h"
 #include "platform/AppendFile.h"
 
@@ -46,8 +47,10 @@ QByteArray HoleLog::planHeaderLine()
 
 QByteArray HoleLog::line(const HoleRecord& r)
 {
+    // The texts of the line are written as the plan's export writes them: none becomes a
+    // formula, splits into cells or swallows the rows after it.
     QStringList cells{r.time.toString(QStringLiteral("dd.MM.yyyy")), r.time.toString(QStringLiteral("HH:mm:ss")),
-                      r.pattern, QString::number(r.number)};
+                      csvCell(r.pattern), QString::number(r.number)};
     const HoleAxes axes = givenAxes(r);
     const int d = r.unit == LengthUnit::Inch ? 4 : 3;
     // Target, actual and deviation of X and Y, then of B; an axis the line does not give
@@ -60,11 +63,8 @@ QByteArray HoleLog::line(const HoleRecord& r)
     cells << (r.inTolerance ? QStringLiteral("ja") : QStringLiteral("nein"))
           << (degreesOnly ? QStringLiteral("Grad") : r.unit == LengthUnit::Inch ? QStringLiteral("Zoll") : QStringLiteral("mm"));
     if (r.plan)
-        cells << r.plan->plan << QString::number(r.plan->part) << QString::number(r.plan->partCount)
+        cells << csvCell(r.plan->plan) << QString::number(r.plan->part) << QString::number(r.plan->partCount)
               << QString::number(r.plan->step) << QString::number(r.plan->stepCount);
-    // A pattern or plan name never carries the separator into the file.
-    for (QString& c : cells)
-        c.replace(QLatin1Char(';'), QLatin1Char(','));
     return cells.join(QLatin1Char(';')).toUtf8() + "\r\n";
 }
 

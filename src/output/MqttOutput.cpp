@@ -3,11 +3,13 @@
 #include "output/OutputJson.h"
 #include "platform/AtomicFile.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <mosquitto.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -45,35 +47,55 @@ struct MqttOutput::Shared {
     // The file is written by one thread at a time, never with an older list after a newer.
     std::mutex fileMutex;
     quint64 keptWritten = 0;
+    QString keptFailure;  // under fileMutex: what the operator was told last; empty while it works
+    QByteArray keptOnDisk;  // under fileMutex: what the file holds (empty: no file, or an empty one)
+    // A failure of the file not yet taken by the window thread (the text under `mutex`).
+    std::atomic<bool> keptProblemWaiting{false};
+    QString keptProblem;
 
     // Under `mutex`: the kept lines as they stand now, to be written by writeKept.
     struct KeptSnapshot {
         QString path;
         quint64 version = 0;
         QByteArray bytes;
+        bool confirmation = false;  // lines leave the file (the broker confirmed them)
     };
-    KeptSnapshot keptSnapshot()
+    KeptSnapshot keptSnapshot(bool confirmation)
     {
-        KeptSnapshot s{keptPath, ++keptVersion, {}};
+        KeptSnapshot s{keptPath, ++keptVersion, {}, confirmation};
         for (const HoleLine& line : holes)
             if (line.kept)
                 s.bytes += line.payload + '\n';
         return s;
     }
     // Not under `mutex`: writes the snapshot unless a newer one was written already; the
-    // file goes when no line is kept.
+    // file goes when no line is kept. In a folder that may not be written a file that may
+    // is written in place (emptied rather than removed), so that confirmed lines are not
+    // sent again at the next start. A failure is handed to the operator, once until the
+    // file works again: a line that could not be kept, or confirmed ones that stay.
     void writeKept(const KeptSnapshot& s)
     {
         if (s.path.isEmpty())
             return;
         std::lock_guard lock(fileMutex);
-        if (s.version <= keptWritten)
+        if (s.version <= keptWritten || s.bytes == keptOnDisk)
             return;
         keptWritten = s.version;
-        if (s.bytes.isEmpty())
-            QFile::remove(s.path);
-        else
-            replaceFile(s.path, s.bytes);
+        const bool removing = s.bytes.isEmpty();
+        const bool done = removing ? removeFile(s.path) || overwriteFile(s.path, {})
+                                   : replaceFile(s.path, s.bytes) || overwriteFile(s.path, s.bytes);
+        if (done) {
+            keptOnDisk = s.bytes;
+            keptFailure.clear();
+            return;
+        }
+        const QString failure = s.confirmation ? keptFileNotClearedMessage(s.path) : keptFileNotWrittenMessage(s.path);
+        if (failure == keptFailure)
+            return;
+        keptFailure = failure;
+        std::lock_guard state(mutex);
+        keptProblem = failure;
+        keptProblemWaiting = true;
     }
 };
 
@@ -405,7 +427,7 @@ private:
             const bool wasKept = line->kept;
             holes.erase(line);
             if (wasKept)
-                kept = shared_->keptSnapshot();
+                kept = shared_->keptSnapshot(true);
         }
         if (kept)
             shared_->writeKept(*kept);
@@ -436,6 +458,20 @@ private:
 };
 
 }  // namespace
+
+QString keptFileNotWrittenMessage(const QString& path)
+{
+    return QStringLiteral("In \"%1\" kann nicht geschrieben werden: Bohrungen, die der Broker bis zum Programmende "
+                          "nicht bestätigt, erreichen ihn nicht mehr")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString keptFileNotClearedMessage(const QString& path)
+{
+    return QStringLiteral("\"%1\" kann nicht geändert werden: bestätigte Bohrungen werden beim nächsten Start noch "
+                          "einmal gesendet")
+        .arg(QDir::toNativeSeparators(path));
+}
 
 std::vector<QByteArray> readKeptHoleLines(const QString& path, int bound)
 {
@@ -484,7 +520,7 @@ void MqttOutput::stop()
         return;
     for (HoleLine& line : shared_->holes)
         line.kept = true;
-    const Shared::KeptSnapshot kept = shared_->keptSnapshot();
+    const Shared::KeptSnapshot kept = shared_->keptSnapshot(false);
     lock.unlock();
     shared_->writeKept(kept);
 }
@@ -493,6 +529,11 @@ void MqttOutput::keepUnconfirmedIn(const QString& path)
 {
     // Lines a former run kept: read as they were written, sent ahead of this run's lines.
     std::vector<QByteArray> payloads = readKeptHoleLines(path, limits_.holeQueueBound);
+    {
+        std::lock_guard lock(shared_->fileMutex);
+        QFile file(path);
+        shared_->keptOnDisk = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     std::lock_guard lock(shared_->mutex);
     shared_->keptPath = path;
     std::deque<HoleLine> lines;
@@ -540,15 +581,31 @@ bool MqttOutput::offerPosition(const PositionSnapshot& snapshot)
 
 bool MqttOutput::publishHole(const HoleRecord& record)
 {
-    std::lock_guard lock(shared_->mutex);
+    std::unique_lock lock(shared_->mutex);
     if (!shared_->accepting)
         return false;
     if (shared_->holes.size() >= static_cast<std::size_t>(limits_.holeQueueBound)) {
         ++shared_->status.droppedHoles;
         return false;
     }
-    shared_->holes.push_back({shared_->nextHole++, holeJson(record, shared_->machine), false});
+    // Kept in the file at once, until the broker confirms it: a line the file cannot take
+    // is said while the operator is there, not lost unseen at the end.
+    const bool keeping = !shared_->keptPath.isEmpty();
+    shared_->holes.push_back({shared_->nextHole++, holeJson(record, shared_->machine), keeping});
+    if (!keeping)
+        return true;
+    const Shared::KeptSnapshot kept = shared_->keptSnapshot(false);
+    lock.unlock();
+    shared_->writeKept(kept);
     return true;
+}
+
+std::optional<QString> MqttOutput::takeKeptFileProblem()
+{
+    if (!shared_->keptProblemWaiting.exchange(false))
+        return std::nullopt;
+    std::lock_guard lock(shared_->mutex);
+    return shared_->keptProblem;
 }
 
 bool MqttOutput::running() const

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QByteArray>
@@ -41,6 +42,11 @@ inline const QString kUnconfirmedHoleLinesFile = QStringLiteral("Bohrprotokoll_u
 // that are no message of this program's are left out.
 std::vector<QByteArray> readKeptHoleLines(const QString& path, int bound);
 
+// What the operator is told when the file of unconfirmed lines cannot take a line, and when
+// lines the broker has confirmed cannot leave it (rewritten, emptied or removed).
+QString keptFileNotWrittenMessage(const QString& path);
+QString keptFileNotClearedMessage(const QString& path);
+
 class MqttOutput : public HolePublisher {
 public:
     explicit MqttOutput(OutputLimits limits = {});
@@ -61,9 +67,13 @@ public:
     // Window thread. False when the output is off or the queue is full (the line is counted
     // as dropped in the status).
     bool publishHole(const HoleRecord& record) override;
-    // The file where the lines the broker has not confirmed are kept across a stop and the
-    // end of the program; lines kept there by a former run are queued first, at once.
+    // The file where the lines the broker has not confirmed are kept, from the moment they
+    // are queued until it confirms them, across a stop and the end of the program; lines
+    // kept there by a former run are queued first, at once.
     void keepUnconfirmedIn(const QString& path);
+    // Window thread, never waiting long: the newest failure to write or remove that file
+    // not yet taken (keptFileNotWrittenMessage, keptFileNotClearedMessage), once each.
+    std::optional<QString> takeKeptFileProblem();
 
     bool running() const;
     OutputStatus status() const;

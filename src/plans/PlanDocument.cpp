@@ -5,6 +5,7 @@
 #include "core/NumberExpression.h"
 #include "core/NumberText.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -50,6 +51,19 @@ std::optional<QString> lineTooLong(const QString& text)
 
 }  // namespace
 
+std::vector<AxisId> taughtAxes(const TaughtPosition& position)
+{
+    std::vector<AxisId> axes;
+    const std::pair<AxisId, bool> given[] = {{AxisId::X, position.x.has_value()},
+                                             {AxisId::Y, position.y.has_value()},
+                                             {AxisId::Z, position.z.has_value()},
+                                             {AxisId::B, position.b.has_value()}};
+    for (const auto& [axis, has] : given)
+        if (has)
+            axes.push_back(axis);
+    return axes;
+}
+
 PlanDocument::PlanDocument(LengthUnit unit)
 {
     plan_.unit = unit;
@@ -74,6 +88,13 @@ void PlanDocument::takeFile(const QString& path, const PlanParse& parse)
     source_.reset();
     if (parse.plan)
         source_ = parse.source;
+}
+
+QByteArray PlanDocument::fingerprint() const
+{
+    if (path_.isEmpty() || !source_ || changed())
+        return {};
+    return QCryptographicHash::hash(source_->bytes, QCryptographicHash::Sha256).toHex();
 }
 
 std::optional<QString> PlanDocument::save()
@@ -151,6 +172,10 @@ std::optional<QString> PlanDocument::appendTaughtPosition(const TaughtPosition& 
     step.y = length(position.y);
     step.z = length(position.z);
     step.b = taught(position.b, kTaughtDegreeDecimals);
+    // Z read with this tool's length: with another one in force the same place reads
+    // otherwise, so the step brings this one back.
+    if (step.z)
+        step.tool = position.tool;
     return insertStep(stepCount(), step);
 }
 

@@ -5,17 +5,27 @@
 
 #include "plans/PlanFile.h"
 
+#include "core/ReadoutCore.h"
+
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace sorvana {
 
-// Where the spindle stands, relative to the datum in force: X, Y, Z in mm, B in degrees;
-// none for an axis that is not shown.
+// Where the machine stands as a plan keeps it, relative to the datum in force: X and Y
+// where the spindle stands (mm, without the radius compensation, which is off while a plan
+// runs), Z as its digits show it (mm, with the length compensation of the tool in force),
+// B in degrees as its digits show it; none for an axis that is not shown. `tool` is the
+// tool number in force (none while its entry holds no number).
 struct TaughtPosition {
     std::optional<double> x, y, z, b;
+    std::optional<int> tool;
 };
+
+// The axes a taught position gives, in the order X, Y, Z, B.
+std::vector<AxisId> taughtAxes(const TaughtPosition& position);
 
 // Decimals a taught position keeps: lengths in mm and in inches, and B in degrees.
 inline constexpr int kTaughtMillimetreDecimals = 4;
@@ -46,6 +56,9 @@ public:
     QString path() const { return path_; }
     // Unsaved changes: the plan differs from the one in its file.
     bool changed() const { return plan_ != saved_; }
+    // What tells this file's contents from any other: the SHA-256 of its bytes as read or
+    // saved last, in hexadecimal; empty for a plan without file or with unsaved changes.
+    QByteArray fingerprint() const;
 
     // The changes since the file was read or saved are dropped: the plan is that of its
     // file again (a new plan without steps when it has none).
@@ -66,8 +79,10 @@ public:
     // places. A message, and the plan as it was, when a value would grow beyond its limit.
     std::optional<QString> convertUnit(LengthUnit unit);
 
-    // Teach-in: a position step at the end, from where the spindle stands (kept in the
-    // plan's unit, to kTaught...Decimals). A message when no axis is given or the plan is full.
+    // Teach-in: a position step at the end, from where the machine stands (kept in the
+    // plan's unit, to kTaught...Decimals). A step with Z names the tool in force, so the
+    // run brings back the tool whose length the digits of Z held. A message when no axis is
+    // given or the plan is full.
     std::optional<QString> appendTaughtPosition(const TaughtPosition& position);
     // A step before `index` (0..stepCount()); only the values of its kind are kept. A
     // message when the plan is full or the step has a wrong value.

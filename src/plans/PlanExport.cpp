@@ -3,6 +3,7 @@
 #include "plans/PlanKeys.h"
 #include "plans/PlanTargets.h"
 
+#include "core/CsvCell.h"
 #include "core/NumberText.h"
 
 #include <QRegularExpression>
@@ -45,17 +46,6 @@ std::vector<ExportTarget> exportTargets(const PlanStep& step, LengthUnit unit)
         out.push_back({inUnit(t.x), inUnit(t.y), std::nullopt, t.b});
     out.front().z = inUnit(targets.z);
     return out;
-}
-
-QString csvCell(const QString& text)
-{
-    QString cell = text;
-    // A spreadsheet would take these for the start of a formula.
-    if (!cell.isEmpty() && QStringLiteral("=+-@").contains(cell.front()))
-        cell.prepend(QLatin1Char('\''));
-    if (cell.contains(QLatin1Char(';')) || cell.contains(QLatin1Char('"')))
-        cell = QLatin1Char('"') + cell.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    return cell;
 }
 
 // "(Schritt 2: Bohren)", or "(Schritt 2)" without a text.

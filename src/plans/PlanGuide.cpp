@@ -56,7 +56,9 @@ HoleRecord positionRecord(const HoleGuide& guide, const QDateTime& when, bool in
     if (toGoB) {
         r.targetB = *t.b;
         r.deviationB = *toGoB;
-        r.actualB = *t.b + *toGoB;
+        // What the digits of B showed (within a turn: 359,8 and not 0,2 short of 0), as
+        // the guide's own line of a B target gives it.
+        r.actualB = guide.currentHoleRecord(when, inches).actualB;
         r.inTolerance = r.inTolerance && std::fabs(*toGoB) <= guide.angleTolerance().value_or(0.0);
     }
     return r;

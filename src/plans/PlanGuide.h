@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <vector>
+
 namespace sorvana {
 
 // The guide at the run's step and hole, with the step's tolerance: a length in the unit
@@ -19,9 +21,9 @@ void followRun(HoleGuide& guide, const PlanRun& run);
 
 // The hole-log line of the run's current target, where the guide last saw the machine,
 // with the plan's name, part and step. A position gives the axes it leads to (X, Y, B;
-// the guide does not lead Z): actual is target plus the distance still to go (B the
-// shorter way round), in tolerance when every one of them is. Lengths in mm unless
-// `inches`.
+// the guide does not lead Z): actual is target plus the distance still to go (B as its
+// digits showed it, within 0..360), in tolerance when every one of them is. Lengths in mm
+// unless `inches`.
 HoleRecord planHoleRecord(const PlanRun& run, const HoleGuide& guide, const QDateTime& when, bool inches);
 
 }  // namespace sorvana

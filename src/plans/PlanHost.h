@@ -11,16 +11,20 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 
 namespace sorvana {
 
 class PlanHost {
 public:
     virtual ~PlanHost() = default;
-    // Where the spindle stands now: X, Y, Z in mm relative to the datum in force (the
-    // scales' compensation in force, without the tool's), B in degrees, each only while
-    // its axis is shown; none while no device delivers (grey digits).
-    virtual std::optional<TaughtPosition> spindlePosition() const = 0;
+    // Where the machine stands now as a plan keeps it (see TaughtPosition: X and Y where
+    // the spindle stands, Z as its digits show it, B as its digits show it), each only
+    // while its axis is shown, and the tool in force. Ask readingsRefusal before taking it.
+    virtual TaughtPosition shownPosition() const = 0;
+    // Why the readings of `axes` may not be taken now ("Keine Messwerte: die Anzeige ist
+    // grau", or the axis in error named); none when they may.
+    virtual std::optional<QString> readingsRefusal(std::span<const AxisId> axes) const = 0;
     // The unit of X, Y and Z on the digits, and the decimals an axis's digits show (inches
     // one more; B its own).
     virtual LengthUnit lengthUnit() const = 0;
@@ -46,9 +50,12 @@ public:
     // "Restweg", one setting for every hole guide.
     virtual bool distanceToGo() const = 0;
     virtual void setDistanceToGo(bool on) = 0;
-    // A position done: one line of the hole log, which also goes to the data output.
-    virtual void logHole(const HoleRecord& record) = 0;
+    // A position done: one line of the hole log, which also goes to the data output. False
+    // when its readings may not be taken: the operator was told, nothing is logged.
+    virtual bool logHole(const HoleRecord& record) = 0;
     virtual void showMainWindow() = 0;
+    // A notice in the main window's status bar.
+    virtual void showStatus(const QString& text) = 0;
     // Where the file dialogs start while the plan has no file yet.
     virtual QString programFolder() const = 0;
     // The plan just opened or saved, kept in the settings file at once and offered at the

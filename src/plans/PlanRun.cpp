@@ -5,6 +5,8 @@
 #include "core/NumberExpression.h"
 #include "core/NumberText.h"
 
+#include <QStringList>
+
 #include <cmath>
 #include <utility>
 
@@ -42,6 +44,21 @@ void PlanRun::enterStep(int index, bool atLastHole)
     step_ = index;
     targets_ = stepTargets(step(), plan_.unit, display_);
     hole_ = atLastHole ? holeCount() - 1 : 0;
+}
+
+bool PlanRun::goTo(const RunPlace& place)
+{
+    if (!started_ || place.part < 1 || place.part > parts_ || place.step < 1 || place.step > stepCount())
+        return false;
+    const StepTargets targets = stepTargets(plan_.steps[static_cast<size_t>(place.step - 1)], plan_.unit, display_);
+    if (place.hole < 1 || place.hole > static_cast<int>(targets.run.targets.size()))
+        return false;
+    done_ = false;
+    part_ = place.part;
+    step_ = place.step - 1;
+    targets_ = targets;
+    hole_ = place.hole - 1;
+    return true;
 }
 
 RunMove PlanRun::next()
@@ -146,6 +163,29 @@ void PlanRun::setDisplay(const TargetDisplay& display)
 PlanLogContext PlanRun::logContext() const
 {
     return {plan_.name, part_, parts_, stepNumber(), stepCount()};
+}
+
+RunSettings runSettings(const PlanRun& run, std::optional<int> toolInForce, std::optional<int> zeroPointInForce,
+                        const QString& tolerance)
+{
+    RunSettings out;
+    QStringList parts;
+    auto add = [&](const QString& name, std::optional<int> inForce, std::optional<int> planned) {
+        if (!inForce && !planned)
+            return;
+        QString part = name + QLatin1Char(' ') + (inForce ? QString::number(*inForce) : QStringLiteral("?"));
+        if (planned && planned != inForce) {
+            part += QStringLiteral(" (Plan: %1)").arg(*planned);
+            out.differsFromPlan = true;
+        }
+        parts << part;
+    };
+    add(QStringLiteral("Werkzeug"), toolInForce, run.toolInForce());
+    add(QStringLiteral("Nullpunkt"), zeroPointInForce, run.zeroPointInForce());
+    if (!tolerance.isEmpty())
+        parts << tolerance;
+    out.text = parts.join(QStringLiteral("   "));
+    return out;
 }
 
 }  // namespace sorvana

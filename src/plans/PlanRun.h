@@ -26,6 +26,14 @@ enum class RunMove {
 // What a hole-log line carries of the plan: its name, the part and the step.
 using PlanLogContext = HolePlanContext;
 
+// Where a run stands: part, step and hole, each counted from 1.
+struct RunPlace {
+    int part = 1;
+    int step = 1;
+    int hole = 1;
+    bool operator==(const RunPlace&) const = default;
+};
+
 inline constexpr int kMostParts = 9999;
 inline const QString kPartCountMessage = QStringLiteral("Bitte die Anzahl der Teile von 1 bis 9999 eingeben !");
 
@@ -39,6 +47,9 @@ public:
     // "Abarbeiten": step 1 of part 1 of `parts`. A message when the number of parts is out
     // of range or the plan has no step or a wrong one; the run then does not start.
     std::optional<QString> start(int parts);
+    // A started run goes to `place` of the same batch (a run cut off goes on where it
+    // stood). False, and the run where it was, when the plan has no such part, step or hole.
+    bool goTo(const RunPlace& place);
     // "Weiter" and "Zurück".
     RunMove next();
     RunMove back();
@@ -59,6 +70,7 @@ public:
     QString partText() const;
     QString stepText() const;
     QString holeText() const;
+    RunPlace place() const { return {part_, stepNumber(), hole()}; }
 
     // The current step, its note and targets, the current target (empty ones before the
     // start).
@@ -98,5 +110,16 @@ private:
     int hole_ = 0;
     StepTargets targets_;
 };
+
+// What "Vorgaben" shows of a run: the tool and the zero point in force in the main window,
+// which the digits are judged with ("Werkzeug 4", "?" while its entry holds no number),
+// each followed by the plan's own where that differs ("Werkzeug 4 (Plan: 3)"), then
+// `tolerance` ("Toleranz 0,05 mm"; left out when empty).
+struct RunSettings {
+    QString text;
+    bool differsFromPlan = false;  // the window marks the text
+};
+RunSettings runSettings(const PlanRun& run, std::optional<int> toolInForce, std::optional<int> zeroPointInForce,
+                        const QString& tolerance);
 
 }  // namespace sorvana

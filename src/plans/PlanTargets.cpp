@@ -60,7 +60,13 @@ StepTargets positionTargets(const PlanStep& s, const TargetDisplay& display)
     GuideTarget& t = out.run.targets.front();
     put(shown(s.x, display.xDecimals, display.unit), t.x, t.xText);
     put(shown(s.y, display.yDecimals, display.unit), t.y, t.yText);
-    put(shown(s.b, display.bDecimals, std::nullopt), t.b, t.bText);
+    // B within a turn as its digits show it (400 is 40, -90 is 270, 359,9999 is 0): a
+    // division of one from that angle.
+    if (s.b) {
+        const GuideTarget b = divisionRun(1, *s.b, display.bDecimals).targets.front();
+        t.b = b.b;
+        t.bText = b.bText;
+    }
     put(shown(s.z, display.zDecimals, display.unit), out.z, out.zText);
     return out;
 }

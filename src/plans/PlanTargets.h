@@ -1,8 +1,9 @@
 #pragma once
 // The targets of a step as the hole guide leads through them: a position is a run of one
 // target, a pattern the run of its holes. Targets are relative to the datum, X and Y in mm
-// and B in degrees, each exact to the decimals the digits show (as a row or grid of the
-// hole guide); the texts are what the digits show.
+// and B in degrees within 0..360, each exact to the decimals the digits show (as a row or
+// grid of the hole guide); the texts are what the digits show. Z is the Z the digits show
+// with the step's tool in force.
 
 #include "boltcircle/HolePatterns.h"
 #include "plans/Plan.h"

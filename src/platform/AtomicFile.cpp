@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -41,6 +42,24 @@ bool replaceFile(const QString& path, const QByteArray& bytes)
         return false;
     }
     return out.commit();
+}
+
+bool removeFile(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    return mayReplace(path) && QFile::remove(path);
+}
+
+bool overwriteFile(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !isWritableByBits(info))
+        return false;
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return false;
+    return out.write(bytes) == bytes.size();
 }
 
 }  // namespace sorvana

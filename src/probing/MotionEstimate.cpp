@@ -26,7 +26,20 @@ bool linearAxis(AxisId axis)
 
 void MotionEstimate::reset()
 {
+    const LinearPosition lengths = countLengths_;
     *this = MotionEstimate();
+    countLengths_ = lengths;
+}
+
+double MotionEstimate::threshold(size_t i) const
+{
+    const double count = countLengths_[i];
+    return std::isfinite(count) && count > 0 ? std::max(kMotionThreshold, kMotionCounts * count) : kMotionThreshold;
+}
+
+double MotionEstimate::motionThreshold(AxisId axis) const
+{
+    return linearAxis(axis) ? threshold(static_cast<size_t>(channelOf(axis))) : kMotionThreshold;
 }
 
 void MotionEstimate::add(qint64 milliseconds, const LinearPosition& position)
@@ -47,7 +60,7 @@ void MotionEstimate::add(qint64 milliseconds, const LinearPosition& position)
     const LinearPosition p = finite ? position : last_;
     for (size_t i = 0; i < p.size(); ++i) {
         const double moved = p[i] - anchor_[i];
-        if (std::fabs(moved) > kMotionThreshold) {
+        if (std::fabs(moved) > threshold(i)) {
             lastSign_[i] = moved > 0 ? 1 : -1;
             lastMotion_[i] = now_;
             anchor_[i] = p[i];
@@ -93,11 +106,13 @@ void MotionEstimate::measureFeed()
             stp[i] += dt * (c.position[i] - meanP[i]);
     }
     // Changes smaller than a motion are the scale's last digit flickering: no feed.
-    const bool moved = std::hypot(high[0] - low[0], high[1] - low[1], high[2] - low[2]) > kMotionThreshold;
+    bool moved = false;
     for (size_t i = 0; i < 3; ++i) {
-        velocity_[i] = moved ? stp[i] / stt * kMillisecondsPerMinute : 0;
-        moving_[i] = moved && high[i] - low[i] > kMotionThreshold;
+        moving_[i] = high[i] - low[i] > threshold(i);
+        moved = moved || moving_[i];
     }
+    for (size_t i = 0; i < 3; ++i)
+        velocity_[i] = moved ? stp[i] / stt * kMillisecondsPerMinute : 0;
     measuredFeed_ = std::hypot(velocity_[0], velocity_[1], velocity_[2]);
     showFeed();
 }

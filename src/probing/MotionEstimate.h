@@ -28,7 +28,10 @@ using LinearPosition = std::array<double, 3>;  // X, Y, Z in mm
 
 class MotionEstimate {
 public:
-    // An axis has moved when it went further than this (mm) from where it last moved.
+    // An axis has moved when it went further than this many counts of its scale from where
+    // it last moved: a last digit that flickers by a count either way stays below ...
+    static constexpr double kMotionCounts = 3;
+    // ... and never less than this (mm), nor this alone while the count is not known.
     static constexpr double kMotionThreshold = 0.005;
     // The direction of the last motion holds this long (ms) after it.
     static constexpr qint64 kDirectionHold = 5000;
@@ -45,8 +48,13 @@ public:
     // One readout cycle: its steady time in ms and the positions. A time before the last
     // one starts over; a position that is no number counts as the last one again.
     void add(qint64 milliseconds, const LinearPosition& position);
-    // Forget every motion (a new device, a new start).
+    // Forget every motion (a new device, a new start, counts that jumped); the counts'
+    // lengths stay.
     void reset();
+    // The length of one count of X, Y and Z (mm; 0: not known), for kMotionCounts.
+    void setCountLengths(const LinearPosition& millimetres) { countLengths_ = millimetres; }
+    // How far (mm) the axis must go to have moved.
+    double motionThreshold(AxisId axis) const;
 
     // The side the axis last came from: from the minus side after a motion in +; unknown
     // when it has not moved, or not within kDirectionHold. B is always unknown.
@@ -69,7 +77,9 @@ private:
     };
     void measureFeed();
     void showFeed();
+    double threshold(size_t i) const;
 
+    LinearPosition countLengths_{};
     bool started_ = false;
     qint64 now_ = 0;
     LinearPosition last_{};

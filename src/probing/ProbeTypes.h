@@ -9,8 +9,16 @@
 
 namespace sorvana {
 
-// A position taken at the spindle with "Erfassen": X and Y relative to the datum in force.
+// A position at the spindle: X and Y relative to the datum in force.
 struct PlanePoint {
+    double x = 0;
+    double y = 0;
+};
+
+// A touch taken with "Erfassen" as the scales of X and Y read it there (counts x period
+// length, before the count direction): no datum change moves it. ProbingSession shows it
+// relative to the datum in force at the moment it is shown.
+struct MachinePoint {
     double x = 0;
     double y = 0;
 };

@@ -17,10 +17,13 @@ namespace sorvana {
 class ProbingHost {
 public:
     virtual ~ProbingHost() = default;
-    // X, Y, Z of the newest readout cycle at the spindle (mm, relative to the datum in
-    // force, scale compensation in force, no tool radius compensation); none while no
-    // device delivers.
-    virtual std::optional<LinearPosition> spindlePosition() = 0;
+    // "Erfassen": where X and Y stood in the newest readout cycle, as their scales read it
+    // there; the refusal when those readings may not be taken (grey digits, an axis
+    // showing a device error).
+    virtual Outcome<MachinePoint> touch() = 0;
+    // How the digits show a touch now: the datum, zero point, compensation and count
+    // direction in force at the moment it is asked.
+    virtual DatumFrame datumFrame() = 0;
     // The motion of the machine, fed every readout cycle.
     virtual const MotionEstimate& motion() const = 0;
     // The unit X, Y and Z are shown in, the decimals an axis's digits show (inches one

@@ -75,26 +75,46 @@ bool ProbingSession::onY() const
     return function_ == ProbeFunction::EdgeY || function_ == ProbeFunction::CentreLineY;
 }
 
-QString ProbingSession::capture(PlanePoint position, ApproachSide xSide, ApproachSide ySide)
+ApproachSide ProbingSession::turnedByDirection(ApproachSide side) const
 {
-    if (!std::isfinite(position.x) || !std::isfinite(position.y))
+    return frame_.reversed && frame_.reversed(sideAxis()) ? oppositeSide(side) : side;
+}
+
+QString ProbingSession::capture(MachinePoint at, ApproachSide xSide, ApproachSide ySide)
+{
+    if (!std::isfinite(at.x) || !std::isfinite(at.y))
         return kInvalidPointMessage;
     if (function_ != ProbeFunction::CircleCentre && points_.size() >= pointsNeeded())
         points_.clear();
-    const ApproachSide side = !sideCounts() ? ApproachSide::Unknown : onY() ? ySide : xSide;
-    points_.push_back({position, side});
+    const ApproachSide side = !sideCounts() ? ApproachSide::Unknown : turnedByDirection(onY() ? ySide : xSide);
+    points_.push_back({at, side});
     if (isCentreLine(function_) && points_.size() == 2) {
-        const auto told = contactFromSides(onAxis(points_[0]), points_[0].side, onAxis(points_[1]), points_[1].side);
+        const auto told = contactFromSides(shownOnAxis(0), shownSide(0), shownOnAxis(1), shownSide(1));
         if (told)
             contact_ = *told;
     }
     return QString();
 }
 
+PlanePoint ProbingSession::shownPosition(size_t index) const
+{
+    if (index >= points_.size())
+        return {};
+    const MachinePoint& at = points_[index].at;
+    if (!frame_.reading)
+        return {at.x, at.y};
+    return {frame_.reading(AxisId::X, at.x), frame_.reading(AxisId::Y, at.y)};
+}
+
+ApproachSide ProbingSession::shownSide(size_t index) const
+{
+    return index < points_.size() ? turnedByDirection(points_[index].side) : ApproachSide::Unknown;
+}
+
 void ProbingSession::setSide(size_t index, ApproachSide side)
 {
     if (index < points_.size() && sideCounts())
-        points_[index].side = side;
+        points_[index].side = turnedByDirection(side);
 }
 
 std::optional<size_t> ProbingSession::pointWithoutSide() const
@@ -133,10 +153,10 @@ Outcome<ProbeResult> ProbingSession::outcome() const
     switch (function_) {
     case ProbeFunction::EdgeX:
     case ProbeFunction::EdgeY:
-        return onThisAxis(*edgePosition(onAxis(points_[0]), diameter_, points_[0].side));
+        return onThisAxis(*edgePosition(shownOnAxis(0), diameter_, shownSide(0)));
     case ProbeFunction::CentreLineX:
     case ProbeFunction::CentreLineY: {
-        const Outcome<CentreLine> line = centreLine(onAxis(points_[0]), onAxis(points_[1]), diameter_, contact_);
+        const Outcome<CentreLine> line = centreLine(shownOnAxis(0), shownOnAxis(1), diameter_, contact_);
         if (!line.value)
             return Result::refused(line.refusal);
         r.width = line.value->width;
@@ -144,8 +164,8 @@ Outcome<ProbeResult> ProbingSession::outcome() const
     }
     case ProbeFunction::CircleCentre: {
         std::vector<PlanePoint> positions;
-        for (const CapturedPoint& p : points_)
-            positions.push_back(p.position);
+        for (size_t i = 0; i < points_.size(); ++i)
+            positions.push_back(shownPosition(i));
         const Outcome<CircleCentre> circle = circleCentre(positions, diameter_, contact_);
         if (!circle.value)
             return Result::refused(circle.refusal);
@@ -158,7 +178,7 @@ Outcome<ProbeResult> ProbingSession::outcome() const
     case ProbeFunction::Skew:
         break;
     }
-    const Outcome<double> angle = skewAngle(points_[0].position, points_[1].position, skewEdge_);
+    const Outcome<double> angle = skewAngle(shownPosition(0), shownPosition(1), skewEdge_);
     if (!angle.value)
         return Result::refused(angle.refusal);
     r.angle = *angle.value;
@@ -193,11 +213,11 @@ QString ProbingSession::pointText(size_t index, const AxisNames& names, const Le
 {
     if (index >= points_.size())
         return QString();
-    const CapturedPoint& p = points_[index];
+    const PlanePoint p = shownPosition(index);
     QString text = QStringLiteral("Punkt %1: %2 %3 %4 %5")
-                       .arg(QString::number(index + 1), names.x, length(p.position.x), names.y, length(p.position.y));
+                       .arg(QString::number(index + 1), names.x, length(p.x), names.y, length(p.y));
     if (sideCounts())
-        text += QStringLiteral(", ") + approachText(p.side, onY() ? names.y : names.x);
+        text += QStringLiteral(", ") + approachText(shownSide(index), onY() ? names.y : names.x);
     return text;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The probing window's model: the function chosen, the points captured so far with the
-// side each was approached from, and the result with its text for the operator. Taking a
-// result over (setting an axis, writing a zero point) is the application's: it reads the
-// result's values here.
+// side each was approached from, and the result with its text for the operator. The points
+// are kept where they are on the machine (as the scales read them) and shown, like every
+// result, relative to the datum in force when asked: a datum set, zeroed, undone or
+// changed between the touches and "Übernehmen" leaves every result true. Taking a result
+// over (setting an axis, writing a zero point) is the application's: it reads the result's
+// values here.
 
 #include "core/LengthUnit.h"
 #include "probing/CircleFit.h"
@@ -35,9 +38,20 @@ LengthText lengthText(LengthUnit unit, double decimalsSetting, const QLocale& lo
 // "Kante X", "Kante Y", "Mittellinie X", "Mittellinie Y", "Kreismitte", "Schräglage".
 QString functionLabel(ProbeFunction function, const AxisNames& names);
 
+// How the digits show the machine now. `reading`: what X or Y reads (mm, relative to the
+// datum in force, no tool compensation) where its scale read `scaleReading`; `reversed`:
+// whether the axis counts against its scale ("Zählrichtungsumkehr"). Both are asked each
+// time a point is shown, so every result follows the datum in force. Without them the
+// scales' readings are shown as they are.
+struct DatumFrame {
+    std::function<double(AxisId axis, double scaleReading)> reading;
+    std::function<bool(AxisId axis)> reversed;
+};
+
 struct CapturedPoint {
-    PlanePoint position;
-    // The side on the function's axis (edges and centre lines); unknown for the others.
+    MachinePoint at;
+    // The side on the function's axis (edges and centre lines) as the scale counts, before
+    // the count direction; unknown for the others.
     ApproachSide side = ApproachSide::Unknown;
 };
 
@@ -79,16 +93,24 @@ public:
     SkewEdge skewEdge() const { return skewEdge_; }
     void setSkewEdge(SkewEdge edge) { skewEdge_ = edge; }
 
-    // "Erfassen": the position at the spindle and the sides X and Y were approached from.
-    // After a complete set of an edge, a centre line or a skew the point starts a new set;
-    // a circle takes any number. A position that is no number is not taken (the message).
-    QString capture(PlanePoint position, ApproachSide xSide, ApproachSide ySide);
-    QString capture(PlanePoint position, const MotionEstimate& motion)
+    // How the points are shown and the results worked out: the frame in force.
+    void setFrame(DatumFrame frame) { frame_ = std::move(frame); }
+
+    // "Erfassen": the touch as the scales read it and the sides X and Y were approached
+    // from, as the digits count now (the motion estimate's). After a complete set of an
+    // edge, a centre line or a skew the point starts a new set; a circle takes any number.
+    // A position that is no number is not taken (the message).
+    QString capture(MachinePoint at, ApproachSide xSide, ApproachSide ySide);
+    QString capture(MachinePoint at, const MotionEstimate& motion)
     {
-        return capture(position, motion.approachSide(AxisId::X), motion.approachSide(AxisId::Y));
+        return capture(at, motion.approachSide(AxisId::X), motion.approachSide(AxisId::Y));
     }
     const std::vector<CapturedPoint>& points() const { return points_; }
-    // The operator names or turns the side of point `index` (out of range: nothing).
+    // Point `index` relative to the datum in force, and its side as the digits count now.
+    PlanePoint shownPosition(size_t index) const;
+    ApproachSide shownSide(size_t index) const;
+    // The operator names or turns the side of point `index` as the digits count now (out of
+    // range: nothing).
     void setSide(size_t index, ApproachSide side);
     // The first point whose side the result needs and nobody knows: the window asks.
     std::optional<size_t> pointWithoutSide() const;
@@ -120,12 +142,20 @@ public:
 private:
     bool sideCounts() const;
     bool onY() const;
-    double onAxis(const CapturedPoint& p) const { return onY() ? p.position.y : p.position.x; }
+    AxisId sideAxis() const { return onY() ? AxisId::Y : AxisId::X; }
+    // A side between the scale's counting and the digits' (the same turn either way).
+    ApproachSide turnedByDirection(ApproachSide side) const;
+    double shownOnAxis(size_t index) const
+    {
+        const PlanePoint p = shownPosition(index);
+        return onY() ? p.y : p.x;
+    }
 
     ProbeFunction function_ = ProbeFunction::EdgeX;
     double diameter_ = 10;
     Contact contact_ = Contact::Inside;
     SkewEdge skewEdge_ = SkewEdge::AlongX;
+    DatumFrame frame_;
     std::vector<CapturedPoint> points_;
 };
 

@@ -1,5 +1,6 @@
 #include "readout/AxisDisplay.h"
 
+#include "compensation/ScaleCompensation.h"
 #include "core/NumberText.h"
 
 #include <cmath>
@@ -55,6 +56,17 @@ const QString& linearDisplayStep(ReadoutCore& core, AxisId axis, const DisplayAd
     r.position += r.setOffset;
     r.displayText = formatLength(r.position, core.lengthUnit, core.settingsOf(axis).decimals);
     return r.displayText;
+}
+
+double spindleReadingAt(const ReadoutCore& core, AxisId axis, double scaleReading, double zeroPointShift)
+{
+    // The cycle's way from the scale to the spindle, step by step with what is in force now.
+    const AxisCompensation& c = core.compensationOf(axis);
+    const double p = core.settingsOf(axis).reversed ? -scaleReading : scaleReading;
+    const bool tableInForce = !c.table.empty() && core.referenceState(countSource(core, axis)) == kReferenceFound;
+    const double tableError = tableInForce ? tableErrorAt(c.table, p, false) : 0.0;
+    return compensatedPosition(p, c.linearFactor, tableError) + referenceShiftInForce(core, axis) - zeroPointShift
+           + core.axis(axis).setOffset;
 }
 
 double wrapDegrees(double degrees)

@@ -25,6 +25,14 @@ double adjustedPosition(double position, const DisplayAdjustment& adjustment);
 // Leaves the shown value in `position` and returns its text (also kept in displayText).
 const QString& linearDisplayStep(ReadoutCore& core, AxisId axis, const DisplayAdjustment& adjustment);
 
+// Where the spindle reads now (mm, relative to the datum in force, without the tool
+// compensation: AxisReadout::spindlePosition) at the place where the scale of X, Y or Z
+// read `scaleReading` (counts x period length, before the count direction, as a circle
+// centre is kept). A place kept so stays where it is on the machine: the count direction,
+// the scale's error compensation, the reference shift, `zeroPointShift` (the coordinate of
+// the zero point in force) and the set offset are those in force now.
+double spindleReadingAt(const ReadoutCore& core, AxisId axis, double scaleReading, double zeroPointShift);
+
 // Display step of B: set offset, then the value brought into 0..359.999 degrees.
 QString rotaryDisplayStep(ReadoutCore& core);
 

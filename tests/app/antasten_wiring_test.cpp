@@ -6,22 +6,29 @@
 
 #include "app/ProgramWindows.h"
 #include "boltcircle/ui/TLochbild.h"
+#include "compensation/ui/TKalibrieren.h"
 #include "probing/ui/TAntasten.h"
 #include "support/WindowsFixture.h"
 #include "ui/ValueBox.h"
 #include "zeropoints/ui/TNullpunktdaten.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string_view>
 
 namespace sorvana {
 namespace {
@@ -40,11 +47,12 @@ struct AntastenWiring : test::WindowsFixture {
         deviceDelivers();
         showMainWindow();
     }
-    // One cycle with the machine at x / y (mm, on the scales), 10 ms after the last one.
+    // One cycle with the machine at x / y (mm, on the scales: whole counts of each axis's
+    // period length), 10 ms after the last one.
     void machineAt(double x, double y)
     {
-        core.sample.channelValue[0] = x * 1000;
-        core.sample.channelValue[1] = y * 1000;
+        core.sample.channelValue[0] = std::round(x / core.settingsOf(AxisId::X).periodLength);
+        core.sample.channelValue[1] = std::round(y / core.settingsOf(AxisId::Y).periodLength);
         now += 10;
         w.SchleifeTimer();
     }
@@ -84,6 +92,43 @@ struct AntastenWiring : test::WindowsFixture {
         QTest::keyClick(e, Qt::Key_Tab);
     }
     QString text(const char* label) { return control<QLabel>(label)->text(); }
+    QStringList points()
+    {
+        QStringList out;
+        const QListWidget* list = control<QListWidget>("Punkte");
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+    void press(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void preset(AxisId axis, const QString& value)
+    {
+        w.block(axis).presetEntry->setEditText(value);
+        press(w.block(axis).preset);
+    }
+    // Kalibrieren on X, outside over a gauge of 100 with a finder of 10: the faces at the
+    // scale's 0 and -109,976 give 110 / 109,976 - 1 = 218,23 µm/m, taken over.
+    void calibrateX()
+    {
+        trigger("Kalibrieren1");
+        QWidget& calibration = *windows.calibration;
+        const auto in = [&](const char* name) { return calibration.findChild<QWidget*>(QString::fromLatin1(name)); };
+        press(qobject_cast<QAbstractButton*>(in("AchseX")));
+        machineAt(0, 10);
+        press(qobject_cast<QAbstractButton*>(in("ErsteFlaeche")));
+        machineAt(-109.976, 10);
+        press(qobject_cast<QAbstractButton*>(in("ZweiteFlaeche")));
+        for (const auto& [entry, typed] : {std::pair{"Nennmass", "100"}, std::pair{"Tasterdurchmesser", "10"}}) {
+            auto* e = qobject_cast<QLineEdit*>(in(entry));
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, QString::fromLatin1(typed));
+        }
+        press(qobject_cast<QAbstractButton*>(in("Aussen")));
+        press(qobject_cast<QAbstractButton*>(in("Uebernehmen")));
+        ASSERT_EQ(core.compensationOf(AxisId::X).linearFactor, 218.23) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+        calibration.hide();
+    }
 };
 
 TEST_F(AntastenWiring, TheMenuItemShowsTheWindowInFrontAndTheBWindowStepsBack)
@@ -299,6 +344,219 @@ TEST_F(AntastenWiring, TheSkewBecomesLochbildsAngle)
     EXPECT_TRUE(patterns.isVisible());
     EXPECT_TRUE(patterns.findChild<QRadioButton*>(QStringLiteral("Lochreihe"))->isChecked());
     EXPECT_EQ(patterns.findChild<QLineEdit*>(QStringLiteral("Winkel"))->text(), QStringLiteral("45"));
+}
+
+// A touch stays where it was on the machine: the edge found at the touch at 47 (from the
+// minus side, the edge at 50 on the scale) is shown through whatever comes between the
+// touch and "Übernehmen", and taken over from there: X then reads −3,000 at the touch
+// (3,000 counting the other way) and 0,000 at the edge. Some cases begin with a Nullen at
+// the scale's 20 before the touch, so that there is a datum to clear or undo.
+TEST_F(AntastenWiring, ATouchStaysWhereItWasWhateverComesBetween)
+{
+    struct Case {
+        const char* what;
+        bool zeroedAt20First;
+        std::function<void()> between;
+        const char* resultThen;
+        const char* atTheTouch;
+        const char* atTheEdge;  // none where the scale's error compensation changes lengths
+    };
+    const Case cases[] = {
+        // X reads 0 at 47: the edge 3 further.
+        {"Nullen at the touch", false, [&] { press(w.block(AxisId::X).zero); }, "Kante X bei 3,000", "-3,000", "0,000"},
+        {"Setzen 100 at the touch", false, [&] { preset(AxisId::X, QStringLiteral("100")); }, "Kante X bei 103,000",
+         "-3,000", "0,000"},
+        // Before: 47 − 20 + 3 = 30; cleared or undone: the scale's 50.
+        {"CE", true, [&] { press(w.block(AxisId::X).clear); }, "Kante X bei 50,000", "-3,000", "0,000"},
+        {"undo", true, [&] { trigger("Rueckgaengig1"); }, "Kante X bei 50,000", "-3,000", "0,000"},
+        // Ref clears the datum; the mark found adds the shift of 10: 50 + 10.
+        {"Ref, the mark found", true,
+         [&] {
+             press(w.block(AxisId::X).reference);
+             core.setReferenceState(AxisId::X, kReferenceFound);
+         },
+         "Kante X bei 60,000", "-3,000", "0,000"},
+        // Zero point 2 at X 12,5 selected: 50 − 12,5.
+        {"another zero point", false, [&] { w.setZeroPointSelectionText(QStringLiteral("2")); }, "Kante X bei 37,500",
+         "-3,000", "0,000"},
+        // 218,23 µm/m: the touch at 47 x 1,00021823 = 47,01026, the edge 3 further.
+        {"Kalibrieren", false, [&] { calibrateX(); }, "Kante X bei 50,010", "-3,000", nullptr},
+        // Counting the other way the touch reads −47, approached from its plus side now.
+        {"the count direction reversed", false, [&] { trigger("Umkehrx"); }, "Kante X bei -50,000", "3,000", "0,000"},
+        // The table (0 at 0, 0,1 at 100) acts once the mark is found, and the shift of 10
+        // with it: 47 − 0,047 + 10 + 3.
+        {"a table coming into force", false, [&] { core.setReferenceState(AxisId::X, kReferenceFound); },
+         "Kante X bei 59,953", "-3,000", nullptr},
+    };
+    windows.zeroPointTable.setCoordinate(2, AxisId::X, QStringLiteral("12,5"));
+    core.settingsOf(AxisId::X).referenceShift = QStringLiteral("10");
+    w.setReferenceButtonsEnabled(true);
+    open();
+    type("Durchmesser", QStringLiteral("6"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case from a machine without a datum, a factor, a table or a found mark.
+        trigger("Normalx");
+        w.setZeroPointSelectionText(QStringLiteral("0"));
+        core.compensationOf(AxisId::X) = {};
+        core.setReferenceState(AxisId::X, kReferenceNone);
+        core.axis(AxisId::X).setOffset = 0;
+        if (std::string_view(c.what) == "a table coming into force")
+            core.compensationOf(AxisId::X).table = {{0, 0}, {100, 0.1}};
+        if (c.zeroedAt20First) {
+            machineAt(20, 10);
+            press(w.block(AxisId::X).zero);
+        }
+        approach(47, 10, AxisId::X, 2);
+        click("Erfassen");
+        ASSERT_EQ(text("Ergebnis"), c.zeroedAt20First ? QStringLiteral("Kante X bei 30,000") : QStringLiteral("Kante X bei 50,000"));
+
+        c.between();
+        machineAt(47, 10);
+        EXPECT_EQ(text("Ergebnis"), QString::fromUtf8(c.resultThen)) << "shown as the digits read it now";
+        click("Uebernehmen");
+        EXPECT_EQ(text("Hinweis"), QStringLiteral("Übernommen: jetzt zeigt X dort 0,000"));
+        machineAt(47, 10);
+        EXPECT_EQ(digits(AxisId::X), QString::fromUtf8(c.atTheTouch));
+        if (c.atTheEdge) {
+            machineAt(50, 10);
+            EXPECT_EQ(digits(AxisId::X), QString::fromUtf8(c.atTheEdge));
+        }
+    }
+}
+
+// Into a zero point the same: the edge (the scale's 50) touched at 47, X zeroed there,
+// then written into zero point 3 to read 0. With zero point 3 selected the edge reads
+// 0,000 and the touch −3,000.
+TEST_F(AntastenWiring, ATouchWrittenIntoAZeroPointAfterANullenReadsTheValueAtTheEdge)
+{
+    open();
+    type("Durchmesser", QStringLiteral("6"));
+    approach(47, 10, AxisId::X, 2);
+    click("Erfassen");
+    press(w.block(AxisId::X).zero);
+    machineAt(47, 10);
+    EXPECT_EQ(text("Ergebnis"), QStringLiteral("Kante X bei 3,000"));
+    click("InNullpunkt");
+    type("NullpunktNr", QStringLiteral("3"));
+    click("Uebernehmen");
+    EXPECT_EQ(text("Hinweis"), QStringLiteral("Nullpunkt 3 geschrieben: mit ihm zeigt X dort 0,000"));
+    w.setZeroPointSelectionText(QStringLiteral("3"));
+    machineAt(50, 10);
+    EXPECT_EQ(digits(AxisId::X), QStringLiteral("0,000"));
+    machineAt(47, 10);
+    EXPECT_EQ(digits(AxisId::X), QStringLiteral("-3,000"));
+}
+
+// A slot with its walls at the scale's 37 and 73 (a 6 mm finder: its centre touches at 40
+// and 70): the left wall touched coming down in −X, X zeroed there, the right wall coming
+// up in +X, where X reads 30. The slot's centre lies 15 from the first touch, its width is
+// 30 + 6 = 36, inside; taken over as 0 it reads 0,000 at the scale's 55.
+TEST_F(AntastenWiring, ACentreLineWithANullenBetweenItsTouches)
+{
+    open();
+    type("Durchmesser", QStringLiteral("6"));
+    click("MittellinieX");
+    approach(40, 10, AxisId::X, -2);
+    click("Erfassen");
+    press(w.block(AxisId::X).zero);
+    approach(70, 10, AxisId::X, 2);
+    click("Erfassen");
+    EXPECT_EQ(points(), QStringList({QStringLiteral("Punkt 1: X 0,000 Y 10,000, angefahren von +X"),
+                                     QStringLiteral("Punkt 2: X 30,000 Y 10,000, angefahren von −X")}));
+    EXPECT_EQ(text("Ergebnis"), QStringLiteral("Mitte X bei 15,000, Breite 36,000"));
+    EXPECT_TRUE(control<QRadioButton>("Innen")->isChecked());
+    click("Uebernehmen");
+    machineAt(55, 10);
+    EXPECT_EQ(digits(AxisId::X), QStringLiteral("0,000"));
+}
+
+// A coarse scale whose last digit flickers by one count at the touch keeps the side the
+// finder came from: X comes up in +X to count 4700 (10 µm: 47) or 3700 (0,0127 mm, a
+// 0,0005 in scale: 46,99) and then reads one count more and back, again and again.
+TEST_F(AntastenWiring, AFlickeringLastDigitKeepsTheSide)
+{
+    struct Case {
+        double periodLength;
+        double counts;
+        const char* edge;
+    };
+    for (const Case& c : {Case{0.01, 4700, "Kante X bei 50,000"}, Case{0.0127, 3700, "Kante X bei 49,990"}}) {
+        SCOPED_TRACE(c.periodLength);
+        core.settingsOf(AxisId::X).periodLength = c.periodLength;
+        open();
+        type("Durchmesser", QStringLiteral("6"));
+        const double touch = c.counts * c.periodLength;
+        approach(touch, 10, AxisId::X, 2);
+        for (int i = 0; i < 40; ++i)
+            machineAt(touch + (i % 2 == 0 ? c.periodLength : 0), 10);
+        click("Erfassen");
+        EXPECT_EQ(text("Seite"), QStringLiteral("angefahren von −X"));
+        EXPECT_EQ(text("Ergebnis"), QString::fromUtf8(c.edge));
+        click("Neu");
+    }
+}
+
+// Counts that jump without a motion tell no side: after the finder came up in +X to 47,
+// the unit is plugged in again and counts from 0 where the machine stands, the count
+// direction is reversed or the third input switched to B (the estimate starts afresh as a
+// whole). "Erfassen" then asks for the side.
+TEST_F(AntastenWiring, CountsThatJumpWithoutAMotionTellNoSide)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> jump;
+    };
+    auto* thirdAxis = windows.axisSettings->findChild<QCheckBox*>(QStringLiteral("dritte_Achse_als_Drehachse"));
+    ASSERT_NE(thirdAxis, nullptr);
+    const Case cases[] = {
+        {"the third input switched to B", [&] { thirdAxis->setChecked(true); }},
+        {"the unit plugged in again",
+         [&] {
+             core.sample.status = 0;
+             machineAt(47, 10);
+             core.sample.status = 1;
+             machineAt(0, 0);
+         }},
+        {"the count direction reversed", [&] { trigger("Umkehrx"); }},
+    };
+    open();
+    type("Durchmesser", QStringLiteral("6"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        trigger("Normalx");
+        approach(47, 10, AxisId::X, 2);
+        c.jump();
+        for (int i = 0; i < 5; ++i)
+            machineAt(core.sample.channelValue[0] / 1000, core.sample.channelValue[1] / 1000);
+        click("Erfassen");
+        EXPECT_EQ(text("Seite"), QStringLiteral("Anfahrrichtung unbekannt"));
+        EXPECT_EQ(text("Ergebnis"), QStringLiteral("Von welcher Seite wurde angefahren? „von −X“ oder „von +X“ wählen"));
+        click("Neu");
+    }
+}
+
+// An axis that shows a device error gives no point: its name in force is said.
+TEST_F(AntastenWiring, NoPointWhileXOrYShowsADeviceError)
+{
+    w.startRename(AxisId::Y);
+    QTest::keyClicks(w.block(AxisId::Y).rename, QStringLiteral("v"));
+    w.renameStep(AxisId::Y);
+    open();
+    click("Kreismitte");
+    for (const auto& [channel, message] : {std::pair{0, "Keine Messwerte: X zeigt einen Gerätefehler"},
+                                           std::pair{1, "Keine Messwerte: V zeigt einen Gerätefehler"}}) {
+        SCOPED_TRACE(message);
+        core.sample.channelErrorCode[channel] = 1;
+        machineAt(5, 5);
+        click("Erfassen");
+        EXPECT_EQ(text("Hinweis"), QString::fromUtf8(message));
+        EXPECT_TRUE(points().isEmpty());
+        core.sample.channelErrorCode[channel] = 0;
+    }
+    machineAt(5, 5);
+    click("Erfassen");
+    EXPECT_EQ(points().size(), 1) << "taken once the digits are measured again";
 }
 
 }  // namespace

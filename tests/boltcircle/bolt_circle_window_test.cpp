@@ -46,7 +46,11 @@ public:
     bool lengthsInInches() const override { return inches; }
     bool distanceToGo() const override { return remaining; }
     void setDistanceToGo(bool on) override { remaining = on; }
-    void logHole(const HoleRecord& record) override { holes.push_back(record); }
+    bool logHole(const HoleRecord& record) override
+    {
+        holes.push_back(record);
+        return true;
+    }
     bool rotaryAxisShown() const override { return true; }
     int shownDecimals(AxisId) const override { return 3; }
 

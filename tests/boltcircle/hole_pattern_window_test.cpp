@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace sorvana {
@@ -477,6 +478,114 @@ TEST_F(HolePatternWindow, TheCircleCentreStaysWhereItWasConfirmed)
     EXPECT_FALSE(core.axis(AxisId::Y).circleCentre.has_value());
     machineAt(5, 5);
     EXPECT_EQ(digits(AxisId::X), QStringLiteral("-35,000")) << "the Nullen before the circle stays";
+}
+
+// ---- readings that may not be taken ------------------------------------------------------
+
+// Grey digits (the unit no longer delivers) or an axis showing a device error: "Weiter" of
+// the circle, a row and the divisions of B logs nothing of the axes it judges, says why and
+// keeps the hole; an error on an axis the guide does not judge takes nothing away. Once the
+// readings are measured again the same "Weiter" logs the hole and moves on.
+TEST_F(HolePatternWindow, WeiterTakesNothingFromGreyOrFaultyAxes)
+{
+    enum class Guide { Circle, Row, Division };
+    struct Case {
+        const char* name;
+        Guide guide;
+        std::optional<AxisId> inError;  // none: the unit stops delivering
+        std::optional<QString> refusal;
+    };
+    const QString grey = QStringLiteral("Keine Messwerte: die Anzeige ist grau");
+    auto inError = [](const char* name) { return QStringLiteral("Keine Messwerte: %1 zeigt einen Gerätefehler").arg(QLatin1String(name)); };
+    const Case cases[] = {
+        {"circle, grey", Guide::Circle, std::nullopt, grey},
+        {"circle, Y in error", Guide::Circle, AxisId::Y, inError("Y")},
+        {"circle, B in error", Guide::Circle, AxisId::B, std::nullopt},
+        {"row, grey", Guide::Row, std::nullopt, grey},
+        {"row, X in error", Guide::Row, AxisId::X, inError("X")},
+        {"row, B in error", Guide::Row, AxisId::B, std::nullopt},
+        {"division, grey", Guide::Division, std::nullopt, grey},
+        {"division, B in error", Guide::Division, AxisId::B, inError("B")},
+        {"division, X in error", Guide::Division, AxisId::X, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QDir(folder.path()).filePath(QStringLiteral("Bohrprotokoll.csv")));
+        deviceDelivers();
+        core.sample.channelErrorCode = {};
+        machineAt(0, 0, 0);
+        // Started, and the machine on the first hole: the circle's hole 1 lies 50 mm on +Y
+        // of the centre, the row's at 10 / 20, the first division at 0°.
+        QLabel* hole = nullptr;
+        QLabel* target = nullptr;
+        QPushButton* weiter = nullptr;
+        if (c.guide == Guide::Circle) {
+            startCircle();
+            machineAt(0, 50);
+            hole = circleControl<QLabel>("bear_Loch");
+            target = circleControl<QLabel>("Y_Anzeige");
+            weiter = circleControl<QPushButton>("Weiter");
+        } else {
+            if (c.guide == Guide::Row) {
+                startRow("10", "20");
+                machineAt(10, 20);
+            } else {
+                open();
+                QTest::mouseClick(control<QRadioButton>("TeilungB"), Qt::LeftButton);
+                typeAll({{"Teilungen", "4"}, {"Startwinkel", "0"}});
+                click("Start");
+                ASSERT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+            }
+            hole = control<QLabel>("Loch");
+            target = control<QLabel>(c.guide == Guide::Row ? "ZielX" : "ZielB");
+            weiter = control<QPushButton>("Weiter");
+        }
+        const QString holeBefore = hole->text();
+        const QString targetBefore = target->text();
+
+        if (c.inError)
+            core.sample.channelErrorCode[channelOf(*c.inError)] = 1;
+        else
+            core.sample.status = 0;  // the unit stops delivering: the digits turn grey
+        w.SchleifeTimer();
+        QTest::mouseClick(weiter, Qt::LeftButton);
+        if (c.refusal) {
+            EXPECT_EQ(dialogs.texts(), QStringList{*c.refusal});
+            EXPECT_TRUE(holeLog().isEmpty()) << holeLog().join('\n').toStdString();
+            EXPECT_EQ(hole->text(), holeBefore);
+            EXPECT_EQ(target->text(), targetBefore);
+            // Measured again: the hole is logged and the next one comes.
+            dialogs.shown.clear();
+            deviceDelivers();
+            core.sample.channelErrorCode = {};
+            w.SchleifeTimer();
+            QTest::mouseClick(weiter, Qt::LeftButton);
+        }
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+        const QList<QByteArray> lines = holeLog();
+        ASSERT_EQ(lines.size(), 2) << "the header and the hole done";
+        EXPECT_TRUE(lines[1].contains(";1;")) << lines[1].toStdString();
+        EXPECT_NE(hole->text(), holeBefore) << "the next hole";
+        QTest::mouseClick(c.guide == Guide::Circle ? circleControl<QPushButton>("Ende") : control<QPushButton>("Ende"),
+                          Qt::LeftButton);
+        dialogs.shown.clear();
+    }
+}
+
+// "Ende" on the last hole with grey digits ends the run all the same, logs nothing and
+// says why, so the operator knows the hole is not in the log.
+TEST_F(HolePatternWindow, EndeOnTheLastHoleWithGreyDigitsSaysItLoggedNothing)
+{
+    machineAt(0, 0);
+    startRow("10", "20", "1");
+    machineAt(10, 20);
+    core.sample.status = 0;
+    w.SchleifeTimer();
+    click("Ende");
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Keine Messwerte: die Anzeige ist grau")});
+    EXPECT_FALSE(patterns.isVisible());
+    EXPECT_FALSE(patterns.guide().running());
+    EXPECT_TRUE(holeLog().isEmpty());
 }
 
 }  // namespace

@@ -4,21 +4,36 @@
 
 #include "e2e_support.h"
 
+#include "boltcircle/ui/TLochbild.h"
 #include "readout/ui/TAnzeige_1.h"
 #include "rotary/ui/TB_Achse_Form.h"
 
 #include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
 
 namespace sorvana::e2e {
 namespace {
 
 constexpr int kPort = 7;
+
+template <typename T>
+T* controlOf(const QWidget& window, const char* name)
+{
+    T* c = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
 
 class SerialBoxTest : public ProgramTest {
 protected:
@@ -185,6 +200,34 @@ TEST_F(SerialBoxTest, ExitWhileFramesFlowEndsPromptlyWithTheReaderClosed)
     EXPECT_FALSE(windows->device->serialPortOpen());
     EXPECT_FALSE(w().Schleife->isActive());
     EXPECT_TRUE(waitUntil([] { return !readerThreadRunning(); })) << "the reader thread ended";
+}
+
+// The box hangs up in the middle of a row of holes: the digits stay where they were, grey,
+// and "Weiter" logs nothing of them, says why and keeps the hole.
+TEST_F(SerialBoxTest, AfterAHangUpWeiterLogsNoFrozenHole)
+{
+    connectBox({QStringLiteral("--rate"), QStringLiteral("100")});
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 10 20 0")));
+    ASSERT_TRUE(waitForShown({QStringLiteral("10,000"), QStringLiteral("20,000"), QStringLiteral("0,000")})) << shownXyz();
+    TLochbild& patterns = *windows->holePatterns;
+    w().action("Lochbild1")->trigger();
+    QTest::mouseClick(controlOf<QRadioButton>(patterns, "Lochreihe"), Qt::LeftButton);
+    for (const auto& [entry, text] : {std::pair{"StartX", "10"}, {"StartY", "20"}, {"Winkel", "0"}, {"Abstand", "10"}, {"Anzahl", "3"}})
+        controlOf<QLineEdit>(patterns, entry)->setText(QString::fromLatin1(text));
+    QTest::mouseClick(controlOf<QPushButton>(patterns, "Start"), Qt::LeftButton);
+    QLabel* hole = controlOf<QLabel>(patterns, "Loch");
+    ASSERT_EQ(hole->text().trimmed(), QStringLiteral("1 / 3"));
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+
+    box->command(QStringLiteral("hangup"));
+    ASSERT_TRUE(waitUntil([&] { return w().statusText(0) == QStringLiteral("Verbindung zur Velmora unterbrochen"); }))
+        << w().statusText(0).toStdString();
+    EXPECT_EQ(shown(AxisId::X), QStringLiteral("10,000")) << "the last digits stay";
+    QTest::mouseClick(controlOf<QPushButton>(patterns, "Weiter"), Qt::LeftButton);
+
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Keine Messwerte: die Anzeige ist grau")});
+    EXPECT_EQ(hole->text().trimmed(), QStringLiteral("1 / 3"));
+    EXPECT_FALSE(QFile::exists(programPath(QStringLiteral("Bohrprotokoll.csv")))) << "no line of frozen values";
 }
 
 }  // namespace

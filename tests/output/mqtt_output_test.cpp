@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,6 +34,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -477,6 +479,112 @@ TEST(HoleQueue, LinesNotConfirmedAtTheEndAreSentByTheNextRunOnce)
         output.stop();
     }
     EXPECT_EQ(subscriber.messagesOn("sorvana/M/bohrung").size(), 1);
+}
+
+// ---- the kept lines in a program folder that may not be written -------------------------------
+
+// Permissions of a file or folder for the length of a test, as they were afterwards.
+class PermissionsFor {
+public:
+    PermissionsFor(const QString& path, QFile::Permissions permissions) : path_(path), before_(QFile::permissions(path))
+    {
+        EXPECT_TRUE(QFile::setPermissions(path, permissions)) << qPrintable(path);
+    }
+    ~PermissionsFor() { QFile::setPermissions(path_, before_); }
+    PermissionsFor(const PermissionsFor&) = delete;
+    PermissionsFor& operator=(const PermissionsFor&) = delete;
+
+private:
+    QString path_;
+    QFile::Permissions before_;
+};
+
+constexpr QFile::Permissions kReadOnlyFolder = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                               | QFile::ReadOther | QFile::ExeOther;
+constexpr QFile::Permissions kReadOnlyFile = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+
+// The broker is away and the program folder may not be written: the line it has not
+// confirmed cannot be kept, and the status bar says so at once, naming the file.
+TEST_F(DataOutputFixture, ALineTheFolderCannotKeepIsSaidInTheStatusBar)
+{
+    configure(outputTo(broker.address()));
+    showMainWindow();
+    windows.dataOutput->start();
+    ASSERT_TRUE(showsState(QStringLiteral("verbunden")));
+    broker.kill();
+    const PermissionsFor readOnly(folder.path(), kReadOnlyFolder);
+    const QString kept = QDir(folder.path()).filePath(QStringLiteral("Bohrprotokoll_unbestätigt.jsonl"));
+
+    HolePublisher& log = *windows.dataOutput;
+    EXPECT_TRUE(log.publishHole(hole(1)));
+    cycle();
+    EXPECT_EQ(w.statusText(0), QStringLiteral("In \"%1\" kann nicht geschrieben werden: Bohrungen, die der Broker bis "
+                                              "zum Programmende nicht bestätigt, erreichen ihn nicht mehr")
+                                   .arg(kept));
+    EXPECT_FALSE(QFile::exists(kept));
+}
+
+// Lines a former run kept, in a program folder that may no longer be written: the broker
+// confirms them, and they are not sent again at the next start. A file that may be written
+// is emptied in place; one that may not is said in the status bar, naming it.
+TEST_F(DataOutputFixture, ConfirmedKeptLinesAreNotSentAgainFromAFolderThatMayNotBeWritten)
+{
+    for (const bool fileWritable : {true, false}) {
+        SCOPED_TRACE(fileWritable ? "the file may be written" : "the file may not be written");
+        QTemporaryDir programFolder;
+        const QString kept = QDir(programFolder.path()).filePath(QStringLiteral("Bohrprotokoll_unbestätigt.jsonl"));
+        {
+            // A former run: the broker away, lines 2 and 3 kept at its end.
+            broker.kill();
+            MqttOutput output;
+            output.keepUnconfirmedIn(kept);
+            output.apply(decideOutput(outputTo(broker.address(), QStringLiteral("M")), QString()));
+            output.publishHole(hole(2));
+            output.publishHole(hole(3));
+            output.stop();
+            ASSERT_TRUE(broker.start());
+        }
+        ASSERT_EQ(readKeptHoleLines(kept, 10).size(), 2u);
+        const PermissionsFor readOnly(programFolder.path(), kReadOnlyFolder);
+        const std::optional<PermissionsFor> readOnlyFile
+            = fileWritable ? std::nullopt : std::make_optional<PermissionsFor>(kept, kReadOnlyFile);
+        test::MqttSubscriber subscriber(broker.port(), "sorvana/M/bohrung");
+        ASSERT_TRUE(subscriber.waitSubscribed());
+
+        // This run sends them; the broker confirms both.
+        DataOutput output(core, w.settingsFile(), DataOutput::Selections{[] { return QString(); }, [] { return QString(); }, {}});
+        output.keepUnconfirmedLinesIn(programFolder.path());
+        QStringList told;
+        output.tellOperatorBy([&](const QString& text) { told << text; });
+        configure(outputTo(broker.address(), QStringLiteral("M")));
+        output.start();
+        ASSERT_TRUE(subscriber.waitFor("sorvana/M/bohrung", [](const Message& m) { return json(m)["bohrung"].toInt() == 3; }));
+        const QStringList expected = fileWritable ? QStringList()
+                                                  : QStringList{QStringLiteral("\"%1\" kann nicht geändert werden: bestätigte "
+                                                                               "Bohrungen werden beim nächsten Start noch einmal gesendet")
+                                                                    .arg(kept)};
+        EXPECT_TRUE(test::waitUntil([&] {
+            output.presented({}, true);
+            return fileWritable ? QFileInfo(kept).size() == 0 : !told.isEmpty();
+        })) << QFileInfo(kept).size();
+        EXPECT_EQ(told, expected);
+        output.stop();
+        if (!fileWritable)
+            continue;
+
+        // The next start sends only what it is given.
+        subscriber.clear();
+        MqttOutput next;
+        next.keepUnconfirmedIn(kept);
+        next.apply(decideOutput(outputTo(broker.address(), QStringLiteral("M")), QString()));
+        next.publishHole(hole(5));
+        ASSERT_TRUE(subscriber.waitFor("sorvana/M/bohrung", [](const Message& m) { return json(m)["bohrung"].toInt() == 5; }));
+        next.stop();
+        QList<int> numbers;
+        for (const Message& m : subscriber.messagesOn("sorvana/M/bohrung"))
+            numbers << json(m)["bohrung"].toInt();
+        EXPECT_EQ(numbers, QList<int>{5}) << "the confirmed lines are not sent again";
+    }
 }
 
 // A file of kept lines written by someone else: only lines that are one message each are

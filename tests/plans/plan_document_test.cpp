@@ -27,10 +27,12 @@ PlanStep positionAt(std::optional<double> x, std::optional<double> y)
 TEST(PlanTeachIn, TakesThePositionInThePlansUnit)
 {
     PlanDocument inches(LengthUnit::Inch);
-    // 25,4 mm is 1 in; 10 mm are 0,393700787 in, kept to 5 decimals; B to 4 decimals.
-    ASSERT_EQ(inches.appendTaughtPosition({25.4, 10, -3.175, 45.123456}), std::nullopt);
+    // 25,4 mm is 1 in; 10 mm are 0,393700787 in, kept to 5 decimals; B to 4 decimals. Z
+    // was read with tool 3's length: the step names tool 3.
+    ASSERT_EQ(inches.appendTaughtPosition({25.4, 10, -3.175, 45.123456, 3}), std::nullopt);
     const PlanStep& s = inches.step(0);
     EXPECT_EQ(s.kind, StepKind::Position);
+    EXPECT_EQ(s.tool, 3);
     EXPECT_EQ(inches.fieldText(0, StepField::X), QStringLiteral("1"));
     EXPECT_EQ(inches.fieldText(0, StepField::Y), QStringLiteral("0,3937"));
     EXPECT_EQ(inches.fieldText(0, StepField::Z), QStringLiteral("-0,125"));
@@ -38,13 +40,17 @@ TEST(PlanTeachIn, TakesThePositionInThePlansUnit)
     EXPECT_TRUE(inches.changed());
 
     PlanDocument mm;
-    ASSERT_EQ(mm.appendTaughtPosition({12.34567, std::nullopt, std::nullopt, std::nullopt}), std::nullopt);
-    ASSERT_EQ(mm.appendTaughtPosition({std::nullopt, std::nullopt, std::nullopt, 359.99999}), std::nullopt);
+    // Without Z no tool is named; tool 0 with Z is named as any other.
+    ASSERT_EQ(mm.appendTaughtPosition({12.34567, std::nullopt, std::nullopt, std::nullopt, 3}), std::nullopt);
+    ASSERT_EQ(mm.appendTaughtPosition({std::nullopt, std::nullopt, std::nullopt, 359.99999, std::nullopt}), std::nullopt);
+    ASSERT_EQ(mm.appendTaughtPosition({std::nullopt, std::nullopt, 47, std::nullopt, 0}), std::nullopt);
     EXPECT_EQ(mm.step(0).x, 12.3457);
     EXPECT_EQ(mm.step(0).y, std::nullopt);
+    EXPECT_EQ(mm.step(0).tool, std::nullopt);
+    EXPECT_EQ(mm.step(2).tool, 0);
     EXPECT_EQ(mm.step(1).b, 360);
     EXPECT_EQ(mm.appendTaughtPosition({}), kPlanNoAxisMessage);
-    EXPECT_EQ(mm.stepCount(), 2);
+    EXPECT_EQ(mm.stepCount(), 3);
 }
 
 TEST(PlanEditing, EntriesTakeArithmeticAndAnswerBadInputInGerman)
@@ -164,7 +170,7 @@ TEST(PlanEditing, StepsAreInsertedRemovedMovedAndChangeTheirKind)
     while (document.stepCount() < kMostPlanSteps)
         ASSERT_EQ(document.insertStep(0, positionAt(1, 1)), std::nullopt);
     EXPECT_EQ(document.insertStep(0, positionAt(1, 1)), kPlanTooManyStepsMessage);
-    EXPECT_EQ(document.appendTaughtPosition({1, 2, 3, 4}), kPlanTooManyStepsMessage);
+    EXPECT_EQ(document.appendTaughtPosition({1, 2, 3, 4, std::nullopt}), kPlanTooManyStepsMessage);
 }
 
 TEST(PlanUnits, APlanKeepsItsUnitWhateverTheDigitsShow)

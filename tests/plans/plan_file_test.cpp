@@ -250,7 +250,7 @@ TEST_F(PlanFolder, ChangedFileKeepsWhatDidNotChange)
         {"step 1 removed, a position taught: the new step after the last line",
          [](PlanDocument& d) {
              d.removeStep(0);
-             ASSERT_EQ(d.appendTaughtPosition({1.23456, std::nullopt, -2, std::nullopt}), std::nullopt);
+             ASSERT_EQ(d.appendTaughtPosition({1.23456, std::nullopt, -2, std::nullopt, std::nullopt}), std::nullopt);
          },
          header
              + crlf("; die Schrauben\n"

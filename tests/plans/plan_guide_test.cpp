@@ -88,9 +88,38 @@ TEST(PlanGuide, PositionOfBAloneIsJudgedInDegrees)
     const HoleRecord r = s.doneAt(3, 4, 359.8);
     EXPECT_EQ(givenAxes(r), (HoleAxes{false, false, true}));
     EXPECT_NEAR(r.deviationB, -0.2, 1e-9);
-    EXPECT_NEAR(r.actualB, -0.2, 1e-9);
+    EXPECT_NEAR(r.actualB, 359.8, 1e-9) << "as the digits showed it";
     EXPECT_TRUE(r.inTolerance);
     EXPECT_FALSE(s.doneAt(0, 0, 359.4).inTolerance) << "0,6° short";
+}
+
+// B of a plan within a turn, as its digits show it: the target and "Ist B" of the line
+// read as the digits do, the deviation the shorter way round.
+TEST(PlanGuide, BIsKeptWithinATurnAsItsDigitsShowIt)
+{
+    const struct {
+        double planned;
+        const char* target;
+        double targetB;
+        double digits;
+        double deviation;
+    } cases[] = {
+        {360, "0,000", 0, 1, 1},
+        {0, "0,000", 0, 359.8, -0.2},
+        {400, "40,000", 40, 39.99, -0.01},
+        {-90, "270,000", 270, 270.01, 0.01},
+        {359.9999, "0,000", 0, 0, 0},
+        {719.5, "359,500", 359.5, 359.5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.planned);
+        Started s(planOf(position(std::nullopt, std::nullopt, c.planned, std::nullopt)));
+        EXPECT_EQ(s.guide.bTargetText(), QString::fromLatin1(c.target));
+        const HoleRecord r = s.doneAt(0, 0, c.digits);
+        EXPECT_DOUBLE_EQ(r.targetB, c.targetB);
+        EXPECT_DOUBLE_EQ(r.actualB, c.digits);
+        EXPECT_NEAR(r.deviationB, c.deviation, 1e-9);
+    }
 }
 
 // A plan in mm shown in inches: the tolerance 0,05 mm reads 0,00197 in (one decimal more

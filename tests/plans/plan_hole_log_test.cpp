@@ -60,13 +60,13 @@ TEST(PlanHoleLog, LinesOfPositionsOfSomeAxesAndOfPlans)
     const std::pair<HoleRecord, QByteArray> cases[] = {
         {rowHole(), "15.12.2026;09:05:07;Lochreihe;2;10,000;0,000;10,004;-0,001;0,004;-0,001;;;;ja;mm\r\n"},
         {inPlan(rowHole(), 3, 2),
-         "15.12.2026;09:05:07;Lochreihe;2;10,000;0,000;10,004;-0,001;0,004;-0,001;;;;ja;mm;Flansch, Seite A;3;20;2;5\r\n"},
+         "15.12.2026;09:05:07;Lochreihe;2;10,000;0,000;10,004;-0,001;0,004;-0,001;;;;ja;mm;\"Flansch; Seite A\";3;20;2;5\r\n"},
         {inPlan(xyb, 1, 1),
          "15.12.2026;09:05:07;Position;1;10,000;0,000;10,004;-0,001;0,004;-0,001;90,000;90,010;0,010;ja;mm;"
-         "Flansch, Seite A;1;20;1;5\r\n"},
-        {inPlan(bAlone, 1, 1), "15.12.2026;09:05:07;Position;1;;;;;;;90,000;90,010;0,010;nein;Grad;Flansch, Seite A;1;20;1;5\r\n"},
+         "\"Flansch; Seite A\";1;20;1;5\r\n"},
+        {inPlan(bAlone, 1, 1), "15.12.2026;09:05:07;Position;1;;;;;;;90,000;90,010;0,010;nein;Grad;\"Flansch; Seite A\";1;20;1;5\r\n"},
         {inPlan(yAlone, 1, 1),
-         "15.12.2026;09:05:07;Position;1;;0,0000;;-0,0010;;-0,0010;;;;ja;Zoll;Flansch, Seite A;1;20;1;5\r\n"},
+         "15.12.2026;09:05:07;Position;1;;0,0000;;-0,0010;;-0,0010;;;;ja;Zoll;\"Flansch; Seite A\";1;20;1;5\r\n"},
     };
     for (const auto& [record, line] : cases)
         EXPECT_EQ(HoleLog::line(record), line);
@@ -82,9 +82,9 @@ TEST(PlanHoleLog, ANewFileBegunInAPlanHasThePlanHeader)
     ASSERT_FALSE(log.append(rowHole()));
     ASSERT_FALSE(log.append(inPlan(rowHole(), 1, 2)));
     EXPECT_EQ(readAll(log.path()),
-              kPlanHeader + "15.12.2026;09:05:07;Lochreihe;2;10,000;0,000;10,004;-0,001;0,004;-0,001;;;;ja;mm;Flansch, Seite A;1;20;1;5\r\n"
+              kPlanHeader + "15.12.2026;09:05:07;Lochreihe;2;10,000;0,000;10,004;-0,001;0,004;-0,001;;;;ja;mm;\"Flansch; Seite A\";1;20;1;5\r\n"
                   + "15.12.2026;09:05:07;Lochreihe;2;10,000;0,000;10,004;-0,001;0,004;-0,001;;;;ja;mm\r\n"
-                  + "15.12.2026;09:05:07;Lochreihe;2;10,000;0,000;10,004;-0,001;0,004;-0,001;;;;ja;mm;Flansch, Seite A;1;20;2;5\r\n");
+                  + "15.12.2026;09:05:07;Lochreihe;2;10,000;0,000;10,004;-0,001;0,004;-0,001;;;;ja;mm;\"Flansch; Seite A\";1;20;2;5\r\n");
 }
 
 // A file begun without plan (the log of a program from before plans, say) gets the plan
@@ -101,7 +101,7 @@ TEST(PlanHoleLog, AFileWithTheOldHeaderGetsThePlanHeaderOnce)
         f.write(old);
     }
     const QByteArray planLine =
-        "15.12.2026;09:05:07;Lochreihe;2;10,000;0,000;10,004;-0,001;0,004;-0,001;;;;ja;mm;Flansch, Seite A;2;20;1;5\r\n";
+        "15.12.2026;09:05:07;Lochreihe;2;10,000;0,000;10,004;-0,001;0,004;-0,001;;;;ja;mm;\"Flansch; Seite A\";2;20;1;5\r\n";
     HoleLog log(dir.path());
     ASSERT_FALSE(log.append(inPlan(rowHole(), 2, 1)));
     ASSERT_FALSE(log.append(inPlan(rowHole(), 2, 1)));

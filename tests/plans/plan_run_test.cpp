@@ -149,6 +149,41 @@ TEST(PlanRun, ToolAndZeroPointInForceCarryOverIntoTheNextPart)
     EXPECT_EQ(run.zeroPointInForce(), 0);
 }
 
+// "Vorgaben": the tool and zero point in force, each with the plan's where they differ
+// (at step 1 of threeSteps: tool 2, zero point 1); a plan's step without them shows only
+// those in force.
+TEST(PlanRun, VorgabenShowWhatIsInForceBesideThePlan)
+{
+    PlanRun run(threeSteps(), TargetDisplay{});
+    ASSERT_EQ(run.start(1), std::nullopt);
+    Plan loose;
+    loose.steps = {threeSteps().steps[2]};
+    loose.steps[0].tool.reset();
+    PlanRun looseRun(loose, TargetDisplay{});
+    ASSERT_EQ(looseRun.start(1), std::nullopt);
+    const QString tolerance = QStringLiteral("Toleranz 0,05 mm");
+    const struct {
+        const PlanRun* run;
+        std::optional<int> tool, zeroPoint;
+        QString tolerance;
+        const char* text;
+        bool differs;
+    } cases[] = {
+        {&run, 2, 1, tolerance, "Werkzeug 2   Nullpunkt 1   Toleranz 0,05 mm", false},
+        {&run, 0, 1, tolerance, "Werkzeug 0 (Plan: 2)   Nullpunkt 1   Toleranz 0,05 mm", true},
+        {&run, 2, 3, QString(), "Werkzeug 2   Nullpunkt 3 (Plan: 1)", true},
+        {&run, std::nullopt, std::nullopt, tolerance, "Werkzeug ? (Plan: 2)   Nullpunkt ? (Plan: 1)   Toleranz 0,05 mm", true},
+        {&looseRun, 5, 0, QString(), "Werkzeug 5   Nullpunkt 0", false},
+        {&looseRun, std::nullopt, 0, QString(), "Nullpunkt 0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const RunSettings shown = runSettings(*c.run, c.tool, c.zeroPoint, c.tolerance);
+        EXPECT_EQ(shown.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(shown.differsFromPlan, c.differs);
+    }
+}
+
 TEST(PlanRun, TargetsOfCirclesGridsAndDivisionsInTheUnitOfTheDigits)
 {
     Plan plan;

@@ -31,7 +31,12 @@ namespace {
 
 class RecordingHost : public PlanHost {
 public:
-    std::optional<TaughtPosition> spindlePosition() const override { return at; }
+    TaughtPosition shownPosition() const override { return at; }
+    std::optional<QString> readingsRefusal(std::span<const AxisId> axes) const override
+    {
+        askedFor.emplace_back(axes.begin(), axes.end());
+        return refusal;
+    }
     LengthUnit lengthUnit() const override { return LengthUnit::Millimetre; }
     int shownDecimals(AxisId) const override { return 3; }
     std::optional<int> toolInForce() const override { return tool; }
@@ -52,12 +57,19 @@ public:
     bool switchRadiusCompensationOff() override { return false; }
     bool distanceToGo() const override { return toGo; }
     void setDistanceToGo(bool on) override { toGo = on; }
-    void logHole(const HoleRecord& record) override { holes.push_back(record); }
+    bool logHole(const HoleRecord& record) override
+    {
+        holes.push_back(record);
+        return true;
+    }
     void showMainWindow() override { ++mainWindowShown; }
+    void showStatus(const QString& text) override { statusTexts << text; }
     QString programFolder() const override { return folder; }
     void rememberPlan(const QString& path) override { remembered << path; }
 
-    std::optional<TaughtPosition> at = TaughtPosition{0, 0, 0, std::nullopt};
+    TaughtPosition at = TaughtPosition{0, 0, 0, std::nullopt, std::nullopt};
+    std::optional<QString> refusal;
+    mutable std::vector<std::vector<AxisId>> askedFor;  // the axes of every readingsRefusal
     int tool = 0;
     int zeroPoint = 0;
     std::vector<int> toolsSet, zeroPointsSet;
@@ -66,6 +78,7 @@ public:
     int mainWindowShown = 0;
     QString folder;
     QStringList remembered;
+    QStringList statusTexts;
 };
 
 struct PlanWindow : ::testing::Test {
@@ -112,6 +125,7 @@ struct PlanWindow : ::testing::Test {
         QTest::keyClick(e, Qt::Key_Tab);
     }
     QString entry(const char* name) { return control<QLineEdit>(name)->text(); }
+    QColor vorgabenColour() { return control<QLabel>("Vorgaben")->palette().color(QPalette::WindowText); }
     QString label(const char* name) { return control<QLabel>(name)->text(); }
     QTableWidget* table() { return control<QTableWidget>("Schritte"); }
     void selectStep(int row)
@@ -179,11 +193,11 @@ struct PlanWindow : ::testing::Test {
 TEST_F(PlanWindow, TeachEditMoveSaveAndOpenAgain)
 {
     open();
-    host.at = TaughtPosition{10, 20, -3, std::nullopt};
+    host.at = TaughtPosition{10, 20, -3, std::nullopt, std::nullopt};
     mnemonic(Qt::Key_P, [&] { return table()->rowCount() == 1; });
-    host.at = TaughtPosition{30.25, 40, -3, std::nullopt};
+    host.at = TaughtPosition{30.25, 40, -3, std::nullopt, std::nullopt};
     click("PositionUebernehmen");
-    host.at = TaughtPosition{50, 60.5, 0, std::nullopt};
+    host.at = TaughtPosition{50, 60.5, 0, std::nullopt, std::nullopt};
     mnemonic(Qt::Key_P, [&] { return table()->rowCount() == 3; });
     ASSERT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(values(), (QStringList{"X=10 Y=20 Z=-3", "X=30,25 Y=40 Z=-3", "X=50 Y=60,5 Z=0"}));
@@ -266,14 +280,18 @@ TEST_F(PlanWindow, NumberEntriesTakeTheKeypad)
         EXPECT_EQ(numberEntryOf(control<QLineEdit>(name)), nullptr) << name;
 }
 
-// "Position übernehmen" without readings (grey digits) takes nothing.
+// "Position übernehmen" asks for the axes it takes whether their readings may be taken; a
+// refusal is said and nothing is taken.
 TEST_F(PlanWindow, NoPositionIsTakenWithoutReadings)
 {
     open();
-    host.at.reset();
+    host.at = TaughtPosition{1, 2, std::nullopt, 90, std::nullopt};
+    host.refusal = QStringLiteral("Keine Messwerte: B zeigt einen Gerätefehler");
     click("PositionUebernehmen");
-    EXPECT_EQ(lastError(), QStringLiteral("Keine Messwerte: die Anzeige ist grau"));
+    EXPECT_EQ(lastError(), QStringLiteral("Keine Messwerte: B zeigt einen Gerätefehler"));
+    EXPECT_EQ(host.askedFor, (std::vector<std::vector<AxisId>>{{AxisId::X, AxisId::Y, AxisId::B}}));
     EXPECT_EQ(table()->rowCount(), 0);
+    EXPECT_FALSE(window->document().changed());
 }
 
 // "Ende" (and the close box) with unsaved changes: "Ja" saves through the dialog, "Nein"
@@ -318,7 +336,7 @@ TEST_F(PlanWindow, EndeAsksForUnsavedChanges)
 TEST_F(PlanWindow, DamagedFileIsSaidAndThePlanInTheWindowStays)
 {
     open();
-    host.at = TaughtPosition{1, 2, std::nullopt, std::nullopt};
+    host.at = TaughtPosition{1, 2, std::nullopt, std::nullopt, std::nullopt};
     click("PositionUebernehmen");
     type("Name", QStringLiteral("Halter"));
     const QString damaged = path("Kaputt.plan");
@@ -389,7 +407,9 @@ TEST_F(PlanWindow, RunForTwoPartsWithWeiterAndZurueck)
     EXPECT_EQ(label("ZielX"), QStringLiteral("10,000"));
     EXPECT_EQ(label("ZielY"), QStringLiteral("20,000"));
     EXPECT_FALSE(control("ZielZ")->isVisible());
-    EXPECT_EQ(label("Vorgaben"), QStringLiteral("Werkzeug 3   Nullpunkt 1   Toleranz 0,05 mm"));
+    // "Nein" to zero point 1: the one in force is shown, marked, with the plan's.
+    EXPECT_EQ(label("Vorgaben"), QStringLiteral("Werkzeug 3   Nullpunkt 0 (Plan: 1)   Toleranz 0,05 mm"));
+    EXPECT_EQ(vorgabenColour(), QColor(Qt::red));
     EXPECT_FALSE(control("Zurueck")->isEnabled());
 
     // 0,04 off in X: within 0,05.
@@ -399,7 +419,7 @@ TEST_F(PlanWindow, RunForTwoPartsWithWeiterAndZurueck)
     EXPECT_EQ(label("Schritt"), QStringLiteral("Schritt 2 von 2 – Lochreihe"));
     EXPECT_EQ(label("Loch"), QStringLiteral("Loch 1 von 2"));
     EXPECT_EQ(label("HinweisGross"), QString());
-    EXPECT_EQ(label("Vorgaben"), QStringLiteral("Werkzeug 4   Nullpunkt 1   Toleranz 0,02 mm"));
+    EXPECT_EQ(label("Vorgaben"), QStringLiteral("Werkzeug 4   Nullpunkt 0 (Plan: 1)   Toleranz 0,02 mm"));
     machineAt(0.01, 0);
     click("Weiter");
     EXPECT_EQ(label("Loch"), QStringLiteral("Loch 2 von 2"));
@@ -415,10 +435,14 @@ TEST_F(PlanWindow, RunForTwoPartsWithWeiterAndZurueck)
     click("Weiter");
     EXPECT_EQ(label("Teil"), QStringLiteral("Teil 2 von 2"));
     EXPECT_EQ(label("Schritt"), QStringLiteral("Schritt 1 von 2 – Position"));
-    // Back over the part: step 2 of part 1 at its last hole.
+    EXPECT_EQ(label("Vorgaben"), QStringLiteral("Werkzeug 3   Nullpunkt 1   Toleranz 0,05 mm"));
+    EXPECT_EQ(vorgabenColour(), QColor(Qt::black));
+    // Back over the part: step 2 of part 1 at its last hole; "Nein" to tool 4.
     click("Zurueck");
     EXPECT_EQ(label("Teil"), QStringLiteral("Teil 1 von 2"));
     EXPECT_EQ(label("Loch"), QStringLiteral("Loch 2 von 2"));
+    EXPECT_EQ(label("Vorgaben"), QStringLiteral("Werkzeug 3 (Plan: 4)   Nullpunkt 1   Toleranz 0,02 mm"));
+    EXPECT_EQ(vorgabenColour(), QColor(Qt::red));
     click("Weiter");
     machineAt(10, 20);
     click("Weiter");
@@ -474,6 +498,126 @@ TEST_F(PlanWindow, RunForTwoPartsWithWeiterAndZurueck)
     EXPECT_TRUE(control("Schritte")->isVisible());
     EXPECT_FALSE(window->guide().running());
 }
+
+// ---- a run cut off ----------------------------------------------------------------------
+
+// Three positions, the first with tool 3, run for three parts and cut off after part 2's
+// first position: the window goes away without any of its handlers, as a killed program's.
+struct CutOffRun : PlanWindow {
+    QString plan = path("Serie.plan");
+    QString stateFile = QDir(folder.path()).filePath(QStringLiteral("Arbeitsplan_Lauf.txt"));
+    const QString question = QStringLiteral(
+        "Der Lauf des Arbeitsplans „Serie“ wurde bei Teil 2 von 3, Schritt 2 von 3 unterbrochen. Dort weitermachen?");
+
+    CutOffRun()
+    {
+        writeFile(plan, "Sorvana Arbeitsplan 1\r\nName=Serie\r\nEinheit=mm\r\n"
+                        "Schritt\r\nWerkzeug=3\r\nPosition X=10 Y=20\r\n"
+                        "Schritt\r\nPosition X=30 Y=20\r\n"
+                        "Schritt\r\nPosition X=30 Y=40\r\n");
+    }
+    void runAndPullThePlug()
+    {
+        host.tool = 0;  // asked for at step 1
+        open();
+        openThroughDialog(plan);
+        type("Teile", QStringLiteral("3"));
+        dialogs.answer({true});
+        click("Abarbeiten");
+        for (int i = 0; i < 4; ++i)
+            click("Weiter");
+        ASSERT_EQ(label("Teil"), QStringLiteral("Teil 2 von 3"));
+        ASSERT_EQ(questions().last(), QStringLiteral("Werkzeug 3 einsetzen?"));
+        ASSERT_EQ(label("Schritt"), QStringLiteral("Schritt 2 von 3 – Position"));
+        window.reset();
+    }
+    // The next session: its window, and the plan opened at the start as the wiring opens it.
+    void startAgain()
+    {
+        host = RecordingHost{};
+        host.folder = folder.path();
+        dialogs.shown.clear();
+        window = std::make_unique<TArbeitsplan>(dialogs, host);
+        ASSERT_TRUE(window->openPlan(plan));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 10000));
+    }
+    bool running() { return !control("Abarbeitung")->isHidden(); }
+};
+
+// "Ja": the plan's tool question as at "Abarbeiten", then part 2 at step 2, and its positions
+// logged as part 2 of 3; every "Weiter" keeps the new place. "Ende" forgets the run: the next
+// session offers nothing.
+TEST_F(CutOffRun, JaGoesOnWhereTheRunStood)
+{
+    ASSERT_NO_FATAL_FAILURE(runAndPullThePlug());
+    ASSERT_NO_FATAL_FAILURE(startAgain());
+    dialogs.answer({true, true});
+    window->offerInterruptedRun();
+    EXPECT_EQ(questions(), (QStringList{question, QStringLiteral("Werkzeug 3 einsetzen?")}));
+    EXPECT_EQ(host.tool, 3);
+    ASSERT_TRUE(running());
+    EXPECT_EQ(label("Teil"), QStringLiteral("Teil 2 von 3"));
+    EXPECT_EQ(label("Schritt"), QStringLiteral("Schritt 2 von 3 – Position"));
+    EXPECT_EQ(label("ZielX"), QStringLiteral("30,000"));
+    EXPECT_EQ(label("ZielY"), QStringLiteral("20,000"));
+    EXPECT_EQ(entry("Teile"), QStringLiteral("3"));
+    EXPECT_TRUE(control("Zurueck")->isEnabled());
+
+    machineAt(30, 20);
+    click("Weiter");
+    ASSERT_EQ(host.holes.size(), 1u);
+    EXPECT_EQ(host.holes[0].plan, (HolePlanContext{QStringLiteral("Serie"), 2, 3, 2, 3}));
+    EXPECT_TRUE(host.holes[0].inTolerance);
+    EXPECT_EQ(label("Schritt"), QStringLiteral("Schritt 3 von 3 – Position"));
+    EXPECT_TRUE(readFile(stateFile).endsWith("Teile=3\r\nTeil=2\r\nSchritt=3\r\nLoch=1\r\n")) << readFile(stateFile).toStdString();
+
+    click("Ende");
+    EXPECT_FALSE(QFile::exists(stateFile));
+    ASSERT_NO_FATAL_FAILURE(startAgain());
+    window->offerInterruptedRun();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// "Nein": the plan in its table as today, "Abarbeiten" from part 1; the run is forgotten, so
+// the next session does not offer it again.
+TEST_F(CutOffRun, NeinKeepsThePlanInItsTable)
+{
+    ASSERT_NO_FATAL_FAILURE(runAndPullThePlug());
+    ASSERT_NO_FATAL_FAILURE(startAgain());
+    dialogs.answer({false});
+    window->offerInterruptedRun();
+    EXPECT_EQ(questions(), QStringList{question});
+    EXPECT_FALSE(running());
+    EXPECT_TRUE(host.statusTexts.isEmpty());
+    EXPECT_FALSE(QFile::exists(stateFile));
+    dialogs.answer({true});
+    click("Abarbeiten");
+    EXPECT_EQ(label("Teil"), QStringLiteral("Teil 1 von 1"));
+    EXPECT_EQ(label("Schritt"), QStringLiteral("Schritt 1 von 3 – Position"));
+
+    ASSERT_NO_FATAL_FAILURE(runAndPullThePlug());
+    ASSERT_NO_FATAL_FAILURE(startAgain());
+    dialogs.answer({false});
+    window->offerInterruptedRun();
+    ASSERT_NO_FATAL_FAILURE(startAgain());
+    window->offerInterruptedRun();
+    EXPECT_TRUE(dialogs.shown.empty()) << "offered once: " << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The plan file changed since the run was cut off: not offered, said in the status bar.
+TEST_F(CutOffRun, AChangedPlanIsNotOffered)
+{
+    ASSERT_NO_FATAL_FAILURE(runAndPullThePlug());
+    writeFile(plan, readFile(plan).replace("X=30 Y=40", "X=30 Y=45"));
+    ASSERT_NO_FATAL_FAILURE(startAgain());
+    window->offerInterruptedRun();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(host.statusTexts, QStringList{QStringLiteral("Der Arbeitsplan „Serie“ wurde seit dem unterbrochenen Lauf "
+                                                           "geändert: der Lauf wird nicht fortgesetzt.")});
+    EXPECT_FALSE(running());
+    EXPECT_FALSE(QFile::exists(stateFile));
+}
+
 
 // "Restweg" is the one setting of every guide: the window shows and changes the host's.
 TEST_F(PlanWindow, RestwegIsTheSharedSetting)

@@ -8,6 +8,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/widgets/ChmHelpViewer.h"
 #include "boltcircle/ui/TLochbild.h"
+#include "plans/PlanRunState.h"
 #include "plans/ui/TArbeitsplan.h"
 #include "tools/ToolTable.h"
 #include "tools/ui/TTooldaten.h"
@@ -42,15 +43,17 @@ struct PlanInProgram : test::WindowsFixture {
     PlanInProgram()
     {
         core.state.cycleCount = 1;  // past the first cycle's port search
-        for (AxisId axis : {AxisId::X, AxisId::Y})
+        for (AxisId axis : kAllAxes)
             core.settingsOf(axis).periodLength = 0.001;
         deviceDelivers();
     }
-    // The machine at x / y mm.
-    void machineAt(double x, double y)
+    // The machine at x / y mm (the spindle at z mm, B at b degrees on the scales).
+    void machineAt(double x, double y, double z = 0, double b = 0)
     {
         core.sample.channelValue[channelOf(AxisId::X)] = x * 1000;
         core.sample.channelValue[channelOf(AxisId::Y)] = y * 1000;
+        core.sample.channelValue[channelOf(AxisId::Z)] = z * 1000;
+        core.sample.channelValue[channelOf(AxisId::B)] = b * 1000;
         w.SchleifeTimer();
     }
     static void activate(QWidget* window)
@@ -72,6 +75,33 @@ struct PlanInProgram : test::WindowsFixture {
     QColor digitColour(AxisId axis) const { return w.block(axis).valueBox->palette().color(QPalette::WindowText); }
     QString digits(AxisId axis) const { return w.block(axis).valueBox->text().trimmed(); }
     QString file(const char* name) const { return QDir(folder.path()).filePath(QString::fromLatin1(name)); }
+    QString label(const char* name) { return control<QLabel>(&plan, name)->text(); }
+    // The lines of the program's hole log after its header, without their line ends.
+    QStringList holeLogLines() const
+    {
+        QFile log(file("Bohrprotokoll.csv"));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        return lines.mid(1);
+    }
+    // A plan of `steps` in the program folder, opened in the window.
+    void openPlanOf(const QByteArray& steps)
+    {
+        const QString path = file("Ablauf.plan");
+        writeFile(path, "Sorvana Arbeitsplan 1\r\nName=Ablauf\r\nEinheit=mm\r\n" + steps);
+        dialogs.chooseFile(path);
+        click(&plan, "Oeffnen");
+        ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("Arbeitsplan|*.plan")});
+        dialogs.shown.clear();
+    }
+    // The plan window open and active.
+    void openPlanWindow()
+    {
+        showMainWindow();
+        w.action("Arbeitsplan1")->trigger();
+        activate(&plan);
+    }
     void writeFile(const QString& path, const QByteArray& bytes)
     {
         QFile f(path);
@@ -187,7 +217,7 @@ TEST_F(PlanInProgram, TheRunFollowsZoll)
     click(&patterns, "Start");  // from 0 / 0
     w.action("Zoll1")->trigger();
     EXPECT_EQ(control<QLabel>(&plan, "ZielX")->text(), QStringLiteral("1,0000"));
-    EXPECT_EQ(control<QLabel>(&plan, "Vorgaben")->text(), QStringLiteral("Toleranz 0,000787 Zoll"));
+    EXPECT_EQ(control<QLabel>(&plan, "Vorgaben")->text(), QStringLiteral("Werkzeug 0   Nullpunkt 0   Toleranz 0,000787 Zoll"));
     EXPECT_EQ(windows.guides.speaker(), &patterns.guide());
 }
 
@@ -257,6 +287,64 @@ TEST_F(PlanInProgram, TheLastPlanIsOfferedAtStart)
     EXPECT_EQ(dialogs.unscripted, 0);
 }
 
+// A run of the last plan cut off in the last session at part 2, step 2 of 3: after "Ja" to
+// the last plan the run is offered, "Ja" goes on there and the position goes into the
+// program's hole log as part 2. The same plan changed since: not offered, said in the
+// status bar.
+struct CutOffInProgram : PlanInProgram {
+    QString last = file("Serie.plan");
+    QByteArray text = "Sorvana Arbeitsplan 1\r\nName=Serie\r\nEinheit=mm\r\nSchritt\r\nPosition X=10 Y=20\r\n"
+                      "Schritt\r\nPosition X=30 Y=20\r\nSchritt\r\nPosition X=30 Y=40\r\n";
+
+    // Where the last session's run stood, as its window kept it.
+    void cutOff()
+    {
+        writeFile(last, text);
+        const PlanOpen opened = PlanDocument::open(last);
+        ASSERT_TRUE(opened.document);
+        PlanRun run(opened.document->plan(), TargetDisplay{});
+        ASSERT_EQ(run.start(3), std::nullopt);
+        ASSERT_TRUE(run.goTo({2, 2, 1}));
+        ASSERT_EQ(RunStateFile(folder.path()).keep(*runState(run, *opened.document)), std::nullopt);
+        ASSERT_TRUE(w.settingsFile().writeString(QStringLiteral("Arbeitsplan"), QStringLiteral("Letzter Plan"), last));
+    }
+};
+
+TEST_F(CutOffInProgram, TheRunGoesOnAfterTheLastPlan)
+{
+    ASSERT_NO_FATAL_FAILURE(cutOff());
+    showMainWindow();
+    dialogs.answer({true, true});
+    ASSERT_TRUE(startUntil([&] { return plan.isVisible(); }));
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Der Lauf des Arbeitsplans „Serie“ wurde bei Teil 2 von 3, "
+                                                     "Schritt 2 von 3 unterbrochen. Dort weitermachen?"));
+    EXPECT_EQ(control<QLabel>(&plan, "Teil")->text(), QStringLiteral("Teil 2 von 3"));
+    for (AxisId axis : {AxisId::X, AxisId::Y})  // the start took the settings file's
+        core.settingsOf(axis).periodLength = 0.001;
+    deviceDelivers();  // the start found no unit of its own
+    activate(&plan);
+    machineAt(30, 20);
+    click(&plan, "Weiter");
+    QFile log(file("Bohrprotokoll.csv"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray lines = log.readAll();
+    EXPECT_TRUE(lines.endsWith(";Position;1;30,000;20,000;30,000;20,000;0,000;0,000;;;;ja;mm;Serie;2;3;2;3\r\n"))
+        << lines.toStdString();
+}
+
+TEST_F(CutOffInProgram, AChangedPlanIsSaidInTheStatusBar)
+{
+    ASSERT_NO_FATAL_FAILURE(cutOff());
+    writeFile(last, text + "; Spannmittel neu\r\n");
+    showMainWindow();
+    dialogs.answer({true});
+    ASSERT_TRUE(startUntil([&] { return plan.isVisible(); }));
+    EXPECT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w.statusText(0), QStringLiteral("Der Arbeitsplan „Serie“ wurde seit dem unterbrochenen Lauf "
+                                              "geändert: der Lauf wird nicht fortgesetzt."));
+    EXPECT_TRUE(control<QWidget>(&plan, "Abarbeitung")->isHidden());
+}
+
 // ---- the plan's tables ------------------------------------------------------------------
 
 // A plan in the folder "Teil" that names a tool table (tool 3: diameter 10) in its folder
@@ -293,12 +381,6 @@ struct PlanTablesInProgram : PlanInProgram {
         click(&plan, "Oeffnen");
         dialogs.shown.clear();
         return path;
-    }
-    void openPlanWindow()
-    {
-        showMainWindow();
-        w.action("Arbeitsplan1")->trigger();
-        activate(&plan);
     }
     bool running() { return !control<QWidget>(&plan, "Abarbeitung")->isHidden(); }
     QString toolText(int tool) const { return windows.toolTable.text(tool, ToolField::Diameter); }
@@ -446,6 +528,154 @@ TEST_F(PlanTablesInProgram, TablesSavedToThePlansFilesAreNotOpenedAgain)
     EXPECT_EQ(windows.zeroPointTable.coordinate(1, AxisId::X), QStringLiteral("31"));
     machineAt(40, 0);
     EXPECT_EQ(digits(AxisId::X), QStringLiteral("9,000"));
+}
+
+// ---- what the plan keeps and what the digits show ----------------------------------------
+
+// Tool 3 is 50 long; its entry in the main window and "Längenkorrektur +" of Z as the
+// operator sets them.
+struct PlanWithToolsInProgram : PlanInProgram {
+    PlanWithToolsInProgram() { windows.toolTable.setText(3, ToolField::Length, QStringLiteral("50")); }
+    void toolInForce(int tool) { w.setToolNumberText(QString::number(tool)); }
+    void lengthCompensationPlus() { QTest::mouseClick(w.block(AxisId::Z).compensationItems[0], Qt::LeftButton); }
+};
+
+// With tool 3 and "Längenkorrektur +" Z reads 47 where the spindle stands at −3: the
+// position taught keeps 47 and tool 3; with tool 0 in force at the start the run brings
+// tool 3 back, and at that same place the target beside the digits reads as they do. The
+// CSV export gives the same Z.
+TEST_F(PlanWithToolsInProgram, TheTargetOfZReadsAsTheDigitsAtTheSamePlace)
+{
+    openPlanWindow();
+    toolInForce(3);
+    lengthCompensationPlus();
+    machineAt(10, 20, -3);
+    ASSERT_EQ(digits(AxisId::Z), QStringLiteral("47,000"));
+    click(&plan, "PositionUebernehmen");
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(plan.document().stepCount(), 1);
+    EXPECT_EQ(plan.document().step(0).z, 47);
+    EXPECT_EQ(plan.document().step(0).tool, 3);
+
+    toolInForce(0);
+    machineAt(10, 20, -3);
+    ASSERT_EQ(digits(AxisId::Z), QStringLiteral("-3,000"));
+    dialogs.answer({true});
+    click(&plan, "Abarbeiten");
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Werkzeug 3 einsetzen?")});
+    machineAt(10, 20, -3);
+    EXPECT_EQ(label("ZielZ"), QStringLiteral("47,000"));
+    EXPECT_EQ(digits(AxisId::Z), label("ZielZ"));
+
+    click(&plan, "Bearbeiten");
+    const QString csv = file("Ablauf.csv");
+    dialogs.chooseFile(csv);
+    click(&plan, "CsvExportieren");
+    QFile exported(csv);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(exported.readAll().contains("\r\n1;1;10,000;20,000;47,000;")) << "Z as taught";
+}
+
+// "Nein" to the plan's tool and zero point: "Vorgaben" shows those in force, which the
+// digits are judged with, marked and with the plan's beside them; once the operator brings
+// them into force in the main window, the mark goes.
+TEST_F(PlanWithToolsInProgram, VorgabenShowWhatIsInForce)
+{
+    openPlanWindow();
+    openPlanOf("Schritt\r\nWerkzeug=3\r\nNullpunkt=2\r\nPosition X=10 Y=20 Z=47\r\n");
+    dialogs.answer({false, false});
+    click(&plan, "Abarbeiten");
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Werkzeug 3 einsetzen?"), QStringLiteral("Nullpunkt 2 wählen?")}));
+    auto vorgabenColour = [&] { return control<QLabel>(&plan, "Vorgaben")->palette().color(QPalette::WindowText); };
+    EXPECT_EQ(label("Vorgaben"), QStringLiteral("Werkzeug 0 (Plan: 3)   Nullpunkt 0 (Plan: 2)   Toleranz 0,02 mm"));
+    EXPECT_EQ(vorgabenColour(), QColor(Qt::red));
+
+    toolInForce(3);
+    machineAt(10, 20);
+    EXPECT_EQ(label("Vorgaben"), QStringLiteral("Werkzeug 3   Nullpunkt 0 (Plan: 2)   Toleranz 0,02 mm"));
+    EXPECT_EQ(vorgabenColour(), QColor(Qt::red));
+    w.setZeroPointSelectionText(QStringLiteral("2"));
+    machineAt(10, 20);
+    EXPECT_EQ(label("Vorgaben"), QStringLiteral("Werkzeug 3   Nullpunkt 2   Toleranz 0,02 mm"));
+    EXPECT_EQ(vorgabenColour(), QColor(Qt::black));
+}
+
+// B near the full turn: the targets of 0 and 360 read "0,000" as the digits do, and "Ist B"
+// of the hole log is what the digits showed: 359,800 (the scale at −0,2) and 1,000 (at 361).
+TEST_F(PlanInProgram, BIsLoggedAsTheDigitsShowIt)
+{
+    openPlanWindow();
+    openPlanOf("Schritt\r\nPosition B=0\r\n\r\nSchritt\r\nPosition B=360\r\n");
+    click(&plan, "Abarbeiten");
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(label("ZielB"), QStringLiteral("0,000"));
+    machineAt(0, 0, 0, -0.2);
+    click(&plan, "Weiter");
+    EXPECT_EQ(label("ZielB"), QStringLiteral("0,000"));
+    machineAt(0, 0, 0, 361);
+    click(&plan, "Weiter");
+    const QStringList lines = holeLogLines();
+    ASSERT_EQ(lines.size(), 2);
+    // Target, actual and deviation of B, and whether it was within 0,02°.
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(";0,000;359,800;-0,200;nein;"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(";0,000;1,000;1,000;nein;"))) << lines[1].toStdString();
+}
+
+// Grey digits (the unit no longer delivers) and an axis showing a device error: neither
+// "Position übernehmen" nor the run's "Weiter" takes a reading. The message says why, no
+// step is added, no line logged, and the run stays at its position; once the digits are
+// measured again both take them.
+TEST_F(PlanInProgram, NothingIsTakenFromGreyDigitsOrAnAxisInError)
+{
+    openPlanWindow();
+    const QString grey = QStringLiteral("Keine Messwerte: die Anzeige ist grau");
+    struct Fault {
+        const char* what;
+        double status;
+        AxisId axis;
+        double code;
+        QString message;
+    };
+    const Fault faults[] = {
+        {"grey digits", 0, AxisId::X, 0, grey},
+        {"X in error", 1, AxisId::X, 3, QStringLiteral("Keine Messwerte: X zeigt einen Gerätefehler")},
+        {"B in error", 1, AxisId::B, 1, QStringLiteral("Keine Messwerte: B zeigt einen Gerätefehler")},
+    };
+    auto fault = [&](const Fault& f, double x, double b) {
+        core.sample.status = f.status;
+        core.sample.channelErrorCode = {};
+        core.sample.channelErrorCode[static_cast<size_t>(channelOf(f.axis))] = f.code;
+        machineAt(x, 20, 0, b);
+        dialogs.shown.clear();
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.what);
+        fault(f, 99, 300);
+        click(&plan, "PositionUebernehmen");
+        EXPECT_EQ(dialogs.texts(), QStringList{f.message});
+        EXPECT_EQ(plan.document().stepCount(), 0);
+    }
+    fault({"measured", 1, AxisId::X, 0, {}}, 10, 40);
+    click(&plan, "PositionUebernehmen");
+    ASSERT_EQ(plan.document().stepCount(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(plan.document().step(0).x, 10);
+    EXPECT_EQ(plan.document().step(0).b, 40);
+
+    click(&plan, "Abarbeiten");
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.what);
+        fault(f, 10, 40);
+        click(&plan, "Weiter");
+        EXPECT_EQ(dialogs.texts(), QStringList{f.message});
+        EXPECT_TRUE(holeLogLines().isEmpty());
+        EXPECT_EQ(label("HinweisGross"), QString()) << "still at the position";
+        EXPECT_TRUE(control<QWidget>(&plan, "Weiter")->isEnabled());
+    }
+    fault({"measured", 1, AxisId::X, 0, {}}, 10, 40);
+    click(&plan, "Weiter");
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(holeLogLines().size(), 1);
+    EXPECT_EQ(label("HinweisGross"), QStringLiteral("Alle Teile fertig."));
 }
 
 // F1 in the window, and on its menu item, shows the page "Arbeitsplan" of the help file.

@@ -3,6 +3,7 @@
 // "Erfassen" or Space, reads the result and takes it over. Expected values are worked out
 // by hand in the comments.
 
+#include "core/ReadingCheck.h"
 #include "probing/ProbingHost.h"
 #include "probing/ProbingInputs.h"
 #include "probing/ui/TAntasten.h"
@@ -39,7 +40,14 @@ using Takes = std::vector<DatumTakeOver>;
 
 class RecordingHost : public ProbingHost {
 public:
-    std::optional<LinearPosition> spindlePosition() override { return position; }
+    Outcome<MachinePoint> touch() override
+    {
+        if (!position)
+            return Outcome<MachinePoint>::refused(kNoReadingsMessage);
+        return {MachinePoint{(*position)[0], (*position)[1]}, QString()};
+    }
+    // The digits read the scales' readings as they are.
+    DatumFrame datumFrame() override { return {}; }
     const MotionEstimate& motion() const override { return moves; }
     LengthUnit lengthUnit() const override { return unit; }
     int shownDecimals(AxisId axis) const override { return axis == AxisId::Y ? decimalsY : decimalsX; }

@@ -260,5 +260,33 @@ TEST(Approach, ClockGoingBackOrNoNumberStartsNothingFalse)
     EXPECT_EQ(cycles.motion.feed(), 0);
 }
 
+// The side needs a few counts of motion on the axis's own scale: a coarse scale's last
+// digit flickering by one count either way at the touch is no motion, four counts back
+// are. X comes up in + to 47 (whole counts), then flickers, then backs off four counts.
+TEST(Approach, TheThresholdFollowsTheCountOfTheScale)
+{
+    struct Case {
+        double countLength;  // mm; 0: not known
+        double threshold;    // mm
+    };
+    for (const Case& c : {Case{0, 0.005}, Case{0.001, 0.005}, Case{0.01, 0.03}, Case{0.0127, 0.0381}}) {
+        SCOPED_TRACE(c.countLength);
+        Cycles cycles;
+        cycles.motion.setCountLengths({c.countLength, c.countLength, c.countLength});
+        EXPECT_DOUBLE_EQ(cycles.motion.motionThreshold(AxisId::X), c.threshold);
+        const double count = c.countLength > 0 ? c.countLength : 0.001;
+        const double top = std::round(47 / count) * count;
+        cycles.run(1000, [&](qint64 t) { return LinearPosition{std::min(top, 45 + 0.004 * double(t)), 0, 0}; });
+        ASSERT_EQ(cycles.motion.approachSide(AxisId::X), ApproachSide::FromMinus);
+        cycles.run(2000, [&](qint64 t) { return LinearPosition{top + (t / 30 % 3 - 1) * count, 0, 0}; });
+        EXPECT_EQ(cycles.motion.approachSide(AxisId::X), ApproachSide::FromMinus) << "one count either way";
+        cycles.motion.reset();
+        EXPECT_DOUBLE_EQ(cycles.motion.motionThreshold(AxisId::X), c.threshold) << "a reset keeps the counts' lengths";
+        cycles.run(3000, [&](qint64) { return LinearPosition{top, 0, 0}; });
+        cycles.run(3500, [&](qint64) { return LinearPosition{top - 4 * std::max(count, 0.002), 0, 0}; });
+        EXPECT_EQ(cycles.motion.approachSide(AxisId::X), ApproachSide::FromPlus) << "four counts back";
+    }
+}
+
 }  // namespace
 }  // namespace sorvana

@@ -241,5 +241,32 @@ TEST(ProbingSession, Labels)
     EXPECT_EQ(functionLabel(ProbeFunction::Skew, renamed), QString::fromUtf8("Schräglage"));
 }
 
+// The points are kept as the scales read them and shown through the frame in force when
+// asked: X touched at the scale's 12 coming up in + (from −X), then X zeroed at 2 and its
+// count direction reversed: the point reads −12 + 2 = −10, approached from +X now, the
+// edge 5 further down at −15. A side the operator names is one of the frame in force.
+TEST(ProbingSession, PointsAndSidesFollowTheFrameInForce)
+{
+    bool reversed = false;
+    double offset = 0;
+    ProbingSession session = sessionFor(ProbeFunction::EdgeX, 10);
+    session.setFrame({[&](AxisId axis, double scale) { return (axis == AxisId::X && reversed ? -scale : scale) + offset; },
+                      [&](AxisId axis) { return axis == AxisId::X && reversed; }});
+    session.capture({12, 3}, S::FromMinus, S::Unknown);
+    EXPECT_EQ(session.resultText(kXY, mm()), QStringLiteral("Kante X bei 17,000"));
+    reversed = true;
+    offset = 2;
+    EXPECT_EQ(session.shownSide(0), S::FromPlus);
+    EXPECT_EQ(session.pointText(0, kXY, mm()), QString::fromUtf8("Punkt 1: X -10,000 Y 5,000, angefahren von +X"));
+    EXPECT_EQ(session.resultText(kXY, mm()), QStringLiteral("Kante X bei -15,000"));
+    ASSERT_EQ(session.takeOvers(0, 0).size(), 1u);
+    EXPECT_EQ(session.takeOvers(0, 0)[0].resultPosition, -15.0);
+    session.setSide(0, S::FromMinus);  // the operator: from −X as X counts now
+    EXPECT_EQ(session.resultText(kXY, mm()), QStringLiteral("Kante X bei -5,000"));
+    reversed = false;
+    offset = 0;
+    EXPECT_EQ(session.resultText(kXY, mm()), QStringLiteral("Kante X bei 7,000")) << "from +X on the scale";
+}
+
 }  // namespace
 }  // namespace sorvana

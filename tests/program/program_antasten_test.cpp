@@ -79,6 +79,47 @@ TEST_F(Antasten, AnEdgeTakenOverReadsZeroAtTheEdge)
     machineAt(50, 20, "0,000", "20,000");
 }
 
+// The same edge, with X zeroed in the main window between the touch and "Übernehmen":
+// the window then finds the edge 5 from where X reads 0, and taken over as 0 the edge
+// still reads 0,000 and the touch −5,000.
+TEST_F(Antasten, AnEdgeTakenOverAfterANullenReadsZeroAtTheEdge)
+{
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 40 20 3")));
+    startProgram();
+    ASSERT_TRUE(showsValue(0, QStringLiteral("40,000")));
+    openAntasten();
+    const QPoint erfassen = placeOf(QStringLiteral("Erfassen"));
+    ASSERT_FALSE(erfassen.isNull()) << "no \"Erfassen\" in the window";
+    machineAt(43, 20, "43,000", "20,000");
+    machineAt(45, 20, "45,000", "20,000");
+    screen->click(erfassen);
+    ASSERT_TRUE(says(QStringLiteral("Kante X bei 50,000")));
+    ASSERT_TRUE(clickWord(mainArea(), QStringLiteral("Nullen")));  // the first is X's
+    ASSERT_TRUE(showsValue(0, QStringLiteral("0,000")));
+    EXPECT_TRUE(says(QStringLiteral("Kante X bei 5,000")));
+    click(QStringLiteral("bernehmen"));
+    EXPECT_TRUE(showsValue(0, QStringLiteral("-5,000")));
+    machineAt(50, 20, "0,000", "20,000");
+}
+
+// The box hangs up: the digits turn grey, and "Erfassen" takes no point from them.
+TEST_F(Antasten, AfterTheBoxHungUpErfassenTakesNothing)
+{
+    ASSERT_TRUE(box->commandAndWait(QStringLiteral("hold 40 20 3")));
+    startProgram();
+    ASSERT_TRUE(showsValue(0, QStringLiteral("40,000")));
+    openAntasten();
+    const QPoint erfassen = placeOf(QStringLiteral("Erfassen"));
+    ASSERT_FALSE(erfassen.isNull()) << "no \"Erfassen\" in the window";
+    box->command(QStringLiteral("hangup"));
+    ASSERT_TRUE(box->waitForReport(QStringLiteral("hangup")));
+    expectStatusText(QStringLiteral("Verbindung zur Velmora unterbrochen"));
+    screen->click(erfassen);
+    EXPECT_TRUE(says(QStringLiteral("Keine Messwerte: die Anzeige ist grau")));
+    EXPECT_FALSE(windowText(window).contains(QStringLiteral("Punkt 1:"))) << "a point from grey digits";
+    EXPECT_TRUE(program->running());
+}
+
 // A bore about X 30, Y 20 of Ø 40: the finder's centre touches 20 − 5 = 15 from it, at
 // (45 / 20), (30 / 35) and (15 / 20), each taken with the space bar. Its centre taken over
 // as 0 / 0: X and Y read 0,000 there.

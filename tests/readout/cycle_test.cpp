@@ -4,12 +4,14 @@
 #include "core/ReadingCheck.h"
 #include "core/SensorLibrary.h"
 #include "device/DeviceSession.h"
+#include "readout/AxisDisplay.h"
 #include "readout/AxisOperations.h"
 #include "readout/ReadoutCycle.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -640,6 +642,47 @@ TEST_F(PictureFixture, TheCircleCentreStaysWhereTheScaleReadIt)
     core.compensationOf(AxisId::X).linearFactor = 400;  // the scale reads 0,04 % short
     runSerial(45000, 30000, 0);
     EXPECT_DOUBLE_EQ(colours.seen.xCentre, 25.01);
+}
+
+// A place kept as the scale read it there (as a probing touch is kept) reads, whatever
+// has changed since, what the digits read when the spindle comes back to it: the cycle
+// itself is the judge. X was at the scale's 45,5 and stands at 10 meanwhile.
+TEST_F(PictureFixture, APlaceKeptAsTheScaleReadItReadsAsTheSpindleDoesThere)
+{
+    runSerial(45500, 0, 0);
+    const double kept = core.axis(AxisId::X).scaledValue;
+    ASSERT_DOUBLE_EQ(kept, 45.5);
+    AxisReadout& x = core.axis(AxisId::X);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case changes[] = {
+        {"Nullen at 10", [&] { x.setOffset = -10; }},
+        {"another zero point", [&] { zeroPoints.x = 7.25; }},
+        {"a tool's radius does not count", [&] {
+             core.toolCompensation.radiusCompensation = 3;
+             core.compensationMode[0] = CompensationMode::Plus;
+         }},
+        {"the count direction reversed", [&] { core.settingsOf(AxisId::X).reversed = true; }},
+        {"a linear factor", [&] { core.compensationOf(AxisId::X).linearFactor = 400; }},
+        {"a table before the mark", [&] { core.compensationOf(AxisId::X).table = {{-50, 0.02}, {0, 0}, {100, -0.01}}; }},
+        {"the mark found: shift and table in force", [&] {
+             core.settingsOf(AxisId::X).referenceShift = QStringLiteral("12,5");
+             core.setReferenceState(AxisId::X, kReferenceFound);
+         }},
+        {"CE", [&] { x.setOffset = 0; }},
+    };
+    for (const Case& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        runSerial(10000, 0, 0);
+        const double read = spindleReadingAt(core, AxisId::X, kept, zeroPoints.x);
+        runSerial(45500, 0, 0);
+        EXPECT_NEAR(read, x.spindlePosition, 1e-12);
+    }
+    EXPECT_NEAR(x.spindlePosition, -45.5 * (1 + 400e-6) - 0.02 * 45.5 / 50 + 12.5 - 7.25, 1e-12)
+        << "by hand: reversed -45,5, 0,04 % long, the table's error there (0,0182) taken off, shift, zero point";
 }
 
 }  // namespace

@@ -320,8 +320,10 @@ void TLochbild::WeiterClick()
 {
     if (!guide_.running())
         return;
-    // The hole just done goes into the hole log.
-    host_.logHole(guide_.currentHoleRecord(QDateTime::currentDateTime(), host_.lengthsInInches()));
+    // The hole just done goes into the hole log; while its readings may not be taken it
+    // stays the current hole.
+    if (!logCurrentHole())
+        return;
     if (guide_.next()) {
         Weiter->hide();
         Start->setFocus();
@@ -332,9 +334,10 @@ void TLochbild::WeiterClick()
 
 void TLochbild::EndeClick()
 {
-    // "Ende" on the last hole: it is done too.
+    // "Ende" on the last hole: it is done too (and ends the run also when its readings
+    // may not be taken; the operator has been told that it was not logged).
     if (guide_.running() && guide_.currentHole() == guide_.holeCount())
-        host_.logHole(guide_.currentHoleRecord(QDateTime::currentDateTime(), host_.lengthsInInches()));
+        logCurrentHole();
     guide_.end();
     guide_.showReadingsRed();
     guide_.setOpen(false);
@@ -345,6 +348,11 @@ void TLochbild::EndeClick()
     if (guide_.active())
         leaveGuide();
     host_.showMainWindow();
+}
+
+bool TLochbild::logCurrentHole()
+{
+    return host_.logHole(guide_.currentHoleRecord(QDateTime::currentDateTime(), host_.lengthsInInches()));
 }
 
 void TLochbild::closeEvent(QCloseEvent* event)

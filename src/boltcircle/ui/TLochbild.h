@@ -48,6 +48,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The current hole into the hole log; false, with nothing logged, while the host
+    // refuses its readings.
+    bool logCurrentHole();
     enum class Pattern { Row, Grid, Division };
     Pattern pattern() const;
     void showPatternInputs();

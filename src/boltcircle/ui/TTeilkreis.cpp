@@ -435,9 +435,11 @@ void TTeilkreis::WeiterClick()
 {
     if (!guide_.running())
         return;
+    // The hole just done goes into the hole log; while its readings may not be taken it
+    // stays the current hole.
+    if (!logCurrentHole())
+        return;
     Start10->hide();
-    // The hole just done goes into the hole log.
-    host_.logHole(guide_.currentHoleRecord(QDateTime::currentDateTime(), false));
     const bool ended = guide_.next();
     showTargets();
     if (ended) {
@@ -447,6 +449,12 @@ void TTeilkreis::WeiterClick()
         Weiter->hide();
     }
     drawCurrentHole(guide_.currentHole());
+}
+
+bool TTeilkreis::logCurrentHole()
+{
+    // The circle's lengths are millimetres whatever the digits show.
+    return host_.logHole(guide_.currentHoleRecord(QDateTime::currentDateTime(), false));
 }
 
 void TTeilkreis::setDistanceToGo(bool on)
@@ -464,9 +472,10 @@ void TTeilkreis::EinstellungenClick()
 void TTeilkreis::EndeClick()
 {
     host_.clearCircleCentre();
-    // "Ende" on the last hole: it is done too.
+    // "Ende" on the last hole: it is done too (and ends the run also when its readings
+    // may not be taken; the operator has been told that it was not logged).
     if (guide_.running() && guide_.currentHole() == guide_.holeCount())
-        host_.logHole(guide_.currentHoleRecord(QDateTime::currentDateTime(), false));
+        logCurrentHole();
     // The run is over: nothing of it stays, and the next opening starts as the first.
     guide_.end();
     guide_.setOpen(false);

@@ -61,6 +61,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The current hole into the hole log; false, with nothing logged, while the host
+    // refuses its readings.
+    bool logCurrentHole();
     void build();
     void scaleToScreen();
     QLineEdit* editOf(CircleInput input) const;

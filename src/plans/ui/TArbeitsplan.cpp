@@ -45,7 +45,11 @@ GCodeOptions gcodeOptions(LengthUnit unit)
 }  // namespace
 
 TArbeitsplan::TArbeitsplan(Dialogs& dialogs, PlanHost& host, QWidget* parent)
-    : QWidget(parent, Qt::Window), dialogs_(dialogs), host_(host), document_(host.lengthUnit())
+    : QWidget(parent, Qt::Window),
+      dialogs_(dialogs),
+      host_(host),
+      document_(host.lengthUnit()),
+      runStateFile_(host.programFolder())
 {
     setObjectName(QStringLiteral("Arbeitsplan"));
     setWindowTitle(QStringLiteral("Arbeitsplan"));

@@ -11,6 +11,7 @@
 #include "boltcircle/HoleGuide.h"
 #include "plans/PlanDocument.h"
 #include "plans/PlanRun.h"
+#include "plans/PlanRunState.h"
 
 #include <QHash>
 #include <QList>
@@ -56,6 +57,10 @@ public:
     // window; a file that cannot be read is said and the plan in the window stays. True
     // when the plan was opened.
     bool openPlan(const QString& path);
+    // Once at the start, after the plan of the last session was opened or not: a run of the
+    // plan in the window that was cut off (the program killed, the power gone) is offered
+    // to go on where it stood; "Nein", or a run that cannot go on, forgets it.
+    void offerInterruptedRun();
     // The program ends: unsaved changes are offered to be saved first.
     void saveBeforeTheEnd() { unsavedChangesSettled(false); }
 
@@ -83,6 +88,9 @@ public:
     void setDistanceToGo(bool on);
     // The digits' unit or decimals changed: the run's targets follow.
     void showUnits();
+    // "Vorgaben" follows the tool and zero point in force in the main window (after every
+    // readout cycle; cheap while nothing changed).
+    void showSettings();
     // X, Y and Z carry the names the axes go by.
     void setAxisNames(const std::array<QString, 3>& names);
 
@@ -131,6 +139,11 @@ private:
     // does not start (the operator said "Nein", or a file could not be opened).
     bool bringTablesIntoForce();
     void bringStepIntoForce();
+    // The run taken up as "Abarbeiten" takes it up (tables, tool and zero point); false
+    // when it does not start.
+    bool takeUpRun(PlanRun run);
+    // Where the run stands into the program folder, or away once it has ended.
+    void keepRunState();
     void showRun();
     void endRun();
     void showPage(bool run);
@@ -144,6 +157,7 @@ private:
     HoleGuide guide_;
     PlanDocument document_;
     std::optional<PlanRun> run_;
+    RunStateFile runStateFile_;
     std::array<QString, 3> names_{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
     bool placed_ = false;
     bool showing_ = false;  // the window is filling its controls: their signals change nothing

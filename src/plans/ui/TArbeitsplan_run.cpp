@@ -155,22 +155,53 @@ void TArbeitsplan::AbarbeitenClick()
         dialogs_.error(*problem);
         return;
     }
+    takeUpRun(std::move(run));
+}
+
+bool TArbeitsplan::takeUpRun(PlanRun run)
+{
     if (!bringTablesIntoForce())
-        return;
+        return false;
     run_ = std::move(run);
     showPage(true);
     bringStepIntoForce();
     followRun(guide_, *run_);
     showRun();
+    keepRunState();
     Weiter->setFocus();
+    return true;
+}
+
+void TArbeitsplan::offerInterruptedRun()
+{
+    ResumeOffer offer = resumeOffer(runStateFile_.read(), document_, targetDisplay());
+    if (offer.run && dialogs_.confirm(offer.question)) {
+        Teile->setText(QString::number(offer.run->partCount()));
+        if (takeUpRun(std::move(*offer.run))) {
+            // The box gave the keys back to the main window: "Weiter" is the next key.
+            showInFront(this);
+            return;
+        }
+    }
+    if (!offer.notice.isEmpty())
+        host_.showStatus(offer.notice);
+    say(runStateFile_.forget());
+}
+
+void TArbeitsplan::keepRunState()
+{
+    const std::optional<RunState> state = run_ ? runState(*run_, document_) : std::nullopt;
+    say(state ? runStateFile_.keep(*state) : runStateFile_.forget());
 }
 
 void TArbeitsplan::WeiterClick()
 {
     if (!run_ || !run_->running())
         return;
-    // The target just done goes into the hole log.
-    host_.logHole(planHoleRecord(*run_, guide_, QDateTime::currentDateTime(), host_.lengthUnit() == LengthUnit::Inch));
+    // The target just done goes into the hole log, from measured digits only: grey ones, or
+    // an axis showing a device error, leave the run where it is.
+    if (!host_.logHole(planHoleRecord(*run_, guide_, QDateTime::currentDateTime(), host_.lengthUnit() == LengthUnit::Inch)))
+        return;
     const RunMove move = run_->next();
     if (move == RunMove::Hole) {
         guide_.next();
@@ -180,6 +211,7 @@ void TArbeitsplan::WeiterClick()
         followRun(guide_, *run_);
     }
     showRun();
+    keepRunState();
 }
 
 void TArbeitsplan::ZurueckClick()
@@ -193,6 +225,7 @@ void TArbeitsplan::ZurueckClick()
         bringStepIntoForce();
     followRun(guide_, *run_);
     showRun();
+    keepRunState();
 }
 
 void TArbeitsplan::BearbeitenClick()
@@ -203,9 +236,14 @@ void TArbeitsplan::BearbeitenClick()
 
 void TArbeitsplan::endRun()
 {
+    const bool ended = run_.has_value();
     run_.reset();
     guide_.end();
     guide_.showReadingsRed();
+    // Only a run that was under way takes its kept place away: opening the plan at the
+    // start leaves the place of the last session's run to be offered.
+    if (ended)
+        keepRunState();
 }
 
 void TArbeitsplan::showRun()
@@ -224,16 +262,24 @@ void TArbeitsplan::showRun()
         targets_[axis]->setVisible(!texts[axis].isEmpty());
         targetLetters_[axis]->setVisible(!texts[axis].isEmpty());
     }
-    QStringList inForce;
-    if (const auto tool = run_->toolInForce())
-        inForce << QStringLiteral("Werkzeug %1").arg(*tool);
-    if (const auto zeroPoint = run_->zeroPointInForce())
-        inForce << QStringLiteral("Nullpunkt %1").arg(*zeroPoint);
-    if (!done)
-        inForce << QStringLiteral("Toleranz %1 %2").arg(guide_.toleranceText(), measureText(guide_.toleranceMeasure()));
-    Vorgaben->setText(inForce.join(QStringLiteral("   ")));
+    showSettings();
     Weiter->setEnabled(run_->running());
     Zurueck->setEnabled(done || run_->part() > 1 || run_->stepNumber() > 1 || run_->hole() > 1);
+}
+
+void TArbeitsplan::showSettings()
+{
+    if (!run_ || !run_->started())
+        return;
+    const QString tolerance = run_->done() ? QString()
+                                           : QStringLiteral("Toleranz %1 %2").arg(guide_.toleranceText(),
+                                                                                  measureText(guide_.toleranceMeasure()));
+    const RunSettings settings = runSettings(*run_, host_.toolInForce(), host_.zeroPointInForce(), tolerance);
+    if (Vorgaben->text() != settings.text)
+        Vorgaben->setText(settings.text);
+    const QColor colour = settings.differsFromPlan ? QColor(Qt::red) : QColor(Qt::black);
+    if (Vorgaben->palette().color(QPalette::WindowText) != colour)
+        setTextColour(Vorgaben, colour);
 }
 
 void TArbeitsplan::setDistanceToGo(bool on)

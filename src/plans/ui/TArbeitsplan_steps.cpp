@@ -6,7 +6,6 @@
 #include "plans/ui/TArbeitsplan.h"
 
 #include "core/NumberExpression.h"
-#include "core/ReadingCheck.h"
 #include "plans/PlanHost.h"
 #include "plans/PlanKeys.h"
 #include "platform/Dialogs.h"
@@ -362,12 +361,12 @@ void TArbeitsplan::PositionUebernehmenClick()
 {
     if (!commitFocusedEntry())
         return;
-    const std::optional<TaughtPosition> at = host_.spindlePosition();
-    if (!at) {
-        dialogs_.error(kNoReadingsMessage);
+    const TaughtPosition at = host_.shownPosition();
+    if (const auto refusal = host_.readingsRefusal(taughtAxes(at))) {
+        dialogs_.error(*refusal);
         return;
     }
-    if (const auto problem = document_.appendTaughtPosition(*at)) {
+    if (const auto problem = document_.appendTaughtPosition(at)) {
         dialogs_.error(*problem);
         return;
     }

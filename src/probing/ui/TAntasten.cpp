@@ -68,6 +68,7 @@ TAntasten::TAntasten(Dialogs& dialogs, ProbingHost& host, QWidget* parent)
     setProperty("helpKeyword", QStringLiteral("Antasten"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setFont(controlFont(10));
+    session_.setFrame(host_.datumFrame());
     build();
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Space), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(key, this);
@@ -337,8 +338,8 @@ void TAntasten::ErfassenClick()
     // A click that took the focus from a bad diameter has had its message already.
     if (!applyDiameter(!Durchmesser->hasFocus()))
         return;
-    const std::optional<LinearPosition> at = host_.spindlePosition();
-    const QString refusal = at ? session_.capture({(*at)[0], (*at)[1]}, host_.motion()) : kNoReadingsMessage;
+    const Outcome<MachinePoint> touch = host_.touch();
+    const QString refusal = touch.value ? session_.capture(*touch.value, host_.motion()) : touch.refusal;
     Hinweis->setText(refusal);
     setTextColour(Hinweis, Qt::darkRed);
     showSession();
@@ -405,8 +406,7 @@ void TAntasten::UebernehmenClick()
     } else {
         host_.takeOverDatum(takeOvers);
     }
-    // The points belong to the datum they were taken in: a second "Übernehmen" would move
-    // the datum once more.
+    // The touches have done their work: the next result starts with new ones.
     const QString said = takenOverText(takeOvers, row, names_, lengths());
     session_.clear();
     showSession();
@@ -458,18 +458,18 @@ void TAntasten::showSession()
     const LengthText length = lengths();
     const bool ready = session_.ready();
     const QString result = session_.resultText(names_, length);
-    Ergebnis->setText(result.isEmpty() ? session_.promptText(names_) : result);
+    shown_ = sessionTexts(length);
+    Ergebnis->setText(shown_.first());
     setTextColour(Ergebnis, ready ? QColor(Qt::black) : result.isEmpty() ? QColor(Qt::darkBlue) : QColor(Qt::darkRed));
 
     const std::vector<CapturedPoint>& points = session_.points();
     Punkte->clear();
-    for (size_t i = 0; i < points.size(); ++i)
-        Punkte->addItem(session_.pointText(i, names_, length));
+    Punkte->addItems(shown_.mid(1));
     Punkte->scrollToBottom();
 
     // An edge's one point: the side it was approached from, named or turned here.
     const QString& axis = f == ProbeFunction::EdgeY ? names_.y : names_.x;
-    const ApproachSide side = points.empty() ? ApproachSide::Unknown : points[0].side;
+    const ApproachSide side = session_.shownSide(0);
     sideRow_->setVisible(edge);
     Seite->setText(points.empty() ? QString() : approachText(side, axis));
     VonMinus->setText(sideText(ApproachSide::FromMinus, axis));
@@ -492,6 +492,21 @@ void TAntasten::showSession()
     WinkelFuerLochbild->setVisible(skew);
     WinkelFuerLochbild->setEnabled(ready);
     fitHeight();
+}
+
+QStringList TAntasten::sessionTexts(const LengthText& length) const
+{
+    const QString result = session_.resultText(names_, length);
+    QStringList texts{result.isEmpty() ? session_.promptText(names_) : result};
+    for (size_t i = 0; i < session_.points().size(); ++i)
+        texts << session_.pointText(i, names_, length);
+    return texts;
+}
+
+void TAntasten::followDatum()
+{
+    if (isVisible() && !session_.points().empty() && sessionTexts(lengths()) != shown_)
+        showSession();
 }
 
 void TAntasten::fitHeight()

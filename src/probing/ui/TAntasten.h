@@ -8,6 +8,7 @@
 #include "core/LengthUnit.h"
 #include "probing/ProbingSession.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -40,6 +41,10 @@ public:
     void UebernehmenClick();
     void WinkelFuerLochbildClick();
     void EndeClick();
+    // After every readout cycle: the points and the result are shown relative to the datum
+    // in force, so they are shown anew when a datum, zero point, compensation or count
+    // direction has changed what they read.
+    void followDatum();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,6 +63,8 @@ private:
     // Names, units and the diameter in the unit now in force.
     void followHost();
     void showSession();
+    // What the result line and the list of points read now.
+    QStringList sessionTexts(const LengthText& length) const;
     void fitHeight();
     LengthText lengths() const;
     // The value an axis should read, typed in `entry`; the message and the focus when bad.
@@ -68,6 +75,7 @@ private:
     ProbingSession session_;
     AxisNames names_;
     LengthUnit unit_ = LengthUnit::Millimetre;
+    QStringList shown_;   // sessionTexts as last shown
     QString remembered_;  // the diameter as last remembered through the host
     bool loaded_ = false;
     bool placed_ = false;
