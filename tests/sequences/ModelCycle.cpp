@@ -18,6 +18,8 @@ void Model::tick(const std::function<bool(Axis, bool, bool)>& asked)
     noteTablesAwaitingReference();
     millis += cycleMillis;
     noteMotion();
+    if (probe.open)
+        followUnit(*this);  // "Antasten" shows its lengths in the unit of the digits
     // Also without a delivering unit: a table comes into force with the marks it last
     // reported as soon as the axis is read from an input whose mark was found.
     noteTablesComingIntoForce();
@@ -74,9 +76,17 @@ void Model::noteMotion()
 {
     // The feed: the path speed of the scales of X, Y and Z (Z still while it is B's input)
     // over the changes of the last half second; none once the newest change is older than
-    // 0,4 s; a window spanning less than 0,2 s keeps the feed shown; changes within 5 µm are
-    // no motion. Shown in steps of 1 mm/min below 100, 5 below 1000, 10 above.
+    // 0,4 s; a window spanning less than 0,2 s keeps the feed shown; changes of no more than
+    // a motion's threshold (three counts, at least 5 µm) are no motion. Shown in steps of 1 mm/min below 100, 5 below 1000, 10 above.
     const std::array<Q, 3> now{scaleReading(X), scaleReading(Y), thirdRotary ? Q(0) : scaleReading(Z)};
+    // Where the counts jump without a motion (nothing delivered, a direction reversed, the
+    // third input switched) the motion starts afresh, the feed with it.
+    if (!followMotion(*this)) {
+        changes.clear();
+        lastScales = now;
+        feedShown = feedOther = Q(0);
+        return;
+    }
     if (!(now == lastScales))
         changes.emplace_back(millis, now);
     lastScales = now;
@@ -91,14 +101,14 @@ void Model::noteMotion()
         return;
     // The sequences move one input at a time at a steady feed: the changes lie on a line.
     Q spread(0);
-    int moving = 0;
+    int moving = -1;
     for (std::size_t i = 0; i < 3; ++i) {
         const Q along = (changes.back().second[i] - changes.front().second[i]).abs();
         spread += along;
-        if (!(along == Q(0)))
+        if (along > motionThreshold(*this, static_cast<int>(i)))
             moving = static_cast<int>(i);
     }
-    if (spread <= Q::ratio(5, 1000)) {
+    if (moving < 0) {
         feedShown = feedOther = Q(0);
         return;
     }
@@ -170,6 +180,8 @@ void Model::activate(Window w)
             messages << QStringLiteral("Radiuskorrektur wurde geändert !!!");
         }
     active = w;
+    if (w == Window::Probing)
+        followUnit(*this);
     if (w == Window::BWindow && bEntryFocused)
         status = QStringLiteral(" Wert der in die Anzeige geschrieben werden soll eingeben ");
     for (Guide* g : {&circle, &lochbild}) {
@@ -219,6 +231,7 @@ void Model::restart(bool takeOver)
     bEntryFocused = false;
     answerRestore = takeOver;
     resetTables();
+    newProbingRun(*this);
     changes.clear();
     lastScales = {};
     feedShown = feedOther = Q(0);

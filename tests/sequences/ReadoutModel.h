@@ -7,6 +7,7 @@
 // and what the data output must carry. It calls nothing of the program.
 
 #include "Exact.h"
+#include "ModelProbing.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,8 +27,8 @@ inline constexpr Axis kAxes[] = {X, Y, Z, B};
 enum class Mark { None, Approach, Found };
 enum class Mode { Plus = 0, Minus = 1, Off = 2 };
 // The window the operator works in.
-enum class Window { Main, BWindow, Circle, Lochbild, Settings, Calibration };
-enum class Kind { Setzen, Nullen, CE, Ref, Halbieren, Kreismitte, Uebernahme, Kalibrieren };
+enum class Window { Main, BWindow, Circle, Lochbild, Settings, Calibration, Probing };
+enum class Kind { Setzen, Nullen, CE, Ref, Halbieren, Kreismitte, Uebernahme, Kalibrieren, Antasten };
 enum class Pattern { Row, Grid, Division };
 enum class Colour { Red, Green, Grey };
 
@@ -83,6 +84,7 @@ struct PositionFields {
     int tool = 0;
     int zeroPoint = 0;
     Shown feed{QStringLiteral("0"), {}};  // as the main window would show it, without its unit
+    std::array<int, 4> error{};  // the device error an axis shows instead of its value (0: none)
 };
 
 class Model {
@@ -98,6 +100,7 @@ public:
     std::array<int, 4> runs{};             // cycles of a reference run still to go
     std::array<bool, 4> markThere{};       // the run finds its mark
     bool delivering = true;
+    std::array<int, 4> errorCode{};  // the device error the unit reports per channel (0: none)
     bool identified = false;  // the unit has delivered in this run: the "Ref" buttons work
     // The machine's clock: how long a cycle takes (a second between steps, a tenth while
     // the machine moves at a steady feed), and the readings of X, Y, Z's scales that changed
@@ -159,6 +162,7 @@ public:
     };
     Guide circle;
     Guide lochbild;
+    ProbingState probe;  // the window "Antasten"
     unsigned long long clock = 0;
 
     // ---- the journal of datums ----------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "AxisCommands.h"
 #include "GuideCommands.h"
+#include "ProbingCommands.h"
 #include "TableCommands.h"
 
 #include <sstream>
@@ -172,6 +173,8 @@ CommandPtr parseStep(const std::string& line)
         }
         return c;
     }
+    if (kind == "Probing")
+        return parseProbingStep(in, line);
     if (kind == "Restart") {
         auto c = std::make_shared<Restart>();
         std::string answer;

@@ -505,7 +505,13 @@ QStringList TAntasten::sessionTexts(const LengthText& length) const
 
 void TAntasten::followDatum()
 {
-    if (isVisible() && !session_.points().empty() && sessionTexts(lengths()) != shown_)
+    if (!isVisible())
+        return;
+    // Zoll switched in the main window: the entries and every length follow at once, not
+    // only when the window comes to the front again.
+    if (host_.lengthUnit() != unit_)
+        followHost();
+    else if (!session_.points().empty() && sessionTexts(lengths()) != shown_)
         showSession();
 }
 
