@@ -69,6 +69,11 @@ void Model::circleWeiter()
 {
     if (!circle.running)
         return;
+    // Grey digits are no readings: the hole stays the current one.
+    if (!delivering) {
+        messages << QStringLiteral("Keine Messwerte: die Anzeige ist grau");
+        return;
+    }
     logHole(circle, true);
     if (circle.hole >= static_cast<int>(circle.targets.size())) {
         circle.running = false;
@@ -81,8 +86,12 @@ void Model::circleWeiter()
 void Model::circleEnde()
 {
     // The last hole is logged in the circle's frame, before the centre is let go.
-    if (circle.running && circle.hole == static_cast<int>(circle.targets.size()))
-        logHole(circle, true);
+    if (circle.running && circle.hole == static_cast<int>(circle.targets.size())) {
+        if (delivering)
+            logHole(circle, true);
+        else
+            messages << QStringLiteral("Keine Messwerte: die Anzeige ist grau");
+    }
     centre = {};
     forgetCircleCentres();
     circle.running = false;
@@ -115,6 +124,11 @@ void Model::lochbildWeiter()
 {
     if (!lochbild.running)
         return;
+    // Grey digits are no readings: the hole stays the current one.
+    if (!delivering) {
+        messages << QStringLiteral("Keine Messwerte: die Anzeige ist grau");
+        return;
+    }
     logHole(lochbild, false);
     if (lochbild.hole >= static_cast<int>(lochbild.targets.size())) {
         lochbild.running = false;
@@ -126,8 +140,12 @@ void Model::lochbildWeiter()
 
 void Model::lochbildEnde()
 {
-    if (lochbild.running && lochbild.hole == static_cast<int>(lochbild.targets.size()))
-        logHole(lochbild, false);
+    if (lochbild.running && lochbild.hole == static_cast<int>(lochbild.targets.size())) {
+        if (delivering)
+            logHole(lochbild, false);
+        else
+            messages << QStringLiteral("Keine Messwerte: die Anzeige ist grau");
+    }
     lochbild.running = false;
     lochbild.ended = false;
     lochbild.targets.clear();
