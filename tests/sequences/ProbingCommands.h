@@ -435,6 +435,17 @@ struct ProbingTakeOver : Step {
             cycles(m, b);
             return;
         }
+        // A zero point beyond what its table takes is not written.
+        if (zeroPoint)
+            for (Axis a : axes) {
+                const Q exact = (a == model::X ? *result->x : *result->y) + m.zeroPointOf(a) - probing::typedMillimetres(m, a == model::X ? x : y);
+                if (exact.abs() > Q::decimal("9999,999")) {
+                    m.messages << QStringLiteral("Nullpunktverschiebung %1 zu Groß !").arg(QLatin1String(model::axisName(a)));
+                    p.entryFocused = false;
+                    cycles(m, b);
+                    return;
+                }
+            }
         p.entryFocused = false;
         model::Texts said(zeroPoint ? QStringLiteral("Nullpunkt %1 geschrieben: mit ihm zeigt ").arg(row) : QStringLiteral("Übernommen: jetzt zeigt "));
         const std::array<Q, 4> offsets = m.offset;
