@@ -572,6 +572,7 @@ TEST_F(AntastenWiring, AZeroPointTheTableWouldRefuseIsNotWritten)
     click("InNullpunkt");
     type("NullpunktNr", QStringLiteral("4"));
     click("Uebernehmen");
+    ASSERT_FALSE(dialogs.texts().isEmpty());
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Nullpunktverschiebung X zu Groß !"));
     EXPECT_EQ(windows.zeroPointTable.coordinate(4, AxisId::X), QStringLiteral("0"));
     EXPECT_EQ(points().size(), 1) << "the touch stays for another value";
