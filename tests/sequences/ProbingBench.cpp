@@ -1,12 +1,15 @@
 #include "ProbingBench.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <rapidcheck.h>
+
+#include <cmath>
 
 namespace sorvana::sequences {
 
@@ -52,6 +55,15 @@ Q fifteenthDigit(const Q& v)
 
 Q adoptFifteenDigits(const QString& written, const Q& exact, const std::string& what)
 {
+    // Below 0,00001 the program writes a power of ten: far below every shown digit, the
+    // model keeps its own exact value.
+    if (written.contains(QLatin1Char('E'))) {
+        bool ok = false;
+        const double tiny = QLocale().toDouble(written, &ok);
+        if (!ok || std::fabs(tiny - exact.toDouble()) > 1e-9)
+            RC_FAIL(what + " reads \"" + str(written) + "\", the model says " + str(model::generalText(exact)));
+        return exact;
+    }
     Q seen;
     try {
         seen = Q::decimal(written.toStdString());

@@ -344,6 +344,7 @@ Run::Run(const QString& folder, Unit& unit, bool takeOver)
     for (int r = 1; r <= 10; ++r)
         for (AxisId a : kLinearAxes)
             windows.zeroPointTable.setCoordinate(r, a, QStringLiteral("%1,25").arg(7 * r + channelOf(a)));
+    w.Tooltabelle();  // the tools' numbers from their texts, as a table opened from its file has them
     w.setSensorLibrary(&unit);
     core.state.libraryActive = true;
     unit.install(core.sample);
