@@ -14,6 +14,7 @@
 #include "settings/OptionSettings.h"
 #include "tools/ToolTable.h"
 #include "ui/WidgetLook.h"
+#include "zeropoints/ZeroPointChecks.h"
 #include "zeropoints/ZeroPointTable.h"
 #include "zeropoints/ui/TNullpunktdaten.h"
 
@@ -127,11 +128,14 @@ std::optional<QString> ProbingWiring::writeZeroPoint(int row, const std::vector<
     if (row < 1 || row > kZeroPointRows)
         return kProbingZeroPointMessage;
     // The result lies at resultPosition with the zero point selected now (its coordinate
-    // taken off, 0 without one); with the row selected instead it reads `value`.
-    for (const DatumTakeOver& t : takeOvers) {
-        const double inForce = parts_.main.zeroPointShift(t.axis);
-        parts_.zeroPoints.setCoordinate(row, t.axis, formatGeneral(t.resultPosition + inForce - t.value));
-    }
+    // taken off, 0 without one); with the row selected instead it reads `value`. A
+    // coordinate the table would refuse is not written, nor is any other.
+    const auto coordinate = [&](const DatumTakeOver& t) { return t.resultPosition + parts_.main.zeroPointShift(t.axis) - t.value; };
+    for (const DatumTakeOver& t : takeOvers)
+        if (!zeroPointInRange(coordinate(t)))
+            return zeroPointTooLargeMessage(t.axis);
+    for (const DatumTakeOver& t : takeOvers)
+        parts_.zeroPoints.setCoordinate(row, t.axis, formatGeneral(coordinate(t)));
     parts_.zeroPointWindow.showTable();
     return std::nullopt;
 }

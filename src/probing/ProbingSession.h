@@ -28,6 +28,7 @@ enum class ProbeFunction { EdgeX, EdgeY, CentreLineX, CentreLineY, CircleCentre,
 struct AxisNames {
     QString x = QStringLiteral("X");
     QString y = QStringLiteral("Y");
+    friend bool operator==(const AxisNames&, const AxisNames&) = default;
 };
 
 // A length in mm as the operator reads it (unit and decimals are the window's).

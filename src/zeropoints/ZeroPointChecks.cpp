@@ -11,14 +11,10 @@ QString zeroPointTooLargeMessage(AxisId axis)
     return QStringLiteral("Nullpunktverschiebung %1 zu Groß !").arg(QLatin1String(letters[channelOf(axis)]));
 }
 
-namespace {
-
-bool inRange(double value)
+bool zeroPointInRange(double value)
 {
     return value <= kZeroPointLimit && value >= -kZeroPointLimit;
 }
-
-}  // namespace
 
 std::vector<ZeroPointFieldText> arithmeticResults(const ZeroPointTable& table)
 {
@@ -26,7 +22,7 @@ std::vector<ZeroPointFieldText> arithmeticResults(const ZeroPointTable& table)
     for (AxisId axis : kLinearAxes) {
         for (int row = 1; row <= kZeroPointRows; ++row) {
             const std::optional<ArithmeticResult> r = arithmeticResult(table.coordinate(row, axis));
-            if (r && inRange(r->value))
+            if (r && zeroPointInRange(r->value))
                 results.push_back({row, axis, r->text});
         }
     }
@@ -41,7 +37,7 @@ std::vector<ZeroPointFieldFailure> validateZeroPoints(const ZeroPointTable& tabl
             const std::optional<double> v = shownNumber(table.coordinate(row, axis));
             if (!v)
                 failures.push_back({row, axis, notANumberMessage()});
-            else if (!inRange(*v))
+            else if (!zeroPointInRange(*v))
                 failures.push_back({row, axis, zeroPointTooLargeMessage(axis)});
         }
     }

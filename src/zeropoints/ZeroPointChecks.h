@@ -13,6 +13,9 @@ namespace sorvana {
 
 inline constexpr double kZeroPointLimit = 9999.999;
 
+// A coordinate the table takes: within +-kZeroPointLimit.
+bool zeroPointInRange(double value);
+
 // A field that failed: its message is shown, its text becomes "0".
 struct ZeroPointFieldFailure {
     int row = 0;

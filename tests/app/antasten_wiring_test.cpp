@@ -559,5 +559,62 @@ TEST_F(AntastenWiring, NoPointWhileXOrYShowsADeviceError)
     EXPECT_EQ(points().size(), 1) << "taken once the digits are measured again";
 }
 
+// A result that would give a zero point beyond the table's +-9999,999 writes nothing: the
+// edge at 15 read as -9990 needs 10005.
+TEST_F(AntastenWiring, AZeroPointTheTableWouldRefuseIsNotWritten)
+{
+    open();
+    type("Durchmesser", QStringLiteral("6"));
+    approach(12, 0, AxisId::X, 2);
+    click("Erfassen");
+    ASSERT_EQ(text("Ergebnis"), QStringLiteral("Kante X bei 15,000"));
+    type("WertX", QStringLiteral("-9990"));
+    click("InNullpunkt");
+    type("NullpunktNr", QStringLiteral("4"));
+    click("Uebernehmen");
+    ASSERT_FALSE(dialogs.texts().isEmpty());
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Nullpunktverschiebung X zu Groß !"));
+    EXPECT_EQ(windows.zeroPointTable.coordinate(4, AxisId::X), QStringLiteral("0"));
+    EXPECT_EQ(points().size(), 1) << "the touch stays for another value";
+    type("WertX", QStringLiteral("-9984"));
+    click("Uebernehmen");
+    EXPECT_EQ(windows.zeroPointTable.coordinate(4, AxisId::X), QStringLiteral("9999"));
+}
+
+// Zoll switched in the main window while points are held: at the next cycle the points,
+// the result and the finder's entry are in inches, not only when the window comes back
+// to the front.
+TEST_F(AntastenWiring, ZollInTheMainWindowTurnsTheHeldPointsAtOnce)
+{
+    open();
+    type("Durchmesser", QStringLiteral("6,35"));
+    approach(25.4, 0, AxisId::X, 2);
+    click("Erfassen");
+    ASSERT_EQ(text("Ergebnis"), QStringLiteral("Kante X bei 28,575"));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 10000));
+    trigger("Zoll1");
+    machineAt(25.4, 0);
+    EXPECT_EQ(text("Ergebnis"), QStringLiteral("Kante X bei 1,1250"));
+    EXPECT_EQ(points(), QStringList{QStringLiteral("Punkt 1: X 1,0000 Y 0,0000, angefahren von \u2212X")});
+    EXPECT_EQ(control<QLineEdit>("Durchmesser")->text(), QStringLiteral("0,25"));
+}
+
+// "Neu" can no longer be pressed once the points are gone: the focus goes to "Erfassen",
+// so the next Enter takes a touch instead of landing in "X soll zeigen".
+TEST_F(AntastenWiring, AfterNeuEnterTakesTheNextTouch)
+{
+    open();
+    approach(12, 0, AxisId::X, 2);
+    click("Erfassen");
+    click("Neu");
+    ASSERT_TRUE(points().isEmpty());
+    EXPECT_EQ(window.focusWidget(), control("Erfassen"));
+    approach(20, 0, AxisId::X, 2);
+    QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(points().size(), 1);
+    EXPECT_EQ(control<QLineEdit>("WertX")->text(), QStringLiteral("0"));
+}
+
 }  // namespace
 }  // namespace sorvana

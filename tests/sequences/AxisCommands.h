@@ -358,6 +358,11 @@ struct Feed : Step {
         RC_PRE(m.delivering);
         const long long to = m.counts[static_cast<std::size_t>(channel)] + perCycle * count;
         RC_PRE(to <= kFarthest && to >= -kFarthest);
+        // Half a second of changes spanning exactly a motion's threshold: a program in doubles
+        // may take it for a motion or not.
+        for (long long changes = 1; changes <= 5 && changes < count; ++changes)
+            RC_PRE(!(Q(changes * (perCycle < 0 ? -perCycle : perCycle)) * m.setup().period[static_cast<std::size_t>(channel)]
+                     == model::motionThreshold(m, channel)));
     }
     void perform(Model& m, Bench* b) const override
     {

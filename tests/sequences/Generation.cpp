@@ -2,6 +2,7 @@
 
 #include "AxisCommands.h"
 #include "GuideCommands.h"
+#include "ProbingCommands.h"
 #include "TableCommands.h"
 #include "PlanCommands.h"
 
@@ -190,6 +191,8 @@ rc::Gen<CommandPtr> anyCommand(const Model& m)
         options.push_back(std::move(option));
     for (const rc::Gen<CommandPtr>& move : movesToTarget(m))
         options.push_back({6, move});
+    for (auto& option : probingCommands(m))
+        options.push_back(std::move(option));
     // A restart costs as much as some fifty other steps: it comes about once in 250.
     for (auto& option : options)
         option.first *= 4;

@@ -18,6 +18,8 @@ void Model::tick(const std::function<bool(Axis, bool, bool)>& asked)
     noteTablesAwaitingReference();
     millis += cycleMillis;
     noteMotion();
+    if (probe.open)
+        followUnit(*this);  // "Antasten" shows its lengths in the unit of the digits
     // Also without a delivering unit: a table comes into force with the marks it last
     // reported as soon as the axis is read from an input whose mark was found.
     noteTablesComingIntoForce();
@@ -74,18 +76,16 @@ void Model::noteMotion()
 {
     // The feed: the path speed of the scales of X, Y and Z (Z still while it is B's input)
     // over the changes of the last half second; none once the newest change is older than
-    // 0,4 s; a window spanning less than 0,2 s keeps the feed shown; an input that changed
-    // by three of its counts or less (and never more than 5 µm) has not moved. Shown in
-    // steps of 1 mm/min below 100, 5 below 1000, 10 above.
+    // 0,4 s; a window spanning less than 0,2 s keeps the feed shown; changes of no more than
+    // a motion's threshold (three counts, at least 5 µm) are no motion. Shown in steps of
+    // 1 mm/min below 100, 5 below 1000, 10 above.
     const std::array<Q, 3> now{scaleReading(X), scaleReading(Y), thirdRotary ? Q(0) : scaleReading(Z)};
-    const std::array<bool, 4> counting{reversed[X], reversed[Y], reversed[Z], thirdRotary};
-    if (!delivering || motionCounting != counting) {
-        // Counts that jump without a motion (the unit away, a direction reversed, the third
-        // input switched) start the motion anew from the next reading.
+    // Where the counts jump without a motion (nothing delivered, a direction reversed, the
+    // third input switched) the motion starts afresh, the feed with it.
+    if (!followMotion(*this)) {
         changes.clear();
-        feedShown = feedOther = Q(0);
-        motionCounting = delivering ? std::optional(counting) : std::nullopt;
         lastScales = now;
+        feedShown = feedOther = Q(0);
         return;
     }
     if (!(now == lastScales))
@@ -102,18 +102,14 @@ void Model::noteMotion()
         return;
     // The sequences move one input at a time at a steady feed: the changes lie on a line.
     Q spread(0);
-    int moving = 0;
-    bool moved = false;
+    int moving = -1;
     for (std::size_t i = 0; i < 3; ++i) {
         const Q along = (changes.back().second[i] - changes.front().second[i]).abs();
         spread += along;
-        if (!(along == Q(0)))
+        if (along > motionThreshold(*this, static_cast<int>(i)))
             moving = static_cast<int>(i);
-        const Q count = setup().period[i].abs();
-        const Q threshold = Q(3) * count > Q::ratio(5, 1000) ? Q(3) * count : Q::ratio(5, 1000);
-        moved = moved || along > threshold;
     }
-    if (!moved) {
+    if (moving < 0) {
         feedShown = feedOther = Q(0);
         return;
     }
@@ -185,6 +181,8 @@ void Model::activate(Window w)
             messages << QStringLiteral("Radiuskorrektur wurde geändert !!!");
         }
     active = w;
+    if (w == Window::Probing)
+        followUnit(*this);
     if (w == Window::BWindow && bEntryFocused)
         status = QStringLiteral(" Wert der in die Anzeige geschrieben werden soll eingeben ");
     for (Guide* g : {&circle, &lochbild, &planGuide}) {
@@ -239,10 +237,10 @@ void Model::restart(bool takeOver)
     answerRestore = takeOver;
     names = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};  // a name is kept only by "Speichern"
     resetTables();
+    newProbingRun(*this);
     changes.clear();
     lastScales = {};
     feedShown = feedOther = Q(0);
-    motionCounting.reset();
     status = QStringLiteral("Auswertelektronik nicht verbunden");
     tableNoticeGiven = false;
     tableNotice.clear();

@@ -304,14 +304,6 @@ int planHoleCount(const PlanStepModel& s)
     return s.count * s.rowCount;
 }
 
-QString generalText(const Q& v)
-{
-    QString t = fixedText(v, 6);
-    while (t.contains(QLatin1Char(',')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char(','))))
-        t.chop(1);
-    return t;
-}
-
 std::optional<int> planInForce(const Model& m, bool tool)
 {
     const PlanModel& p = m.plan;

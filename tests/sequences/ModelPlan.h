@@ -45,8 +45,6 @@ PlanStepModel defaultPlanStep(PlanKind kind);
 QString planKindText(PlanKind kind);
 // The holes a step leads through.
 int planHoleCount(const PlanStepModel& s);
-// A value typed into the plan window: its text in the general number format.
-QString generalText(const Q& v);
 
 struct PlanModel {
     bool open = false;     // the window is shown

@@ -135,6 +135,7 @@ QString kindText(Kind kind)
     case Kind::Kreismitte: return QStringLiteral("Kreismitte");
     case Kind::Uebernahme: return QStringLiteral("Nullpunkt aus der letzten Sitzung");
     case Kind::Kalibrieren: return QStringLiteral("Kalibrieren");
+    case Kind::Antasten: return QStringLiteral("Antasten");
     }
     return {};
 }
@@ -385,6 +386,9 @@ PositionFields Model::positionFields() const
     for (Axis a : {X, Y, Z, B}) {
         f.position[a] = text(a);
         f.remaining[a] = remainingText(a);
+        f.error[a] = delivering ? errorCode[static_cast<std::size_t>(channelOf(a))] : 0;
+        if (f.error[a] != 0)
+            f.remaining[a].reset();
     }
     f.live = delivering;
     f.inches = inches;

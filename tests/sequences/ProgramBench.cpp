@@ -1,5 +1,7 @@
 #include "ProgramBench.h"
 
+#include "ProbingBench.h"
+
 #include "boltcircle/ui/TLochbild.h"
 #include "boltcircle/ui/TTeilkreis.h"
 #include "app/PlanWiring.h"
@@ -111,6 +113,7 @@ struct PositionMessage {
     bool hasRemaining = false;
     std::optional<QString> live, unit, tool, zeroPoint, feed, machine;
     std::optional<qint64> time;  // "zeit", ms since the epoch; none when it is not a time of this place
+    std::array<int, 4> error{};   // "fehler": the device error of an axis (0: none)
     QStringList members;          // the names of all members, sorted
 };
 
@@ -155,18 +158,23 @@ PositionMessage parsePosition(const QByteArray& json)
     p.machine = member(json, QStringLiteral("maschine"));
     p.time = timeStamp(member(json, QStringLiteral("zeit")));
     p.members = memberNames(json);
+    const QJsonObject errors = QJsonDocument::fromJson(json).object().value(QStringLiteral("fehler")).toObject();
+    for (int a = 0; a < 4; ++a)
+        p.error[a] = errors.value(QLatin1String(keys[a])).toInt();
     return p;
 }
 
 // The members every "position" has; "restweg" only while a distance is shown, "fehler" only
 // while an axis shows a device error (the bench's unit reports none).
-QStringList positionMembers(bool withRemaining)
+QStringList positionMembers(bool withRemaining, bool withErrors = false)
 {
     QStringList names{QStringLiteral("B"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"), QStringLiteral("einheit"),
                       QStringLiteral("live"), QStringLiteral("maschine"), QStringLiteral("nullpunkt"), QStringLiteral("vorschub"),
                       QStringLiteral("werkzeug"), QStringLiteral("zeit")};
     if (withRemaining)
         names << QStringLiteral("restweg");
+    if (withErrors)
+        names << QStringLiteral("fehler");
     names.sort();
     return names;
 }
@@ -179,8 +187,13 @@ bool matches(const ExpectedPosition& e, const QString& machine, const PositionMe
         || !sameFigure(f.feed, p.feed))
         return false;
     bool anyRemaining = false;
+    bool anyError = false;
     for (int a = 0; a < 4; ++a) {
-        if (!sameFigure(f.position[a], p.position[a]))
+        // An axis in error has no value, only its code.
+        if (p.error[a] != f.error[a])
+            return false;
+        anyError = anyError || f.error[a] != 0;
+        if (f.error[a] != 0 ? p.position[a] != QStringLiteral("null") : !sameFigure(f.position[a], p.position[a]))
             return false;
         if (f.remaining[a]) {
             anyRemaining = true;
@@ -190,7 +203,7 @@ bool matches(const ExpectedPosition& e, const QString& machine, const PositionMe
             return false;
         }
     }
-    return anyRemaining == p.hasRemaining && p.members == positionMembers(anyRemaining) && p.live == (f.live ? QStringLiteral("true") : QStringLiteral("false"))
+    return anyRemaining == p.hasRemaining && p.members == positionMembers(anyRemaining, anyError) && p.live == (f.live ? QStringLiteral("true") : QStringLiteral("false"))
            && p.unit == (f.inches ? QStringLiteral("\"inch\"") : QStringLiteral("\"mm\""))
            && p.tool == QString::number(f.tool) && p.zeroPoint == QString::number(f.zeroPoint);
 }
@@ -327,6 +340,7 @@ void Unit::sensorwert(DeviceSample& s)
             reference[c] = 16;
         s.channelValue[c] = static_cast<double>(counts[c]);
         s.channelReferenceState[c] = reference[c];
+        s.channelErrorCode[c] = errorCode[c];
     }
     s.status = 1;
     s.version = 105;
@@ -366,6 +380,7 @@ Run::Run(const QString& folder, Unit& unit, bool takeOver)
     for (int r = 1; r <= 10; ++r)
         for (AxisId a : kLinearAxes)
             windows.zeroPointTable.setCoordinate(r, a, QStringLiteral("%1,25").arg(7 * r + channelOf(a)));
+    w.Tooltabelle();  // the tools' numbers from their texts, as a table opened from its file has them
     w.setSensorLibrary(&unit);
     core.state.libraryActive = true;
     unit.install(core.sample);
@@ -483,6 +498,7 @@ void Bench::activate(model::Window w)
     case model::Window::Settings: window = run->windows.axisSettings.get(); break;
     case model::Window::Calibration: window = run->windows.calibration.get(); break;
     case model::Window::Plan: window = &run->windows.plans->window(); break;
+    case model::Window::Probing: window = &run->windows.probing->window(); break;
     }
     show(window);
     truth.activate(w);
@@ -689,6 +705,7 @@ void Bench::check()
     expect(run->w.statusText(0) == m.status, "the status bar reads \"" + str(run->w.statusText(0)) + "\", the model says \""
                                                      + str(m.status) + '"');
     checkPlan();
+    checkProbing(*this);
     checkHoleLog();
     checkBroker();
 }

@@ -45,6 +45,7 @@ public:
     std::array<bool, 4> markThere{};
     bool nextRunFindsItsMark = true;
     bool delivering = true;
+    std::array<int, 4> errorCode{};  // a device error reported on a channel (0: none)
     // The machine's steady clock, ms: the bench moves it on by a cycle's time; the motion
     // of the machine (its feed) is measured against it.
     qint64 millis = 0;

@@ -8,6 +8,7 @@
 
 #include "Exact.h"
 #include "ModelPlan.h"
+#include "ModelProbing.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,8 +28,8 @@ inline constexpr Axis kAxes[] = {X, Y, Z, B};
 enum class Mark { None, Approach, Found };
 enum class Mode { Plus = 0, Minus = 1, Off = 2 };
 // The window the operator works in.
-enum class Window { Main, BWindow, Circle, Lochbild, Settings, Calibration, Plan };
-enum class Kind { Setzen, Nullen, CE, Ref, Halbieren, Kreismitte, Uebernahme, Kalibrieren };
+enum class Window { Main, BWindow, Circle, Lochbild, Settings, Calibration, Plan, Probing };
+enum class Kind { Setzen, Nullen, CE, Ref, Halbieren, Kreismitte, Uebernahme, Kalibrieren, Antasten };
 enum class Pattern { Row, Grid, Division };
 enum class Colour { Red, Green, Grey };
 
@@ -89,6 +90,7 @@ struct PositionFields {
     int tool = 0;
     int zeroPoint = 0;
     Shown feed{QStringLiteral("0"), {}};  // as the main window would show it, without its unit
+    std::array<int, 4> error{};  // the device error an axis shows instead of its value (0: none)
 };
 
 class Model {
@@ -104,6 +106,7 @@ public:
     std::array<int, 4> runs{};             // cycles of a reference run still to go
     std::array<bool, 4> markThere{};       // the run finds its mark
     bool delivering = true;
+    std::array<int, 4> errorCode{};  // the device error the unit reports per channel (0: none)
     bool identified = false;  // the unit has delivered in this run: the "Ref" buttons work
     // The machine's clock: how long a cycle takes (a second between steps, a tenth while
     // the machine moves at a steady feed), and the readings of X, Y, Z's scales that changed
@@ -115,9 +118,6 @@ public:
     Q feedShown;  // mm/min as quantised, 0 while the machine stands
     Q feedOther;  // the same, or the other step where the speed lies on a rounding boundary
     int feedAxis = 0;  // the axis that moves while a feed is shown
-    // How X, Y and Z were counted at the last reading (reversed, third input as B): the
-    // motion starts afresh where that changes, and while no unit delivers.
-    std::optional<std::array<bool, 4>> motionCounting;
 
     // ---- what the operator set ----------------------------------------------------------
     std::array<bool, 4> reversed{};
@@ -175,6 +175,7 @@ public:
     Guide lochbild;
     Guide planGuide;  // the run of the plan (ModelPlan.cpp)
     PlanModel plan;
+    ProbingState probe;  // the window "Antasten"
     unsigned long long clock = 0;
 
     // ---- the journal of datums ----------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "AxisCommands.h"
 #include "GuideCommands.h"
+#include "ProbingCommands.h"
 #include "TableCommands.h"
 #include "PlanCommands.h"
 
@@ -184,6 +185,8 @@ CommandPtr parseStep(const std::string& line)
     }
     if (kind == "Plan")
         return parsePlanStep(line);
+    if (kind == "Probing")
+        return parseProbingStep(in, line);
     if (kind == "Restart") {
         auto c = std::make_shared<Restart>();
         std::string answer;

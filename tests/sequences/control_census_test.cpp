@@ -71,13 +71,12 @@ const std::map<QString, const char*> kLeftOut = {
     {QStringLiteral("Serielle_Schnittstelle_oeffnen/ok"), "opens the serial port: the bench's unit is the USB one"},
     {QStringLiteral("Anzeige_1/loeschen"), "forgets the serial port: the bench's unit is the USB one"},
     {QStringLiteral("Arbeitsplan/<Q*"), "the steps table's header and corner: no function of their own"},
+    {QStringLiteral("Antasten/Punkte"), "Antasten: lists the points taken only"},
 };
 
 // Controls that have no command yet: printed by every run, so they are not forgotten.
 // A whole window is "Window/*".
 const std::map<QString, const char*> kNotYetCommanded = {
-    {QStringLiteral("Antasten/*"), "Antasten"},
-    {QStringLiteral("Anzeige_1/Antasten1"), "Antasten"},
     {QStringLiteral("Arbeitsplan/Neu"), "Arbeitsplan: a new plan"},
     {QStringLiteral("Arbeitsplan/SpeichernUnter"), "Arbeitsplan: saving under another name"},
     {QStringLiteral("Arbeitsplan/CsvExportieren"), "Arbeitsplan: the exports"},

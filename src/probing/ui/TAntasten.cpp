@@ -476,9 +476,16 @@ void TAntasten::showSession()
     VonPlus->setText(sideText(ApproachSide::FromPlus, axis));
     VonMinus->setChecked(side == ApproachSide::FromMinus);
     VonPlus->setChecked(side == ApproachSide::FromPlus);
+    // A button that can no longer be pressed hands the focus to "Erfassen": passed on down
+    // the window it would land in an entry, where Space and Enter take no touch.
+    const auto enable = [this](QWidget* w, bool on) {
+        if (!on && w->hasFocus())
+            Erfassen->setFocus();
+        w->setEnabled(on);
+    };
     for (QWidget* w : {static_cast<QWidget*>(VonMinus), static_cast<QWidget*>(VonPlus),
                        static_cast<QWidget*>(LetzterPunktLoeschen), static_cast<QWidget*>(Neu)})
-        w->setEnabled(!points.empty());
+        enable(w, !points.empty());
 
     const std::vector<AxisId> axes = session_.resultAxes();
     const bool onX = std::find(axes.begin(), axes.end(), AxisId::X) != axes.end();
@@ -488,9 +495,9 @@ void TAntasten::showSession()
     for (QWidget* w : {static_cast<QWidget*>(Label_WertY), static_cast<QWidget*>(WertY), static_cast<QWidget*>(WertYEinheit)})
         w->setVisible(onY);
     takeOverBox_->setVisible(!skew);
-    Uebernehmen->setEnabled(ready);
+    enable(Uebernehmen, ready);
     WinkelFuerLochbild->setVisible(skew);
-    WinkelFuerLochbild->setEnabled(ready);
+    enable(WinkelFuerLochbild, ready);
     fitHeight();
 }
 
@@ -505,7 +512,13 @@ QStringList TAntasten::sessionTexts(const LengthText& length) const
 
 void TAntasten::followDatum()
 {
-    if (isVisible() && !session_.points().empty() && sessionTexts(lengths()) != shown_)
+    if (!isVisible())
+        return;
+    // Zoll switched or an axis renamed in the main window: the entries, the names and every
+    // length follow at once, not only when the window comes to the front again.
+    if (host_.lengthUnit() != unit_ || !(host_.axisNames() == names_))
+        followHost();
+    else if (!session_.points().empty() && sessionTexts(lengths()) != shown_)
         showSession();
 }
 

@@ -43,7 +43,7 @@ public:
     void EndeClick();
     // After every readout cycle: the points and the result are shown relative to the datum
     // in force, so they are shown anew when a datum, zero point, compensation or count
-    // direction has changed what they read.
+    // direction has changed what they read, and in the unit the digits show.
     void followDatum();
 
 protected:
