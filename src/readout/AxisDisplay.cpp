@@ -58,14 +58,20 @@ const QString& linearDisplayStep(ReadoutCore& core, AxisId axis, const DisplayAd
     return r.displayText;
 }
 
-double spindleReadingAt(const ReadoutCore& core, AxisId axis, double scaleReading, double zeroPointShift)
+double compensatedReading(const ReadoutCore& core, AxisId axis, double scaleReading, bool tableInForce)
 {
-    // The cycle's way from the scale to the spindle, step by step with what is in force now.
     const AxisCompensation& c = core.compensationOf(axis);
     const double p = core.settingsOf(axis).reversed ? -scaleReading : scaleReading;
-    const bool tableInForce = !c.table.empty() && core.referenceState(countSource(core, axis)) == kReferenceFound;
     const double tableError = tableInForce ? tableErrorAt(c.table, p, false) : 0.0;
-    return compensatedPosition(p, c.linearFactor, tableError) + referenceShiftInForce(core, axis) - zeroPointShift
+    return compensatedPosition(p, c.linearFactor, tableError);
+}
+
+double spindleReadingAt(const ReadoutCore& core, AxisId axis, double scaleReading, double zeroPointShift)
+{
+    // The cycle's way from the scale to the spindle, with what is in force now.
+    const bool tableInForce
+        = !core.compensationOf(axis).table.empty() && core.referenceState(countSource(core, axis)) == kReferenceFound;
+    return compensatedReading(core, axis, scaleReading, tableInForce) + referenceShiftInForce(core, axis) - zeroPointShift
            + core.axis(axis).setOffset;
 }
 

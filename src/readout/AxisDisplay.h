@@ -25,6 +25,11 @@ double adjustedPosition(double position, const DisplayAdjustment& adjustment);
 // Leaves the shown value in `position` and returns its text (also kept in displayText).
 const QString& linearDisplayStep(ReadoutCore& core, AxisId axis, const DisplayAdjustment& adjustment);
 
+// What the compensated scale of X or Y reads (mm) where it read `scaleReading` (counts x
+// period length, before the count direction, as a circle centre or a touch is kept): the
+// count direction and the linear factor in force, and the error table where `tableInForce`.
+double compensatedReading(const ReadoutCore& core, AxisId axis, double scaleReading, bool tableInForce);
+
 // Where the spindle reads now (mm, relative to the datum in force, without the tool
 // compensation: AxisReadout::spindlePosition) at the place where the scale of X, Y or Z
 // read `scaleReading` (counts x period length, before the count direction, as a circle

@@ -218,11 +218,8 @@ void ReadoutCycle::compensateScales()
         r.position = compensatedPosition(r.scalePosition, c.linearFactor, r.tableInForce ? r.tableError : 0.0);
         // The circle's centre as the scale read it there, compensated alike: the distance
         // from it is a length on the machine that no datum change alters.
-        if (r.circleCentre && a != AxisId::Z && a != AxisId::B) {
-            const double centre = core_.settingsOf(a).reversed ? -*r.circleCentre : *r.circleCentre;
-            const double centreError = r.tableInForce ? tableErrorAt(c.table, centre, false) : 0.0;
-            r.centreRelativePosition = r.position - compensatedPosition(centre, c.linearFactor, centreError);
-        }
+        if (r.circleCentre && a != AxisId::Z && a != AxisId::B)
+            r.centreRelativePosition = r.position - compensatedReading(core_, a, *r.circleCentre, r.tableInForce);
     }
 }
 
